@@ -1,0 +1,65 @@
+# Test and benchmark programs: one of each per folder of tests/ and bench/.
+
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# Qt Test would define each folder's absolute path, which defeats the precompiled header and the cache.
+set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
+
+_telvo_precompile(tests
+    HEADERS ${TELVO_STANDARD_HEADERS} <QtWidgets> <QTest> <gmock/gmock.h>
+        [["tests/support/printers.h"]]
+    LINKS Qt6::Widgets Qt6::Test GTest::gmock)
+target_include_directories(precompiled_tests PRIVATE "${PROJECT_BINARY_DIR}/include/tests_support")
+
+add_custom_target(benchmarks)
+
+function(_telvo_checking_program name)
+    cmake_parse_arguments(ARG "" "" "USES;LINKS;RUNS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS *.cpp *.h)
+    list(FILTER sources EXCLUDE REGEX "[/_]main\\.cpp$")
+    add_executable(${name} ${sources})
+    set_target_properties(${name} PROPERTIES
+        AUTOMOC ON RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/tests/bin")
+    _telvo_expose_headers(${name} PRIVATE)
+    _telvo_use(${name} PRIVATE ${ARG_USES})
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+    if(ARG_RUNS)
+        add_dependencies(${name} ${ARG_RUNS})
+    endif()
+endfunction()
+
+# telvo_tests(LABEL <area> [USES <folder>...] [LINKS <library>...] [RUNS <program>...])
+#
+# Builds the current folder's sources, except *main.cpp, into one program named for the folder
+# (tests/platform/core gives tests_platform_core). Each test runs in a process of its own.
+function(telvo_tests)
+    cmake_parse_arguments(ARG "" "LABEL" "USES;LINKS;RUNS" ${ARGN})
+    _telvo_current_folder()
+    _telvo_checking_program(${folder_target}
+        USES tests/support ${ARG_USES} LINKS test_main ${ARG_LINKS} RUNS ${ARG_RUNS})
+    target_precompile_headers(${folder_target} REUSE_FROM precompiled_tests)
+    if(NOT CMAKE_BUILD_TYPE)
+        # Assertion macros are slow to optimise and gain nothing from it.
+        target_compile_options(${folder_target} PRIVATE -O0)
+    endif()
+    gtest_discover_tests(${folder_target}
+        DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+        PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300)
+endfunction()
+
+# telvo_benchmark([USES <folder>...] [LINKS <library>...] [RUNS <program>...])
+#
+# Builds the current folder's sources into one program named for it (bench/link gives bench_link).
+function(telvo_benchmark)
+    _telvo_current_folder()
+    _telvo_checking_program(${folder_target} ${ARGN})
+    _telvo_use(${folder_target} PRIVATE bench/support)
+    target_link_libraries(${folder_target} PRIVATE Qt6::Widgets)
+    target_precompile_headers(${folder_target} REUSE_FROM precompiled_widgets)
+    add_dependencies(benchmarks ${folder_target})
+endfunction()
+
+if(NOT CMAKE_BUILD_TYPE)
+    target_compile_options(precompiled_tests PRIVATE -O0)
+endif()
