@@ -1,0 +1,60 @@
+#include "tests/support/files.h"
+
+#include "platform/core/folders.h"
+#include "platform/core/result.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace telvo::test {
+
+QString HomePath(const QString& path)
+{
+    return QDir::cleanPath(QDir(ProgramFolder()).absoluteFilePath(path));
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(HomePath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QString("Cannot read %1: %2").arg(file.fileName(), file.errorString()));
+    return file.readAll();
+}
+
+QStringList ReadLines(const QString& path)
+{
+    if (!Exists(path))
+        return {};
+    QStringList lines = QString::fromUtf8(ReadFile(path)).replace("\r\n", "\n").split('\n');
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+void WriteFile(const QString& path, const QByteArray& content)
+{
+    QFile file(HomePath(path));
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush())
+        throw Exception(QString("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
+}
+
+void WriteScript(const QString& path, const QByteArray& commands)
+{
+    WriteFile(path, "#!/bin/sh\n" + commands + '\n');
+    QFile::setPermissions(HomePath(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+bool Exists(const QString& path)
+{
+    return QFileInfo::exists(HomePath(path));
+}
+
+QStringList ListFolder(const QString& path)
+{
+    return QDir(HomePath(path))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace telvo::test

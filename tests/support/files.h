@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// A relative path is taken from the test's program folder. What cannot be done throws, which fails the test.
+
+namespace telvo::test {
+
+QString HomePath(const QString& path);
+
+QByteArray ReadFile(const QString& path);
+/// The lines of a UTF-8 file without their ends (LF or CR LF); none while the file does not exist.
+QStringList ReadLines(const QString& path);
+/// Creates or replaces a file, and the folders above it.
+void WriteFile(const QString& path, const QByteArray& content);
+/// Writes an executable shell script, to stand in for a program of the system.
+void WriteScript(const QString& path, const QByteArray& commands);
+bool Exists(const QString& path);
+/// The names in a folder, hidden ones too, sorted.
+QStringList ListFolder(const QString& path = ".");
+
+} // namespace telvo::test

@@ -1,0 +1,51 @@
+#include "tests/support/wait.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QTimer>
+
+#include <thread>
+
+namespace telvo::test {
+namespace {
+
+constexpr std::chrono::milliseconds PollInterval{2};
+
+void AwaitEvent()
+{
+    if (!QThread::currentThread()->eventDispatcher()) {
+        std::this_thread::sleep_for(PollInterval);
+        return;
+    }
+    QTimer wakeUp;
+    wakeUp.start(PollInterval);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+} // namespace
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    const QDeadlineTimer deadline(limit);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        AwaitEvent();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+void PumpEvents()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void PumpFor(std::chrono::milliseconds duration)
+{
+    std::ignore = WaitFor([] { return false; }, duration);
+}
+
+} // namespace telvo::test
