@@ -105,18 +105,37 @@ function(_telvo_use_qt target scope kind)
     target_precompile_headers(${target} REUSE_FROM precompiled_${kind})
 endfunction()
 
-# telvo_library(QT none|core|widgets [SHARED <name>] [USES <folder>...] [LINKS <library>...])
+# Puts a version of up to four numbers and a description into a program or shared library, where
+# platform/core/version_info.h finds them. They default to the project's version and to `name`.
+function(_telvo_embed_version target name version description)
+    if(version STREQUAL "")
+        set(version ${PROJECT_VERSION})
+    elseif(NOT version MATCHES "^[0-9]+(\\.[0-9]+)?(\\.[0-9]+)?(\\.[0-9]+)?$")
+        message(FATAL_ERROR "${target}: ${version} is not a version")
+    endif()
+    if(description STREQUAL "")
+        set(description ${name})
+    endif()
+    set(source "${CMAKE_CURRENT_BINARY_DIR}/${target}_version.cpp")
+    configure_file("${PROJECT_SOURCE_DIR}/cmake/version.cpp.in" "${source}" ESCAPE_QUOTES @ONLY)
+    set_source_files_properties("${source}" PROPERTIES SKIP_AUTOGEN ON SKIP_PRECOMPILE_HEADERS ON)
+    target_sources(${target} PRIVATE "${source}")
+endfunction()
+
+# telvo_library(QT none|core|widgets [SHARED <name> [VERSION <a.b.c.d>] [DESCRIPTION <text>]]
+#               [USES <folder>...] [LINKS <library>...])
 #
 # Builds every source in and beneath the current folder, except programs' *main.cpp. A library that
 # holds state for the whole process, and that a shared library uses, must itself be SHARED.
 function(telvo_library)
-    cmake_parse_arguments(ARG "" "QT;SHARED" "USES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "QT;SHARED;VERSION;DESCRIPTION" "USES;LINKS" ${ARGN})
     _telvo_current_folder()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS *.cpp *.h *.qrc)
     list(FILTER sources EXCLUDE REGEX "[/_]main\\.cpp$")
     if(ARG_SHARED)
         add_library(${folder_target} SHARED ${sources})
         set_target_properties(${folder_target} PROPERTIES OUTPUT_NAME ${ARG_SHARED})
+        _telvo_embed_version(${folder_target} ${ARG_SHARED} "${ARG_VERSION}" "${ARG_DESCRIPTION}")
         target_link_options(${folder_target} PRIVATE LINKER:--no-undefined)
         if(NOT folder MATCHES "^(tests|bench)/")
             install(TARGETS ${folder_target} LIBRARY DESTINATION .)
@@ -130,17 +149,19 @@ function(telvo_library)
     target_link_libraries(${folder_target} PUBLIC ${ARG_LINKS})
 endfunction()
 
-# telvo_program(<name> [MAIN <file>] [USES <folder>...] [LINKS <library>...])
+# telvo_program(<name> [MAIN <file>] [VERSION <a.b.c.d>] [DESCRIPTION <text>]
+#               [USES <folder>...] [LINKS <library>...])
 #
 # Builds main.cpp over the current folder's library, if it has one. Programs of the tests and
 # benchmarks land in tests/bin, the suite's own in bin.
 function(telvo_program name)
-    cmake_parse_arguments(ARG "" "MAIN" "USES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "MAIN;VERSION;DESCRIPTION" "USES;LINKS" ${ARGN})
     _telvo_current_folder()
     if(NOT ARG_MAIN)
         set(ARG_MAIN main.cpp)
     endif()
     add_executable(${name} ${ARG_MAIN})
+    _telvo_embed_version(${name} ${name} "${ARG_VERSION}" "${ARG_DESCRIPTION}")
     if(TARGET ${folder_target})
         target_link_libraries(${name} PRIVATE ${folder_target})
     else()

@@ -22,7 +22,7 @@ constexpr mode_t DefaultMode = 0666;
 constexpr mode_t SecretMode = 0600;
 constexpr mode_t ReadBits = 0444;
 constexpr mode_t AccessBits = 0777;
-constexpr qint64 CopyBlockSize = 256 * 1024;
+constexpr qint64 BlockSize = 32 * 1024;
 constexpr auto NotAFile = "It is not a file";
 
 Error Cannot(const char* verb, const QString& path, const QString& reason = qt_error_string(errno))
@@ -147,14 +147,22 @@ void TFileSaver::Fail(const QString& reason)
 
 void TFileSaver::Write(QByteArrayView bytes)
 {
-    if (FStatus && !bytes.isEmpty() && FAside.write(bytes.data(), bytes.size()) != bytes.size())
-        Fail(FAside.errorString());
+    FBuffer.append(bytes);
+    if (FBuffer.size() >= BlockSize)
+        Flush();
+}
+
+void TFileSaver::Flush()
+{
+    // Not through QFile, which loses the reason when a disk fills in the middle of a write.
+    if (FStatus && !WriteAll(FAside.handle(), FBuffer))
+        Fail(qt_error_string(errno));
+    FBuffer.clear();
 }
 
 Result<> TFileSaver::Commit()
 {
-    if (FStatus && !FAside.flush())
-        Fail(FAside.errorString());
+    Flush();
     if (FStatus && ::fsync(FAside.handle()) != 0)
         Fail(qt_error_string(errno));
     FAside.close();
@@ -198,7 +206,7 @@ Result<> CopyFileTo(const QString& source, const QString& target)
 
     TFileSaver saver(target, ModeOfCopy(status));
     while (saver.Status() && !from.atEnd()) {
-        const QByteArray block = from.read(CopyBlockSize);
+        const QByteArray block = from.read(BlockSize);
         if (block.isEmpty() || from.error() != QFile::NoError)
             return Cannot("read", from.fileName(), from.errorString());
         saver.Write(block);

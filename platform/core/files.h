@@ -42,11 +42,13 @@ public:
 
 private:
     void Open(FileMode mode);
+    void Flush();
     void Fail(const QString& reason);
 
     QString FPath;
     QFile FAside;
     bool FAsideExists = false;
+    QByteArray FBuffer;
     Result<> FStatus;
 };
 
@@ -55,7 +57,7 @@ private:
 Result<> AppendToFile(const QString& path, QByteArrayView bytes);
 
 /// Saves a copy of `source` as `target`, replacing it in one step. The copy has the source's time
-/// stamp; it can be run if the source can, and is private if the source is.
+/// stamp; a copy of a program can be run, and a copy of a secret is one.
 Result<> CopyFileTo(const QString& source, const QString& target);
 
 /// Renames a file, replacing `target`; to another file system it is copied, then removed.
