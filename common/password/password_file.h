@@ -24,6 +24,7 @@ Result<> WritePasswordFile(const QString& fileName, const QString& password);
 
 /// `ReadPasswordFile`, after moving into the file a clear password that a key of an INI file still holds.
 /// The key is erased only once the file is saved; until then its value is the password.
-Result<QString> ReadPasswordSetting(const QString& fileName, const QString& iniPath, const QString& section, const QString& key);
+Result<QString> ReadPasswordSetting(const QString& fileName, const QString& iniPath, const QString& section,
+                                    const QString& key);
 
 } // namespace telvo

@@ -18,7 +18,8 @@ TEST(PasswordFile, HoldsTheBytesScrambledWithTheRepeatedKeyForItsOwnerAlone)
     const QString password = QString::fromUtf8("AbCDEFGHIJKLMNOa€");
     ASSERT_TRUE(WritePasswordFile(HomePath("pw"), password));
 
-    EXPECT_EQ(test::ReadFile("pw").toHex(), "002000000000000000000000000000" "20c2");
+    EXPECT_EQ(test::ReadFile("pw").toHex(), "002000000000000000000000000000"
+                                            "20c2");
     EXPECT_FALSE(QFile::permissions(HomePath("pw")).testAnyFlags(QFile::ReadGroup | QFile::ReadOther));
     EXPECT_EQ(*ReadPasswordFile(HomePath("PW")), password);
 }
