@@ -1,0 +1,229 @@
+#include "tests/rig/line/fake_line.h"
+
+#include <algorithm>
+#include <sys/eventfd.h>
+
+namespace telvo::rig {
+namespace {
+
+constexpr qsizetype TransmitBufferSize = 4096;
+
+} // namespace
+
+TFakeLine::TFakeLine() : FReadiness(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+void TFakeLine::SetPeer(Peer peer)
+{
+    const std::scoped_lock lock(FMutex);
+    FPeer = std::move(peer);
+}
+
+void TFakeLine::Receive(QByteArrayView bytes)
+{
+    const std::scoped_lock lock(FMutex);
+    if (!CheckUsable())
+        return;
+    FInput.append(bytes);
+    SetReadable(!FInput.isEmpty());
+}
+
+QByteArray TFakeLine::TakeSent()
+{
+    const std::scoped_lock lock(FMutex);
+    return std::exchange(FSent, {});
+}
+
+void TFakeLine::SetSignal(bool LineSignals::*signal, bool on)
+{
+    const std::scoped_lock lock(FMutex);
+    FSignals.*signal = on;
+    Transmit();
+}
+
+void TFakeLine::InjectError(LineError error)
+{
+    const std::scoped_lock lock(FMutex);
+    FError = error;
+}
+
+void TFakeLine::SetUnplugged(bool unplugged)
+{
+    const std::scoped_lock lock(FMutex);
+    FUnplugged = unplugged;
+    SetReadable(FOpen && (unplugged || !FInput.isEmpty()));
+}
+
+int TFakeLine::ComNumber() const
+{
+    const std::scoped_lock lock(FMutex);
+    return FComNumber;
+}
+
+LineSettings TFakeLine::Settings() const
+{
+    const std::scoped_lock lock(FMutex);
+    return FSettings;
+}
+
+bool TFakeLine::Rts() const
+{
+    const std::scoped_lock lock(FMutex);
+    return FRts;
+}
+
+bool TFakeLine::Dtr() const
+{
+    const std::scoped_lock lock(FMutex);
+    return FDtr;
+}
+
+Result<> TFakeLine::Open(int comNumber, const LineSettings& settings)
+{
+    const std::scoped_lock lock(FMutex);
+    Close();
+    if (FUnplugged)
+        return Error{QString("Cannot open COM%1: it is unplugged").arg(comNumber)};
+    if (Result<> valid = CheckLineSettings(settings); !valid)
+        return valid;
+    FOpen = true;
+    FComNumber = comNumber;
+    FSettings = settings;
+    FError = LineError::None;
+    TakeWake();
+    SetRts(settings.raiseRtsOnOpen);
+    SetDtr(true);
+    return {};
+}
+
+void TFakeLine::Close()
+{
+    const std::scoped_lock lock(FMutex);
+    if (!FOpen)
+        return;
+    DiscardOutput();
+    SetRts(false);
+    SetDtr(false);
+    DiscardInput();
+    FOpen = false;
+    Wake();
+}
+
+bool TFakeLine::IsOpen() const
+{
+    const std::scoped_lock lock(FMutex);
+    return FOpen;
+}
+
+Result<> TFakeLine::Configure(const LineSettings& settings)
+{
+    const std::scoped_lock lock(FMutex);
+    Result<> accepted = FOpen ? CheckLineSettings(settings) : CheckUsable();
+    if (accepted) {
+        FSettings = settings;
+        Transmit();
+    }
+    return accepted;
+}
+
+Result<QByteArray> TFakeLine::ReadAvailable(qsizetype maxSize)
+{
+    const std::scoped_lock lock(FMutex);
+    if (const Result<> usable = CheckUsable(); !usable) {
+        SetReadable(false);
+        return usable.Failure();
+    }
+    const QByteArray bytes = FInput.left(maxSize);
+    FInput.remove(0, bytes.size());
+    SetReadable(!FInput.isEmpty());
+    return bytes;
+}
+
+Result<qsizetype> TFakeLine::WriteSome(QByteArrayView bytes)
+{
+    const std::scoped_lock lock(FMutex);
+    if (const Result<> usable = CheckUsable(); !usable)
+        return usable.Failure();
+    const qsizetype count = std::min(bytes.size(), TransmitBufferSize - FPending.size());
+    FPending.append(bytes.first(count));
+    Transmit();
+    return count;
+}
+
+qsizetype TFakeLine::PendingOutput() const
+{
+    const std::scoped_lock lock(FMutex);
+    return FPending.size();
+}
+
+void TFakeLine::DiscardInput()
+{
+    const std::scoped_lock lock(FMutex);
+    FInput.clear();
+    SetReadable(false);
+}
+
+void TFakeLine::DiscardOutput()
+{
+    const std::scoped_lock lock(FMutex);
+    FPending.clear();
+}
+
+LineSignals TFakeLine::Signals() const
+{
+    const std::scoped_lock lock(FMutex);
+    return CheckUsable() ? FSignals : LineSignals{};
+}
+
+void TFakeLine::SetRts(bool on)
+{
+    const std::scoped_lock lock(FMutex);
+    SetOutput(FRts, on, FPeer.onRts);
+}
+
+void TFakeLine::SetDtr(bool on)
+{
+    const std::scoped_lock lock(FMutex);
+    SetOutput(FDtr, on, FPeer.onDtr);
+}
+
+LineError TFakeLine::TakeLineError()
+{
+    const std::scoped_lock lock(FMutex);
+    return std::exchange(FError, LineError::None);
+}
+
+Result<> TFakeLine::CheckUsable() const
+{
+    if (!FOpen)
+        return Error{"The serial line is not open"};
+    if (FUnplugged)
+        return Error{QString("COM%1: the device is gone").arg(FComNumber)};
+    return {};
+}
+
+void TFakeLine::SetReadable(bool readable)
+{
+    eventfd_t count = 0;
+    if (readable)
+        ::eventfd_write(FReadiness.Get(), 1);
+    else
+        ::eventfd_read(FReadiness.Get(), &count);
+}
+
+void TFakeLine::SetOutput(bool& output, bool on, const std::function<void(bool)>& reaction)
+{
+    if (FOpen && std::exchange(output, on) != on && reaction)
+        reaction(on);
+}
+
+void TFakeLine::Transmit()
+{
+    if (FPending.isEmpty() || (FSettings.hardwareFlow && !FSignals.cts))
+        return;
+    const QByteArray bytes = std::exchange(FPending, {});
+    FSent += bytes;
+    if (FPeer.onBytes)
+        FPeer.onBytes(bytes);
+}
+
+} // namespace telvo::rig

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/serial/serial_line.h"
+
+#include <functional>
+#include <mutex>
+
+namespace telvo::rig {
+
+/// A serial line within the process, whose far end is the test. CTS and DSR start on.
+class TFakeLine final : public TSerialLine {
+public:
+    /// Reactions of the far end. They run in the thread that uses the line, and may call it.
+    struct Peer {
+        std::function<void(const QByteArray& bytes)> onBytes;
+        std::function<void(bool on)> onRts;
+        std::function<void(bool on)> onDtr;
+    };
+
+    TFakeLine();
+
+    void SetPeer(Peer peer);
+    /// Bytes from the far end. They are lost while the line is closed.
+    void Receive(QByteArrayView bytes);
+    /// What has left the line since the last call. Hardware flow control holds bytes back while CTS is off.
+    QByteArray TakeSent();
+    void SetSignal(bool LineSignals::*signal, bool on);
+    void InjectError(LineError error);
+    /// While unplugged, the line cannot be opened, read or written.
+    void SetUnplugged(bool unplugged);
+
+    int ComNumber() const;
+    LineSettings Settings() const;
+    bool Rts() const;
+    bool Dtr() const;
+
+    Result<> Open(int comNumber, const LineSettings& settings) override;
+    void Close() override;
+    bool IsOpen() const override;
+    Result<> Configure(const LineSettings& settings) override;
+    Result<QByteArray> ReadAvailable(qsizetype maxSize = DefaultReadSize) override;
+    Result<qsizetype> WriteSome(QByteArrayView bytes) override;
+    qsizetype PendingOutput() const override;
+    void DiscardInput() override;
+    void DiscardOutput() override;
+    bool HasSignals() const override { return true; }
+    LineSignals Signals() const override;
+    void SetRts(bool on) override;
+    void SetDtr(bool on) override;
+    LineError TakeLineError() override;
+    int Descriptor() const override { return FReadiness.Get(); }
+
+private:
+    Result<> CheckUsable() const;
+    void SetReadable(bool readable);
+    void SetOutput(bool& output, bool on, const std::function<void(bool)>& reaction);
+    void Transmit();
+
+    mutable std::recursive_mutex FMutex;
+    TFileDescriptor FReadiness;
+    Peer FPeer;
+    int FComNumber = 0;
+    LineSettings FSettings;
+    LineSignals FSignals{.cts = true, .dsr = true};
+    LineError FError = LineError::None;
+    bool FOpen = false;
+    bool FUnplugged = false;
+    bool FRts = false;
+    bool FDtr = false;
+    QByteArray FInput;
+    QByteArray FPending;
+    QByteArray FSent;
+};
+
+} // namespace telvo::rig
