@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <ostream>
 #include <string_view>
 
 namespace telvo {
@@ -168,6 +169,11 @@ chrono::weekday DateTime::Weekday() const
 DateTime DateTime::PlusMonths(int months) const
 {
     return FromQt(ToQDate().addMonths(months), ToQTime());
+}
+
+std::ostream& operator<<(std::ostream& stream, DateTime time)
+{
+    return stream << time.ToIso().toStdString();
 }
 
 } // namespace telvo

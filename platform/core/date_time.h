@@ -6,6 +6,7 @@
 #include <chrono>
 #include <compare>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 
 namespace telvo {
@@ -83,5 +84,8 @@ public:
 private:
     std::chrono::milliseconds FSinceDayZero{0};
 };
+
+/// Writes the ISO form.
+std::ostream& operator<<(std::ostream& stream, DateTime time);
 
 } // namespace telvo

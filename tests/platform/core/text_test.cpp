@@ -1,0 +1,45 @@
+#include "platform/core/bytes.h"
+#include "platform/core/text.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+namespace telvo {
+namespace {
+
+TEST(Text, EveryByteSurvivesAndForeignCharactersTakeOne)
+{
+    QByteArray bytes(256, '\0');
+    std::iota(bytes.begin(), bytes.end(), '\0');
+    EXPECT_EQ(ToWindows1252(FromWindows1252(bytes)), bytes);
+    EXPECT_EQ(FromWindows1252("\x80\x99\x9F\xB0"), "€™Ÿ°");
+    EXPECT_EQ(ToWindows1252("Ω😀\u0080é"), "???\xE9");
+    EXPECT_EQ(CutToBytes("é😀xy", 2), "é😀");
+}
+
+TEST(Text, FieldsAreEndedWhenWrittenAndBoundedWhenRead)
+{
+    std::array<char, 4> field = {'f', 'u', 'l', 'l'};
+    EXPECT_EQ(ReadTextField(field), "full");
+    WriteTextField(field, "20°C or more");
+    EXPECT_EQ(ReadTextField(field), "20°");
+    WriteTextField(field, "a");
+    EXPECT_EQ(field, (std::array<char, 4>{'a'}));
+}
+
+TEST(Bytes, KeepTheirOrderAndTheirBounds)
+{
+    QByteArray bytes;
+    AppendBigEndian<float>(bytes, 1);
+    AppendLittleEndian<std::int16_t>(bytes, -2);
+    WriteBigEndian<std::uint16_t>(bytes, 2, 0x1234);
+    EXPECT_EQ(bytes.toHex(), "3f801234feff");
+    EXPECT_EQ(ReadBigEndian<std::uint32_t>(bytes, 1), 0x801234FE);
+    EXPECT_EQ(ReadLittleEndian<std::int16_t>(bytes, 4), -2);
+    EXPECT_THROW(ReadBigEndian<std::uint16_t>(bytes, 5), Exception);
+    EXPECT_THROW(WriteLittleEndian<std::uint16_t>(bytes, -1, 0), Exception);
+}
+
+} // namespace
+} // namespace telvo
