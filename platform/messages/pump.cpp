@@ -11,6 +11,10 @@ namespace {
 
 using namespace messages;
 
+// Qt 6.4's generic GLib dispatcher (Wayland, off-screen) drops its source of window events for good once a
+// round finds only held input, and the program never sees a key or repaints again. Qt's own dispatcher is sound.
+[[maybe_unused]] const bool GlibIsOff = !QCoreApplication::instance() && qputenv("QT_NO_GLIB", "1");
+
 class TPump {
 public:
     explicit TPump(const PumpOptions& options)
