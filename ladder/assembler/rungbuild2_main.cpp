@@ -1,0 +1,8 @@
+#include "ladder/assembler/second_pass.h"
+#include "ladder/assembler/pass_runner.h"
+
+int main(int argc, char** argv)
+{
+    using namespace telvo::assembler;
+    return RunPass(SecondPass, "rungbuild2.STT", argc, argv);
+}
