@@ -22,7 +22,9 @@ Value SourceValue(char type, Source point, bool floatDestination)
 class TArithmeticWriter {
 public:
     TArithmeticWriter(Operation operation, std::string_view types)
-        : FOperation(operation), FTypes(types), FFloatDestination(types[2] == 'f'),
+        : FOperation(operation),
+          FTypes(types),
+          FFloatDestination(types[2] == 'f'),
           FFirst(SourceValue(types[0], AtA1, FFloatDestination)),
           FSecond(SourceValue(types[1], AtA2, FFloatDestination))
     {

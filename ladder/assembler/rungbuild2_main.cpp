@@ -1,5 +1,5 @@
-#include "ladder/assembler/second_pass.h"
 #include "ladder/assembler/pass_runner.h"
+#include "ladder/assembler/second_pass.h"
 
 int main(int argc, char** argv)
 {
