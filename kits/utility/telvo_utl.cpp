@@ -42,7 +42,7 @@ QString RemoveFileExt(const QString& fileName)
 
 bool ChangeDir(const QString& folder)
 {
-    return QDir::setCurrent(ResolvePath(folder));
+    return QDir::setCurrent(ResolvePath(folder, EntryKind::Folder));
 }
 
 bool RegKeyExists(const QString& key)

@@ -27,13 +27,20 @@ QStringList NamesIn(const QString& folder)
         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-/// `folder` is resolved already, and is empty or ends in a slash.
-std::optional<QString> ExistingName(const QString& folder, const QString& name)
+bool IsOfKind(const QFileInfo& entry, EntryKind kind)
 {
-    if (QFileInfo::exists(folder + name))
+    if (kind == EntryKind::Any)
+        return entry.exists();
+    return kind == EntryKind::File ? entry.isFile() : entry.isDir();
+}
+
+/// `folder` is resolved already, and is empty or ends in a slash.
+std::optional<QString> ExistingName(const QString& folder, const QString& name, EntryKind kind)
+{
+    if (IsOfKind(QFileInfo(folder + name), kind))
         return name;
     for (const QString& candidate : NamesIn(folder)) {
-        if (SameText(candidate, name))
+        if (SameText(candidate, name) && IsOfKind(QFileInfo(folder + candidate), kind))
             return candidate;
     }
     return std::nullopt;
@@ -45,8 +52,7 @@ std::optional<QString> ExistingBinaryName(const QString& folder, const QString& 
     if (extension != ".exe" && extension != ".dll")
         return std::nullopt;
     const QString stem = WithExtension(name, {});
-    const auto found = ExistingName(folder, extension == ".exe" ? stem : "lib" + stem + ".so");
-    return found && QFileInfo(folder + *found).isFile() ? found : std::nullopt;
+    return ExistingName(folder, extension == ".exe" ? stem : "lib" + stem + ".so", EntryKind::File);
 }
 
 /// Backtracks to the last star only, so no pattern takes more than quadratic time.
@@ -73,17 +79,12 @@ bool Fits(const QString& name, const QString& pattern)
     return std::all_of(pattern.begin() + next, pattern.end(), [](QChar rest) { return rest == '*'; });
 }
 
-bool IsOfKind(const QFileInfo& entry, EntryKind kind)
-{
-    return kind == EntryKind::Any || (kind == EntryKind::File ? entry.isFile() : entry.isDir());
-}
-
 } // namespace
 
-QString ResolvePath(const QString& path)
+QString ResolvePath(const QString& path, EntryKind kind)
 {
     const QString given = WithSlashes(path);
-    if (QFileInfo::exists(given))
+    if (IsOfKind(QFileInfo(given), kind))
         return given;
 
     QStringList folders = given.split('/');
@@ -91,23 +92,23 @@ QString ResolvePath(const QString& path)
     QString folder = given.startsWith('/') ? "/" : "";
     for (const QString& name : folders) {
         if (!name.isEmpty())
-            folder += ExistingName(folder, name).value_or(name) + '/';
+            folder += ExistingName(folder, name, EntryKind::Folder).value_or(name) + '/';
     }
     if (last.isEmpty())
         return folder;
-    if (const auto name = ExistingName(folder, last))
+    if (const auto name = ExistingName(folder, last, kind))
         return folder + *name;
-    return folder + ExistingBinaryName(folder, last).value_or(last);
+    return folder + (kind == EntryKind::Folder ? last : ExistingBinaryName(folder, last).value_or(last));
 }
 
 bool FileExists(const QString& path)
 {
-    return QFileInfo(ResolvePath(path)).isFile();
+    return QFileInfo(ResolvePath(path, EntryKind::File)).isFile();
 }
 
 bool FolderExists(const QString& path)
 {
-    return QFileInfo(ResolvePath(path)).isDir();
+    return QFileInfo(ResolvePath(path, EntryKind::Folder)).isDir();
 }
 
 QString ProgramFile(const QString& name)
@@ -125,7 +126,7 @@ std::optional<QString> FindProgram(const QString& name)
         sought.startsWith('/') ? QStringList{QString()} : QStringList{ProgramFolder(), ExecutableFolder()};
     for (const QString& folder : folders) {
         for (const char* extension : {"", ".exe"}) {
-            const QString path = ResolvePath(JoinPath(folder, sought + extension));
+            const QString path = ResolvePath(JoinPath(folder, sought + extension), EntryKind::File);
             if (QFileInfo(path).isFile())
                 return path;
         }

@@ -10,13 +10,18 @@
 /// handing a stored path to Qt or another library.
 namespace telvo {
 
+enum class EntryKind { File, Folder, Any };
+
 /// The path by which the file system knows `path`.
 ///
 /// Each name is replaced by the existing one that differs only in case; an exact match wins. A last
 /// name `X.exe` also finds the file `X`, and `X.dll` finds `libX.so`. Names that do not exist stay as
 /// given, so the result also serves to create a file. A closing separator is kept, and a relative
 /// path stays relative.
-QString ResolvePath(const QString& path);
+///
+/// Programs have no extension here, so the program `ladder` may lie beside a folder `Ladder`. A name
+/// that a separator follows finds only a folder, and the last name only an entry of `kind`.
+QString ResolvePath(const QString& path, EntryKind kind = EntryKind::Any);
 
 bool FileExists(const QString& path);
 bool FolderExists(const QString& path);
@@ -32,8 +37,6 @@ std::optional<QString> FindProgram(const QString& name);
 /// Whether `name` fits `pattern`, whatever the case. `*` is any run of characters and `?` any one;
 /// a closing `.*` also fits a name without a dot.
 bool MatchesWildcard(const QString& name, const QString& pattern);
-
-enum class EntryKind { File, Folder, Any };
 
 /// The paths that fit `pattern`, whose last name may hold wildcards, in the order of their names.
 /// Names that begin with a dot are hidden, unless the pattern's does too.

@@ -243,7 +243,7 @@ Result<> RemoveFile(const QString& path)
 
 Result<> MakeFolder(const QString& path)
 {
-    const QString resolved = ResolvePath(path);
+    const QString resolved = ResolvePath(path, EntryKind::Folder);
     std::error_code error;
     std::filesystem::create_directories(QFile::encodeName(resolved).toStdString(), error);
     if (error)

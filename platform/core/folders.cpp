@@ -14,6 +14,15 @@
 namespace telvo {
 namespace {
 
+const QString& StartFolder()
+{
+    static const QString folder = QDir::currentPath();
+    return folder;
+}
+
+// Taken before `main` runs: a program may change its working folder later.
+[[maybe_unused]] const bool StartFolderIsKnown = !StartFolder().isEmpty();
+
 void MakePrivateFolder(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -37,7 +46,7 @@ QString ExecutableFolder()
 QString ProgramFolder()
 {
     const QString home = qEnvironmentVariable("TELVO_HOME");
-    return home.isEmpty() ? ExecutableFolder() : QDir::cleanPath(QDir(home).absolutePath());
+    return home.isEmpty() ? ExecutableFolder() : QDir::cleanPath(QDir(StartFolder()).filePath(home));
 }
 
 QString RuntimeFolder()

@@ -8,7 +8,7 @@ namespace telvo {
 QString ExecutableFolder();
 
 /// The folder that holds an installation's settings and data, without a closing slash: `TELVO_HOME`
-/// when that is set, else the executable's folder.
+/// when that is set, else the executable's folder. A relative one counts from where the program started.
 QString ProgramFolder();
 
 /// The folder for sockets and locks, private to this user and this program folder. It is created

@@ -1,11 +1,12 @@
 #include "platform/core/ini_document.h"
 
+#include "platform/core/number_text.h"
 #include "platform/core/text.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
-#include <cmath>
 
 namespace telvo {
 namespace {
@@ -43,6 +44,14 @@ QString KeyName(const QString& key)
     return name.isEmpty() || name.startsWith('[') || name.startsWith(';') ? '_' + name : name;
 }
 
+/// The bracket that closes a section's name: a name may hold brackets, and so may a comment after it.
+qsizetype HeadingEnd(const QString& line)
+{
+    static const QRegularExpression beforeComment(R"(\]\s+;)");
+    const qsizetype end = line.indexOf(beforeComment);
+    return end >= 0 ? end : line.lastIndexOf(']');
+}
+
 auto HasKeyNamed(const QString& key)
 {
     return [name = KeyName(key)](const auto& line) { return SameText(line.entry.key, name); };
@@ -55,14 +64,7 @@ auto IsNamed(const QString& section)
 
 std::optional<int> ToInt(const QString& text)
 {
-    constexpr int Hexadecimal = 16;
-    bool valid = false;
-    int value = 0;
-    if (text.startsWith('$') || text.startsWith("0x", Qt::CaseInsensitive))
-        value = static_cast<int>(text.mid(text.startsWith('$') ? 1 : 2).toUInt(&valid, Hexadecimal));
-    else
-        value = text.toInt(&valid);
-    return valid ? std::optional(value) : std::nullopt;
+    return ParseInteger(text.startsWith("0x", Qt::CaseInsensitive) ? '$' + text.mid(2) : text);
 }
 
 } // namespace
@@ -92,7 +94,7 @@ void TIniDocument::AddLine(const QByteArray& bytes)
 {
     const QString line = DecodeLine(bytes);
     const QString trimmed = line.trimmed();
-    if (const qsizetype close = trimmed.lastIndexOf(']'); trimmed.startsWith('[') && close > 0)
+    if (const qsizetype close = trimmed.startsWith('[') ? HeadingEnd(trimmed) : -1; close > 0)
         return BeginSection(trimmed.mid(1, close - 1).trimmed(), bytes);
 
     IniEntry entry;
@@ -211,9 +213,7 @@ bool TIniDocument::ReadBool(const QString& section, const QString& key, bool fal
 
 double TIniDocument::ReadDouble(const QString& section, const QString& key, double fallback) const
 {
-    bool valid = false;
-    const double value = ReadString(section, key).toDouble(&valid);
-    return valid && std::isfinite(value) ? value : fallback;
+    return ParseFloat(ReadString(section, key)).value_or(fallback);
 }
 
 void TIniDocument::WriteString(const QString& section, const QString& key, const QString& value)

@@ -15,6 +15,7 @@ namespace telvo {
 namespace {
 
 constexpr int DefaultDecimals = 2;
+constexpr int MostDecimals = 999;
 /// The general form writes 0.00001 out, and anything smaller with an exponent.
 constexpr int MostLeadingZeros = 4;
 
@@ -89,6 +90,8 @@ QString FixedText(double value, int decimals, int significant, bool thousands)
 {
     if (!std::isfinite(value))
         return NotFiniteText(value);
+    // The count may come from a script or a file.
+    decimals = std::clamp(decimals, -MostDecimals, MostDecimals);
     Decimal number(value);
     number.KeepDigits(std::min(significant, number.Point() + decimals));
     return number.Point() > significant ? FormatGeneral(value, significant) : number.Text(1, decimals, thousands);

@@ -39,7 +39,7 @@ Result<> Prepare(QProcess& process, const Command& command)
 
     process.setProgram(path);
     process.setArguments(command.arguments);
-    process.setWorkingDirectory(ResolvePath(command.workingFolder));
+    process.setWorkingDirectory(ResolvePath(command.workingFolder, EntryKind::Folder));
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
     return {};

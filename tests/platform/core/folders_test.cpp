@@ -27,6 +27,20 @@ TEST(Folders, InstallationsShareARuntimeFolderOnlyWhenTheyAreOneFolder)
     qputenv("TELVO_HOME", QFile::encodeName(home));
 }
 
+TEST(Folders, ARelativeHomeDoesNotFollowTheWorkingFolder)
+{
+    const QString home = ProgramFolder();
+    const QString working = QDir::currentPath();
+    qputenv("TELVO_HOME", "site");
+    const QString before = ProgramFolder();
+    EXPECT_TRUE(QDir::setCurrent(home));
+    EXPECT_EQ(ProgramFolder(), before);
+    EXPECT_TRUE(QDir::isAbsolutePath(before));
+
+    QDir::setCurrent(working);
+    qputenv("TELVO_HOME", QFile::encodeName(home));
+}
+
 TEST(Folders, ARuntimeFolderThatOthersCanEnterIsRefused)
 {
     const QString runtime = RuntimeFolder();

@@ -55,6 +55,17 @@ TEST(FileNames, ProgramsAreSoughtInTheProgramFolderAndThenBesideTheExecutable)
     EXPECT_EQ(FindProgram(name), folder + name + ".exe");
 }
 
+TEST(FileNames, AProgramAndAFolderOfItsNameAreToldApart)
+{
+    const QString folder = FolderWith({"ladder"});
+    ASSERT_TRUE(MakeFolder(folder + "Ladder"));
+    ASSERT_TRUE(SaveFile(folder + "ladder\\pump.lad", "rungs"));
+    EXPECT_TRUE(QFileInfo(folder + "Ladder/pump.lad").isFile());
+    EXPECT_TRUE(FolderExists(folder + "ladder"));
+    EXPECT_EQ(FindProgram("Ladder.exe"), folder + "ladder");
+    EXPECT_EQ(FindProgram("Ladder"), folder + "ladder");
+}
+
 TEST(FileNames, Wildcards)
 {
     const std::tuple<QString, QString, bool> cases[] = {

@@ -59,5 +59,11 @@ TEST(IniDocument, AnyTextComesBackAndCannotForgeALine)
     EXPECT_EQ(ini.ToBytes(), "[S]\r\nk=\xE9 [Options] Debug=9\r\n");
 }
 
+TEST(IniDocument, BracketsInANameOrInTheCommentAfterItDoNotHideASection)
+{
+    const TIniDocument ini("[Devices] ; see [Options]\nCOM1=a\n[Tank [2]]\nLevel=3\n");
+    EXPECT_EQ(ini.Sections(), QStringList({"Devices", "Tank [2]"}));
+}
+
 } // namespace
 } // namespace telvo
