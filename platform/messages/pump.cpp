@@ -15,6 +15,14 @@ using namespace messages;
 // round finds only held input, and the program never sees a key or repaints again. Qt's own dispatcher is sound.
 [[maybe_unused]] const bool GlibIsOff = !QCoreApplication::instance() && qputenv("QT_NO_GLIB", "1");
 
+/// Qt's dispatcher without GLib wakes for a queued call, but runs it only at the start of its next round and
+/// then sleeps. Run here, what the call changes is seen before the pump sleeps again.
+void ProcessEvents(QEventLoop::ProcessEventsFlags flags)
+{
+    QCoreApplication::processEvents(flags);
+    QCoreApplication::sendPostedEvents();
+}
+
 class TPump {
 public:
     explicit TPump(const PumpOptions& options)
@@ -27,7 +35,7 @@ public:
     {
         FQueue->Deliver(FFilter);
         if (FQueue->IsJoined())
-            QCoreApplication::processEvents(FFlags);
+            ProcessEvents(FFlags);
     }
 
     /// Sleeps until something happens or `deadline` has passed, and handles it.
@@ -43,7 +51,7 @@ public:
         alarm.setSingleShot(true);
         if (deadline != Never)
             alarm.start(Clock::BlockingTime(deadline));
-        QCoreApplication::processEvents(FFlags | QEventLoop::WaitForMoreEvents);
+        ProcessEvents(FFlags | QEventLoop::WaitForMoreEvents);
     }
 
 private:

@@ -28,7 +28,8 @@ void PumpPending(const PumpOptions& options = {});
 
 /// Pumps until `condition` holds (true) or `timeout` has passed (false). The thread sleeps while there is
 /// nothing to handle, and tests the condition at the start and whenever it has woken: another thread that
-/// changes the condition must also post a message.
+/// changes the condition must also post a message. A condition that itself waits (`SendTo`, `WindowExists`)
+/// wakes the thread each time: test such a one in a loop around `PumpDuring`.
 bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout,
                const PumpOptions& options = {});
 

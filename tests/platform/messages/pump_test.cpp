@@ -6,6 +6,7 @@
 #include "tests/support/wait.h"
 
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
@@ -47,6 +48,28 @@ TEST_F(Pump, ASelectivePumpLeavesTheRestInOrder)
 
     EXPECT_TRUE(test::WaitFor([&] { return seen.size() == 6; })) << "Qt's own loop delivers the rest";
     EXPECT_THAT(seen, ElementsAre(2, 5, 3, 9, 7, 8));
+}
+
+TEST_F(Pump, AQueuedCallEndsAWaitWhicheverDispatcherQtUses)
+{
+    for (const char* withoutGLib : {"", "1"}) {
+        qputenv("QT_NO_GLIB", withoutGLib); // Read when a thread starts.
+        bool rescued = false;
+        const std::unique_ptr<QThread> thread(QThread::create([&] {
+            QObject context;
+            bool called = false;
+            QTimer::singleShot(Patience, &context, [&] { rescued = true; });
+            QTimer::singleShot(5ms, &context, [&] {
+                // Twice queued, so that no wake is left over from the timer.
+                const auto queue = [&](auto call) { QMetaObject::invokeMethod(&context, call, Qt::QueuedConnection); };
+                queue([&, queue] { queue([&] { called = true; }); });
+            });
+            PumpUntil([&] { return called; }, Forever);
+        }));
+        thread->start();
+        thread->wait();
+        EXPECT_FALSE(rescued) << "QT_NO_GLIB=" << withoutGLib;
+    }
 }
 
 TEST_F(Pump, AModalLoopInsideASelectivePumpGetsEverything)
