@@ -32,6 +32,25 @@ QString CompareKey(const QStringList& key, const char* comparison)
     return QString("(%1) %2 (%3)").arg(QuoteNames(key), comparison, sql::Placeholders(key.size()));
 }
 
+/// The value as a field of that type holds it, where nothing is lost by that; otherwise as it is.
+FieldValue ConvertedTo(FieldType type, const FieldValue& value)
+{
+    if (type == FieldType::Text || type == FieldType::Untyped || !(value.Is<QString>() || value.Is<double>()))
+        return value;
+    const QString text = value.ToText().trimmed();
+    if (text.isEmpty())
+        return {};
+    if (type == FieldType::Timestamp)
+        return value.ToDateTime() ? FieldValue(value.ToDateTime()) : value;
+
+    bool isNumber = false;
+    const FieldValue number = text.toDouble(&isNumber);
+    if (!isNumber)
+        return value;
+    const bool isWhole = static_cast<double>(number.ToInt64()) == number.ToDouble();
+    return type != FieldType::Float && isWhole ? FieldValue(number.ToInt64()) : number;
+}
+
 /// Hands out auto-increment values within one transaction. The last one is kept in the file's header, so that
 /// the number of a deleted row never comes back.
 class TRowNumbers {
@@ -183,11 +202,16 @@ TTable::~TTable() = default;
 TableResult<TTable> TTable::Open(const QString& path, TableAccess access, std::chrono::milliseconds busyTimeout)
 {
     const QFileInfo file(ResolvePath(path));
+    const TableError missing{TableError::Missing, file.filePath() + ": the table does not exist"};
     if (!file.exists())
-        return TableError{TableError::Missing, file.filePath() + ": the table does not exist"};
+        return missing;
     if (!file.isFile())
         return TableError{TableError::NotATable, file.fileName() + ": the file is not a table"};
-    return Guarded([&] { return TTable(std::make_unique<State>(file.absoluteFilePath(), access, busyTimeout)); });
+    auto table = Guarded([&] { return TTable(std::make_unique<State>(file.absoluteFilePath(), access, busyTimeout)); });
+    // Whoever we waited for may have been deleting or renaming it.
+    if (!table && !QFileInfo::exists(file.filePath()))
+        return missing;
+    return table;
 }
 
 TableResult<TTable> TTable::Create(const QString& path, const TableSchema& schema)
@@ -301,7 +325,7 @@ TableResult<InsertOutcome> TTable::AppendRowsOf(const TTable& source, OnDuplicat
             for (const TTableRecord& record : records) {
                 FieldValues& row = rows.emplace_back();
                 for (const FieldDef& field : Fields())
-                    row.push_back(record[field.name]);
+                    row.push_back(ConvertedTo(field.type, record[field.name]));
             }
             FState->AddRows(rows, onDuplicate, outcome);
             if (std::ssize(records) != page.limit)

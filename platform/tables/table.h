@@ -79,7 +79,8 @@ public:
     /// Adds rows in field order in one transaction. A null auto-increment field gets the next value.
     TableResult<InsertOutcome> InsertAll(std::span<const FieldValues> rows,
                                          OnDuplicate onDuplicate = OnDuplicate::Fail);
-    /// Adds the rows of another table in one transaction, matching fields by name.
+    /// Adds the rows of another table in one transaction, matching fields by name. A value whose field has
+    /// changed its type is converted; one that cannot be fails the call.
     TableResult<InsertOutcome> AppendRowsOf(const TTable& source, OnDuplicate onDuplicate = OnDuplicate::Fail);
     /// May change the key too. False when there is no such row.
     TableResult<bool> Update(const FieldValues& key, const NamedValues& changes);

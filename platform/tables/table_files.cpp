@@ -34,6 +34,8 @@ constexpr mode_t SecretMode = 0600;
 [[noreturn]] void FailWithErrno(const QString& path)
 {
     const int code = errno;
+    if (code == EEXIST)
+        throw TFailure(TableError::Exists, path + ": the file already exists");
     throw TFailure(code == ENOSPC || code == EDQUOT ? TableError::DiskFull : TableError::Failure,
                    path + ": " + qt_error_string(code));
 }
@@ -61,6 +63,14 @@ void SyncFolderOf(const QString& path)
         ::fsync(folder.Get());
 }
 
+/// Our locks do not bind another user or installation that shares the folder, so the kernel guards the name too.
+bool Rename(const QByteArray& from, const QByteArray& to, bool replace)
+{
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, replace ? 0 : RENAME_NOREPLACE) == 0)
+        return true;
+    return errno == EINVAL && std::rename(from, to) == 0; // Some network file systems lack the flag.
+}
+
 void GiveName(const QString& from, const QString& to, bool replace)
 {
     {
@@ -69,7 +79,7 @@ void GiveName(const QString& from, const QString& to, bool replace)
             RequireFreeName(to);
         // A journal that outlived its table would be played back into the new one.
         QFile::remove(JournalOf(to));
-        if (std::rename(QFile::encodeName(from), QFile::encodeName(to)) != 0)
+        if (!Rename(QFile::encodeName(from), QFile::encodeName(to), replace))
             FailWithErrno(to);
     }
     SyncFolderOf(to);
@@ -103,9 +113,12 @@ void Backup(TConnection& source, TConnection& target)
     sqlite3_backup* backup = sqlite3_backup_init(target.Handle(), "main", source.Handle(), "main");
     if (!backup)
         target.Fail();
-    sqlite3_backup_step(backup, -1);
+    const int copied = sqlite3_backup_step(backup, -1);
     if (sqlite3_backup_finish(backup) != SQLITE_OK)
         target.Fail();
+    // Finishing need not report a source that stayed busy, and the empty copy must not pass for a good one.
+    if (copied != SQLITE_DONE)
+        source.Fail(TableError::Busy, "the table is in use");
 }
 
 /// The table, held exclusively so that it can be removed; nothing when there is none.

@@ -168,6 +168,23 @@ TEST(TableFiles, ATableIsRebuiltWithItsFieldsMatchedByName)
     EXPECT_EQ(table.Find({10'000})->value().Values(), (FieldValues{10'000, "no", {}}));
 }
 
+TEST(TableFiles, ARebuildConvertsFieldsThatChangedTheirTypeUnlessThatLosesSomething)
+{
+    using enum FieldType;
+    TTable old = *TTable::Create(HomePath("Old.db"), {.fields = {{"Id", Float}, {"Port", Text}, {"Seen", Text}}});
+    old.InsertAll(std::vector<FieldValues>{{1.0, "99", SampleStart}, {2.0, "", {}}}).OrThrow();
+    TTable table = *TTable::Create(HomePath("New.db"), {.fields = {{"Id"}, {"Port"}, {"Seen", Timestamp}}});
+    table.AppendRowsOf(old).OrThrow();
+    const TableRecords rows = *table.Select();
+    EXPECT_EQ(rows.at(0).Values(), (FieldValues{1, 99, SampleStart}));
+    EXPECT_EQ(rows.at(1).Values(), (FieldValues{2, {}, {}}));
+
+    for (const char* port : {"COM1", "1.5"}) {
+        old.UpdateWhere({}, {{"Port", port}}).OrThrow();
+        EXPECT_FALSE(table.AppendRowsOf(old)) << port;
+    }
+}
+
 TEST(TableFiles, PackingWaitsForTheLastUserEvenAKilledOne)
 {
     const QString path = HomePath("Log.db");
