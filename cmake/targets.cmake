@@ -90,6 +90,15 @@ set(TELVO_STANDARD_HEADERS
 _telvo_precompile(core HEADERS ${TELVO_STANDARD_HEADERS} <QtCore> LINKS Qt6::Core)
 _telvo_precompile(widgets HEADERS ${TELVO_STANDARD_HEADERS} <QtWidgets> LINKS Qt6::Widgets)
 
+# The moc step does not by itself notice a source that the folder has gained since it last ran.
+function(_telvo_rescan_for_moc target)
+    string(MD5 digest "${ARGN}")
+    if(NOT digest STREQUAL "${TELVO_SOURCES_${target}}")
+        file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp")
+        set(TELVO_SOURCES_${target} ${digest} CACHE INTERNAL "")
+    endif()
+endfunction()
+
 # `kind` is none, core or widgets.
 function(_telvo_use_qt target scope kind)
     if(kind STREQUAL "none")
@@ -143,6 +152,7 @@ function(telvo_library)
     else()
         add_library(${folder_target} STATIC ${sources})
     endif()
+    _telvo_rescan_for_moc(${folder_target} ${sources})
     _telvo_expose_headers(${folder_target} PUBLIC)
     _telvo_use_qt(${folder_target} PUBLIC "${ARG_QT}")
     _telvo_use(${folder_target} PUBLIC ${ARG_USES})

@@ -5,6 +5,8 @@ include(GoogleTest)
 
 # Qt Test would define each folder's absolute path, which defeats the precompiled header and the cache.
 set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
+# Its headers also test the macro of Qt Network, so the precompiled header would not fit those who use that.
+set_property(TARGET Qt6::Network PROPERTY INTERFACE_COMPILE_DEFINITIONS "")
 
 _telvo_precompile(tests
     HEADERS ${TELVO_STANDARD_HEADERS} <QtWidgets> <QTest> <gmock/gmock.h>
@@ -21,6 +23,7 @@ function(_telvo_checking_program name)
     add_executable(${name} ${sources})
     set_target_properties(${name} PROPERTIES
         AUTOMOC ON RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/tests/bin")
+    _telvo_rescan_for_moc(${name} ${sources})
     _telvo_expose_headers(${name} PRIVATE)
     _telvo_use(${name} PRIVATE ${ARG_USES})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS})

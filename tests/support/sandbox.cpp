@@ -26,6 +26,8 @@ constexpr std::pair<const char*, const char*> PrivateFolders[] = {
     {"XDG_STATE_HOME", "state"},   {"XDG_RUNTIME_DIR", "run"},
 };
 
+constexpr char Screen[] = R"({"screens": [{"name": "test", "width": 1600, "height": 1000, "logicalDpi": 96}]})";
+
 QString rootFolder;
 QString currentFolder;
 /// The process that adopts orphans, so that everything a test started stays beneath it.
@@ -147,7 +149,8 @@ TSandbox::TSandbox() : FEnvironment(QProcessEnvironment::systemEnvironment()), F
         qputenv(variable, QFile::encodeName(path));
     }
     // Nothing that a test starts may reach the developer's desktop.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    WriteFile(ScratchPath("screen.json"), Screen);
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(ScratchPath("screen.json")));
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_CURRENT_DESKTOP",
                                  "QT_QPA_PLATFORMTHEME", "QT_SCALE_FACTOR"})
         qunsetenv(variable);

@@ -1,0 +1,97 @@
+#include "platform/ui/choosers.h"
+
+#include "platform/core/file_names.h"
+#include "platform/core/folders.h"
+#include "platform/ui/message_boxes.h"
+#include "platform/ui/modal.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+
+#include <algorithm>
+
+namespace telvo {
+namespace {
+
+QStringList NameFilters(const QString& filter)
+{
+    const QStringList fields = filter.split('|');
+    QStringList filters;
+    for (qsizetype index = 0; index + 1 < fields.size(); index += 2) {
+        QString patterns = fields[index + 1];
+        filters << QString("%1 (%2)").arg(fields[index], patterns.replace("*.*", "*").replace(';', ' '));
+    }
+    return filters;
+}
+
+QString StartFolder(const QString& folder, const QString& fileName)
+{
+    for (const QString& candidate : {folder, FolderOf(fileName)}) {
+        if (!candidate.isEmpty() && FolderExists(ProgramFile(candidate)))
+            return ProgramFile(candidate);
+    }
+    return ProgramFolder();
+}
+
+std::optional<QString> ChoosePath(QWidget* parent, const FileChoice& choice, QFileDialog::AcceptMode purpose,
+                                  QFileDialog::FileMode mode)
+{
+    TModal<QFileDialog> dialog(DialogParent(parent), choice.title, StartFolder(choice.folder, choice.fileName));
+    dialog->setAcceptMode(purpose);
+    dialog->setFileMode(mode);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, !choice.confirmOverwrite);
+    if (mode == QFileDialog::Directory) {
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        dialog->setOption(QFileDialog::HideNameFilterDetails);
+        dialog->setNameFilters(NameFilters(choice.filter));
+        dialog->setDefaultSuffix(choice.defaultExtension.section('.', -1));
+        dialog->selectFile(FileNameOf(choice.fileName));
+    }
+    return dialog.Run() ? std::optional(dialog->selectedFiles().value(0)) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> ChooseFileToOpen(QWidget* parent, const FileChoice& choice)
+{
+    const auto mode = choice.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile;
+    FileChoice opening = choice;
+    opening.confirmOverwrite = false;
+    return ChoosePath(parent, opening, QFileDialog::AcceptOpen, mode);
+}
+
+std::optional<QString> ChooseFileToSave(QWidget* parent, const FileChoice& choice)
+{
+    const auto path = ChoosePath(parent, choice, QFileDialog::AcceptSave, QFileDialog::AnyFile);
+    // The dialog asks only about an exact name, but saving also replaces one that differs in case.
+    if (!path || !choice.confirmOverwrite || QFileInfo::exists(*path) || !FileExists(*path))
+        return path;
+    const QString question = FileNameOf(ResolvePath(*path)) + " already exists.\nDo you want to replace it?";
+    return Confirm(nullptr, question, choice.title) ? path : std::nullopt;
+}
+
+std::optional<QString> ChooseFolder(QWidget* parent, const QString& title, const QString& folder)
+{
+    return ChoosePath(parent, {.title = title, .folder = folder, .confirmOverwrite = false}, QFileDialog::AcceptOpen,
+                      QFileDialog::Directory);
+}
+
+std::optional<QColor> ChooseColour(QWidget* parent, const QColor& colour)
+{
+    TModal<QColorDialog> dialog(colour, DialogParent(parent));
+    return dialog.Run() ? std::optional(dialog->selectedColor()) : std::nullopt;
+}
+
+std::optional<QFont> ChooseFont(QWidget* parent, const QFont& font, FontSizes sizes)
+{
+    TModal<QFontDialog> dialog(font, DialogParent(parent));
+    if (!dialog.Run())
+        return std::nullopt;
+    QFont chosen = dialog->selectedFont();
+    chosen.setPointSize(std::clamp(chosen.pointSize(), sizes.smallest, sizes.largest));
+    return chosen;
+}
+
+} // namespace telvo

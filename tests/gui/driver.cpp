@@ -1,0 +1,123 @@
+#include "tests/gui/driver.h"
+
+#include "platform/core/result.h"
+#include "platform/ui/application.h"
+#include "tests/rig/window_agent/lookup.h"
+#include "tests/support/wait.h"
+
+#include <QScopeGuard>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace telvo::test {
+namespace {
+
+constexpr std::chrono::milliseconds WatchInterval{5};
+
+} // namespace
+
+TDriver::TDriver()
+{
+    ScheduleWatch();
+}
+
+TDriver::~TDriver()
+{
+    for (const auto& [window, script] : FScripts)
+        ADD_FAILURE() << "The scripted window never came: " << window.toStdString();
+}
+
+void TDriver::When(const QString& window, Script script)
+{
+    FScripts.emplace_back(window, std::move(script));
+}
+
+void TDriver::Answer(const QString& text, const QString& button)
+{
+    When(text, [button](const TControl& box) { box[button].Click(); });
+}
+
+void TDriver::AnswerText(const QString& prompt, const QString& text)
+{
+    When(prompt, [text](const TControl& box) { box["QLineEdit"].SetText(text + '\n'); });
+}
+
+void TDriver::AnswerFile(const QString& path)
+{
+    When("QFileDialog", [path](const TControl& dialog) { dialog["fileNameEdit"].SetText(path + '\n'); });
+}
+
+void TDriver::WaitForAnswers()
+{
+    if (!WaitFor([this] { return FScripts.empty() && FRunningScripts == 0; }))
+        throw Exception("Not every scripted window came. Open are: " + WindowTitles().join("; "));
+}
+
+void TDriver::ScheduleWatch()
+{
+    // A new timer each time, because a script may open the very dialog that the next script is to close.
+    QTimer::singleShot(WatchInterval, this, [this] {
+        ScheduleWatch();
+        try {
+            Watch();
+        } catch (const std::exception& failure) {
+            ADD_FAILURE() << failure.what();
+        }
+    });
+}
+
+void TDriver::Watch()
+{
+    if (FScripts.empty())
+        return;
+    const QString window = Try("identity", {FScripts.front().first})["value"].toString();
+    if (window.isEmpty() || FScriptedWindows.contains(window))
+        return;
+
+    const Script script = std::move(FScripts.front().second);
+    FScripts.pop_front();
+    FScriptedWindows << window;
+    ++FRunningScripts;
+    const auto done = qScopeGuard([this] { --FRunningScripts; });
+    script((*this)[window]);
+}
+
+QVariantMap TDriver::Try(const QString& operation, const QStringList& path, const QVariantList& arguments)
+{
+    return Exchange({{"operation", operation}, {"path", path}, {"arguments", arguments}});
+}
+
+QVariant TDriver::Perform(const QString& operation, const QStringList& path, const QVariantList& arguments)
+{
+    QVariantMap reply;
+    if (WaitFor([&] { return !(reply = Try(operation, path, arguments)).contains("notReady"); }) &&
+        !reply.contains("error"))
+        return reply["value"];
+    const QString reason = reply.value("error", reply.value("notReady")).toString();
+    throw Exception(QString("%1: \"%2\" failed: %3").arg(path.join(" > "), operation, reason));
+}
+
+TGui::TGui()
+{
+    ApplySuiteLook();
+}
+
+void TGui::Watch()
+{
+    QWidget* modal = QApplication::activePopupWidget();
+    if (!modal)
+        modal = QApplication::activeModalWidget();
+    const QString identity = modal ? agent::IdentityOf(modal) : QString();
+    // Longer than a wait, so that a script that is stuck gives its own, better reason first.
+    if (std::exchange(FModal, identity) != identity)
+        FModalDeadline.setRemainingTime(Patience + std::chrono::seconds(2));
+    if (modal && FModalDeadline.hasExpired()) {
+        ADD_FAILURE() << "Nobody answered " << agent::Describe(modal).toStdString();
+        modal->hide();
+    }
+    TDriver::Watch();
+}
+
+} // namespace telvo::test

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "tests/gui/control.h"
+#include "tests/rig/window_agent/agent.h"
+
+#include <QDeadlineTimer>
+#include <QObject>
+#include <QSet>
+
+#include <deque>
+#include <functional>
+
+namespace telvo::test {
+
+/// Works the windows of one process as an operator would. `TGui` drives the test's own, `TGuiProgram` a real program's.
+class TDriver : public QObject {
+public:
+    using Script = std::function<void(const TControl& window)>;
+
+    /// Fails the test when a scripted window never came.
+    ~TDriver() override;
+
+    /// The newest visible window with this object name, title (`*` is any text) or class, or the message or input box
+    /// whose text holds `name`.
+    TControl operator[](const QString& name) { return {*this, {name}}; }
+
+    /// Runs `script` once, when such a window is shown. Scripts are taken in the order given. Within one process this
+    /// is the only way to work a modal dialog, because the click that opens it returns only when it has closed.
+    void When(const QString& window, Script script);
+    /// Scripts a click on a button of the message box that holds `text`, or of any other dialog.
+    void Answer(const QString& text, const QString& button = "OK");
+    /// Scripts the input box with this prompt or title.
+    void AnswerText(const QString& prompt, const QString& text);
+    /// Scripts the next file or folder dialog.
+    void AnswerFile(const QString& path);
+    /// Waits until every script has run.
+    void WaitForAnswers();
+
+    /// The texts of all message boxes shown so far.
+    QStringList Messages() { return Perform("messages").toStringList(); }
+    int Beeps() { return Perform("beeps").toInt(); }
+    QStringList WindowTitles() { return Perform("windows").toStringList(); }
+
+protected:
+    TDriver();
+
+    /// Has the agent serve one request.
+    virtual QVariantMap Exchange(const QVariantMap& request) = 0;
+    /// Called every few milliseconds while events are served.
+    virtual void Watch();
+
+private:
+    friend class TControl;
+
+    QVariantMap Try(const QString& operation, const QStringList& path, const QVariantList& arguments = {});
+    QVariant Perform(const QString& operation, const QStringList& path = {}, const QVariantList& arguments = {});
+    void ScheduleWatch();
+
+    std::deque<std::pair<QString, Script>> FScripts;
+    QSet<QString> FScriptedWindows;
+    int FRunningScripts = 0;
+};
+
+/// Drives the windows of the test's own process, which it gives the suite's look. Make it before them.
+///
+/// A modal dialog that nobody answers within `Patience` fails the test and is cancelled.
+class TGui : public TDriver {
+public:
+    TGui();
+
+protected:
+    QVariantMap Exchange(const QVariantMap& request) override { return FAgent.Serve(request); }
+    void Watch() override;
+
+private:
+    agent::TAgent FAgent;
+    QString FModal;
+    QDeadlineTimer FModalDeadline;
+};
+
+} // namespace telvo::test

@@ -1,0 +1,105 @@
+#include "platform/ui/choosers.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/message_boxes.h"
+#include "platform/ui/printing.h"
+#include "tests/gui/driver.h"
+#include "tests/support/files.h"
+#include "tests/support/pdf.h"
+#include "tests/support/wait.h"
+
+#include <QPainter>
+
+#include <gmock/gmock.h>
+
+namespace telvo::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+TEST(MessageBoxes, ABoxThatGoesUnansweredGivesTheSafeAnswer)
+{
+    TGui gui;
+    gui.When("Save?", [](const TControl& box) { box.Press("Esc"); });
+    EXPECT_EQ(AskYesNoCancel(nullptr, "Save?"), QMessageBox::Cancel);
+
+    auto* parent = new QWidget;
+    gui.When("Erase?", [parent](const TControl&) { delete parent; });
+    EXPECT_FALSE(Confirm(parent, "Erase?"));
+}
+
+TEST(Choosers, FiltersAndFoldersIgnoreLetterCase)
+{
+    TGui gui;
+    for (const char* name : {"Data/a.ldr", "Data/B.LDR", "Data/c.txt", "Data/plain"})
+        WriteFile(name, "");
+    gui.When("Load", [](const TControl& dialog) {
+        const auto shows = [&](const QStringList& names) {
+            return WaitFor([&] { return dialog["treeView"].Items() == names; });
+        };
+        EXPECT_TRUE(shows({"a.ldr", "B.LDR"}));
+        dialog["fileTypeCombo"].Pick("All");
+        EXPECT_TRUE(shows({"a.ldr", "B.LDR", "c.txt", "plain"}));
+        dialog["fileNameEdit"].SetText("plain\n");
+    });
+    const FileChoice choice{.title = "Load", .filter = "Ladder (*.ldr)|*.LDR|All|*.*", .folder = "DATA\\"};
+    EXPECT_EQ(ChooseFileToOpen(nullptr, choice), HomePath("Data/plain"));
+
+    gui.AnswerFile("b.ldr");
+    gui.Answer("B.LDR already exists", "No");
+    EXPECT_EQ(ChooseFileToSave(nullptr, choice), std::nullopt);
+
+    gui.AnswerFile(HomePath("Data"));
+    EXPECT_EQ(ChooseFolder(nullptr, "Where", ""), HomePath("Data"));
+}
+
+TEST(Choosers, ColourAndFont)
+{
+    TGui gui;
+    gui.When("QColorDialog", [](const TControl& dialog) { dialog["HTML:"].SetText("#102030\n"); });
+    EXPECT_EQ(ChooseColour(nullptr, Qt::red), QColor(0x10, 0x20, 0x30));
+    gui.Answer("QFontDialog");
+    EXPECT_EQ(ChooseFont(nullptr, QFont("Liberation Mono", 20), {4, 12}).value().pointSize(), 12);
+}
+
+TEST(Desktop, ASavedPlaceIsKeptOnScreen)
+{
+    const std::pair<QRect, QRect> cases[] = {
+        {{40, 50, 300, 200}, {40, 50, 300, 200}},
+        {{-32000, -32000, 300, 200}, {0, 0, 300, 200}},
+        {{5000, 900, 300, 200}, {1300, 800, 300, 200}},
+        {{10, 10, 4000, 3000}, {0, 0, 1600, 1000}},
+    };
+    for (const auto& [saved, expected] : cases) {
+        QWidget window;
+        RestorePlace(window, saved);
+        EXPECT_EQ(PlaceOf(window), expected);
+    }
+}
+
+TEST(Printing, EachJobBecomesAFileInThePrintFolder)
+{
+    TGui gui;
+    PrintToPdf();
+    TPrintJob report("\t../Report");
+    gui.Answer("QPrintDialog", "Print");
+    ASSERT_TRUE(report.Ask(nullptr, 2));
+    EXPECT_EQ(report.Printer().toPage(), 2);
+    ASSERT_TRUE(report.Print([&](QPainter& painter) {
+        painter.drawText(500, 500, "North");
+        report.Printer().newPage();
+        painter.drawText(500, 500, "South");
+    }));
+    EXPECT_EQ(TPrintJob("Broken").Print([](QPainter&) { throw Exception("no data"); }).Message(), "no data");
+    ASSERT_TRUE(TPrintJob("Alarm", QPageLayout::Landscape).Print([](QPainter&) {}));
+
+    const QStringList files = PrintedFiles();
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_THAT(files[0].toStdString(), HasSubstr("00001 Report.pdf"));
+    EXPECT_THAT(PdfPages(files[0]).replaceInStrings(" ", ""), ElementsAre("North\n", "South\n"));
+    const QImage page = PdfPicture(files[1]);
+    EXPECT_GT(page.width(), page.height());
+}
+
+} // namespace
+} // namespace telvo::test

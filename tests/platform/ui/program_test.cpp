@@ -1,0 +1,114 @@
+#include "tests/gui/program.h"
+#include "tests/platform/ui/sample_window.h"
+#include "tests/support/display.h"
+#include "tests/support/files.h"
+
+#include <gmock/gmock.h>
+
+namespace telvo::test {
+namespace {
+
+using testing::ElementsAre;
+
+void WorkEveryControl(TDriver& gui)
+{
+    const TControl window = gui["frmSample"];
+    const TControl last = window["lblLast"];
+    window["Name:"].SetText("Pump é/2\t");
+    EXPECT_EQ(last.Text(), "Pump é/2");
+    window["Speed:"].Pick("19200");
+    EXPECT_EQ(last.Text(), "19200");
+    window["On"].SetChecked();
+    EXPECT_TRUE(window["On"].IsChecked());
+    window["Level:"].Drag({5, 7}, {window["Level:"].Property("width").toInt(), 7});
+    EXPECT_EQ(window["Level:"].Property("value").toInt(), 99);
+
+    window["lstUnits"].ClickItem("South", {.twice = true});
+    EXPECT_EQ(last.Text(), "South");
+    gui.Answer("Remove the unit", "Yes");
+    gui.Answer("Are you sure", "Yes");
+    window["lstUnits"].PopupMenu({"Remove"}, QPoint(10, 5));
+    gui.WaitForAnswers();
+    EXPECT_THAT(window["lstUnits"].Items(), ElementsAre("South"));
+
+    gui.AnswerText("New name", "West");
+    window.Menu({"File", "More", "Rename"});
+    last.WaitForText("West");
+
+    gui.AnswerFile("report");
+    window.Press("Ctrl+S");
+    last.WaitForText(HomePath("report.txt"));
+
+    // The dialog asks a question of its own while the first script is still typing.
+    WriteFile("taken.txt", "");
+    gui.AnswerFile("taken");
+    gui.Answer("already exists", "Yes");
+    window.Menu({"File", "Save As..."});
+    last.WaitForText(HomePath("taken.txt"));
+    EXPECT_THAT(gui.Messages(), ElementsAre("Remove the unit?", "Are you sure?", testing::_));
+}
+
+TEST(Driver, WorksTheWindowsOfThisProcess)
+{
+    TGui gui;
+    TfrmSample window;
+    window.show();
+    WorkEveryControl(gui);
+}
+
+TEST(Driver, WorksTheWindowsOfARealProgram)
+{
+    TGuiProgram program("sample_program");
+    WorkEveryControl(program);
+    program["Sample"].Resize({1560, 250});
+    program["Sample"].Screenshot("sample");
+
+    program["Sample"].Menu({"File", "Exit"});
+    program["Really close?"]["Yes"].Click();
+    EXPECT_EQ(program.Process().Wait(), 0);
+    EXPECT_THROW(program["Sample"].Text(), Exception);
+}
+
+TEST(Driver, RealKeysReachAProgramOnADisplay)
+{
+    const TDisplay display;
+    TGuiProgram program("sample_program");
+    program["Sample"]["Name:"].SetText("");
+    display.Activate("^Sample$");
+    display.Xdotool({"key", "h", "i", "Tab"});
+    program["Sample"]["lblLast"].WaitForText("hi");
+
+    const QPoint corner = program["Sample"].Property("geometry").toRect().topLeft() + QPoint(1, 1);
+    const QColor colour = program["Sample"].Picture().pixelColor(1, 1);
+    EXPECT_TRUE(WaitFor([&] { return display.Capture().pixelColor(corner) == colour; }));
+    SaveScreenshot(display.Capture(), "display");
+}
+
+TEST(Application, AnExceptionInAHandlerIsReportedAndTheOperatorDecides)
+{
+    TGuiProgram program("sample_program");
+    program["Sample"]["Fail"].Click();
+    program["tank on fire"]["OK"].Click();
+    program["Terminate the Application"].Screenshot("question");
+    program["Terminate the Application"]["No"].Click();
+    EXPECT_THAT(program.Messages(), ElementsAre("Object: <QPushButton> raised Exception: <tank on fire>",
+                                                "Do you want to Terminate the Application ?"));
+    EXPECT_EQ(program.Beeps(), 1);
+
+    program["Sample"]["Fail"].Click();
+    program["tank on fire"]["OK"].Click();
+    program["Terminate the Application"]["Yes"].Click();
+    EXPECT_EQ(program.Process().Wait(), 3);
+}
+
+TEST(Application, SigtermCancelsDialogsAndClosesWindowsWithoutAsking)
+{
+    TGuiProgram program("sample_program");
+    program["Sample"].Press("Ctrl+S");
+    program["QFileDialog"].Screenshot("save");
+    EXPECT_EQ(program.Process().Terminate(), 0);
+    EXPECT_EQ(program.Process().ReadLine(), "closing");
+}
+
+} // namespace
+} // namespace telvo::test

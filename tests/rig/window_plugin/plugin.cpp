@@ -1,0 +1,102 @@
+// Qt loads this into any program whose environment names it, which gives tests a hand in programs that know nothing
+// of them.
+
+#include "tests/rig/window_agent/agent.h"
+
+#include <QApplication>
+#include <QDataStream>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QGenericPlugin>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+namespace telvo::agent {
+namespace {
+
+constexpr std::chrono::milliseconds CheckInterval{5};
+/// How long a handler may serve events before the test is let go on, to press Abort for instance.
+constexpr std::chrono::seconds LongWork{2};
+
+class TAgentServer : public QLocalServer {
+public:
+    TAgentServer()
+    {
+        connect(this, &QLocalServer::newConnection, this, [this] {
+            QLocalSocket* socket = nextPendingConnection();
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { TakeRequests(socket); });
+        });
+        const QString program = QFileInfo(QFile::symLinkTarget("/proc/self/exe")).fileName();
+        const qint64 pid = QCoreApplication::applicationPid();
+        listen(QString("%1/%2.%3").arg(qEnvironmentVariable(FolderVariable), program).arg(pid));
+    }
+
+private:
+    void TakeRequests(QLocalSocket* socket)
+    {
+        QDataStream stream(socket);
+        for (;;) {
+            QVariantMap request;
+            stream.startTransaction();
+            stream >> request;
+            if (!stream.commitTransaction())
+                return;
+            // Not from here: a socket stays silent while its own signal waits in a dialog.
+            QTimer::singleShot(0, this, [this, socket, request] { Serve(socket, request); });
+        }
+    }
+
+    /// Replies when the request is done, or sooner when it has opened a dialog or begun long work.
+    void Serve(QLocalSocket* socket, const QVariantMap& request)
+    {
+        bool replied = false;
+        const auto reply = [&](QVariantMap message) {
+            if (std::exchange(replied, true))
+                return;
+            message["number"] = request["number"];
+            QDataStream stream(socket);
+            stream << message;
+            socket->flush();
+        };
+
+        const QPointer<QWidget> modalBefore = QApplication::activeModalWidget();
+        const int loopsBefore = thread()->loopLevel();
+        const QDeadlineTimer longWork(LongWork);
+        QTimer watch;
+        watch.callOnTimeout([&] {
+            const QWidget* modal = QApplication::activeModalWidget();
+            const bool inLoop = thread()->loopLevel() > loopsBefore;
+            if ((inLoop && (QApplication::activePopupWidget() || (modal && modal != modalBefore))) ||
+                (longWork.hasExpired() && !IsTyping(request, inLoop)))
+                reply({});
+        });
+        watch.start(CheckInterval);
+        reply(FAgent.Serve(request));
+    }
+
+    /// Typing serves events between its keys, and must not be overtaken merely because the text is long.
+    static bool IsTyping(const QVariantMap& request, bool inLoop)
+    {
+        return !inLoop && (request["operation"] == "type" || request["operation"] == "replace");
+    }
+
+    TAgent FAgent;
+};
+
+} // namespace
+
+class TDriverPlugin : public QGenericPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "plugin.json")
+
+public:
+    QObject* create(const QString&, const QString&) override { return new TAgentServer; }
+};
+
+} // namespace telvo::agent
+
+#include "plugin.moc"

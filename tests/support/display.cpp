@@ -1,0 +1,73 @@
+#include "tests/support/display.h"
+
+#include "platform/core/result.h"
+#include "tests/support/files.h"
+#include "tests/support/sandbox.h"
+
+#include <QtEndian>
+
+#include <csignal>
+
+namespace telvo::test {
+namespace {
+
+// The fields of an XWD file's header, each a big-endian 32-bit number.
+enum XwdField { HeaderSize = 0, Width = 4, Height = 5, BytesPerLine = 12, ColourCount = 19 };
+constexpr int XwdColourSize = 12;
+
+} // namespace
+
+TDisplay::TDisplay()
+    : FFolder(ScratchPath("display/")),
+      FServer("Xvfb", {"-displayfd", "1", "-screen", "0", "1600x1000x24", "-dpi", "96", "-nolisten", "tcp", "-noreset",
+                       "-fbdir", FFolder}),
+      FPlatformBefore(qgetenv("QT_QPA_PLATFORM"))
+{
+    qputenv("DISPLAY", ':' + FServer.ReadLine().toLatin1());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
+    FWindowManager.emplace("openbox", QStringList{"--startup", "echo ready"});
+    FWindowManager->ReadUntil("ready");
+}
+
+TDisplay::~TDisplay()
+{
+    qunsetenv("DISPLAY");
+    qputenv("QT_QPA_PLATFORM", FPlatformBefore);
+    FWindowManager.reset();
+    // Asked rather than killed, so that it removes its socket.
+    FServer.Signal(SIGTERM);
+    std::ignore = WaitFor([this] { return !FServer.IsRunning(); });
+}
+
+QString TDisplay::Xdotool(const QStringList& arguments) const
+{
+    const RunResult result = RunProgram("xdotool", arguments);
+    if (result.exitCode != 0)
+        throw Exception(QString("xdotool %1: %2").arg(arguments.join(' '), result.errors));
+    return result.output.trimmed();
+}
+
+QString TDisplay::Activate(const QString& title) const
+{
+    QString id;
+    const auto isActive = [&] {
+        id = RunProgram("xdotool", {"search", "--onlyvisible", "--name", title}).output.section('\n', 0, 0);
+        return !id.isEmpty() && RunProgram("xdotool", {"windowactivate", id, "getactivewindow"}).output.trimmed() == id;
+    };
+    if (!WaitFor(isActive))
+        throw Exception("No window can be activated that is called " + title);
+    return id;
+}
+
+QImage TDisplay::Capture() const
+{
+    const QByteArray dump = ReadFile(FFolder + "Xvfb_screen0");
+    const auto field = [&](XwdField index) { return qFromBigEndian<qint32>(dump.constData() + 4 * index); };
+    const auto* pixels =
+        reinterpret_cast<const uchar*>(dump.constData()) + field(HeaderSize) + field(ColourCount) * XwdColourSize;
+    return QImage(pixels, field(Width), field(Height), field(BytesPerLine), QImage::Format_RGB32)
+        .convertToFormat(QImage::Format_RGB888);
+}
+
+} // namespace telvo::test
