@@ -115,7 +115,8 @@ void TApplication::CatchEndSignals()
     action.sa_flags = SA_RESTART | SA_RESETHAND;
     for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
         // What the starter chose to ignore, as nohup does, stays ignored.
-        if (std::signal(number, SIG_IGN) != SIG_IGN)
+        struct sigaction before {};
+        if (::sigaction(number, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
             ::sigaction(number, &action, nullptr);
     }
 

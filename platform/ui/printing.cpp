@@ -63,8 +63,8 @@ TPrintJob::TPrintJob(const QString& title, QPageLayout::Orientation orientation)
 {
     if (!currentPrinter.isEmpty())
         FPrinter.setPrinterName(currentPrinter);
-    else if (const QString file = NextPrintFile(title); !file.isEmpty())
-        FPrinter.setOutputFileName(file);
+    else if (FNumberedFile = NextPrintFile(title); !FNumberedFile.isEmpty())
+        FPrinter.setOutputFileName(FNumberedFile);
     FPrinter.setDocName(title);
     FPrinter.setPageOrientation(orientation);
 }
@@ -93,7 +93,7 @@ Result<> TPrintJob::Print(const std::function<void(QPainter&)>& paint)
 {
     if (Destination().isEmpty())
         return Error{"There is no printer. Install one, or set PrintFolder under [Devices] in telvo.ini."};
-    const QString target = FPrinter.outputFileName();
+    QString target = FPrinter.outputFileName();
     if (target.isEmpty())
         return Paint(paint);
 
@@ -103,6 +103,9 @@ Result<> TPrintJob::Print(const std::function<void(QPainter&)>& paint)
         return Error{QString("Cannot print to %1: %2").arg(target, aside.errorString())};
     FPrinter.setOutputFileName(aside.fileName());
     const Result<> painted = Paint(paint);
+    // Another job may have taken the number meanwhile, for instance while the print dialog was open.
+    if (target == FNumberedFile && FileExists(target))
+        target = FNumberedFile = NextPrintFile(FPrinter.docName());
     FPrinter.setOutputFileName(target);
     return painted ? SaveFile(target, aside.readAll()) : painted;
 }

@@ -46,6 +46,7 @@ private:
     Result<> Paint(const std::function<void(QPainter&)>& paint);
 
     QPrinter FPrinter{QPrinter::HighResolution};
+    QString FNumberedFile; ///< In the print folder; empty when none is set.
 };
 
 } // namespace telvo

@@ -101,5 +101,14 @@ TEST(Printing, EachJobBecomesAFileInThePrintFolder)
     EXPECT_GT(page.width(), page.height());
 }
 
+TEST(Printing, JobsThatOverlapDoNotReplaceEachOther)
+{
+    PrintToPdf();
+    TPrintJob first("Alarm");
+    ASSERT_TRUE(TPrintJob("Alarm").Print([](QPainter&) {}));
+    ASSERT_TRUE(first.Print([](QPainter&) {}));
+    EXPECT_EQ(PrintedFiles().size(), 2);
+}
+
 } // namespace
 } // namespace telvo::test
