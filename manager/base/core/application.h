@@ -1,0 +1,20 @@
+#pragma once
+
+// What holds for the manager as a whole: where it keeps things, and whether it is about to end.
+
+#include <QString>
+
+namespace telvo::manager {
+
+inline constexpr auto MakerWebAddress = "https://www.example.com/";
+
+/// The program folder with a closing separator.
+QString WorkingDirectory();
+
+QString HelpFilePath();
+
+/// Set once the main window starts to close. Any thread may ask.
+bool IsShuttingDown();
+void SetShuttingDown(bool shuttingDown);
+
+} // namespace telvo::manager
