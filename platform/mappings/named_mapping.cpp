@@ -186,7 +186,7 @@ Result<> TNamedMapping::MapAtLeast(std::size_t size)
         return {};
     void* const view = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, FFile.Get(), 0);
     if (view == MAP_FAILED)
-        return SystemError();
+        return Error{"Unable to map view of buffer: " + SystemError().message};
     // Earlier views stay mapped, since callers may still point into them.
     FViews.emplace_back(static_cast<std::byte*>(view), size);
     return {};
