@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace telvo::manager {
+
+class TUnitEntry;
+/// How everything names an open unit. Whoever holds one may use the entry and its map, from any thread.
+using POnlineUnit = std::shared_ptr<TUnitEntry>;
+
+/// A register's value as the unit holds it: big-endian.
+using Bytes = std::vector<std::uint8_t>;
+using ByteSpan = std::span<const std::uint8_t>;
+
+enum class ReadKind { Urgent, Normal, Background };
+
+/// The register that a request is about.
+struct RegisterTarget {
+    POnlineUnit unit;
+    int index = 0;
+    std::uint16_t address = 0;
+    int length = 0;
+    std::uint8_t slaveAddress = 0;
+};
+
+/// Where registers hand in their requests: the port of their unit.
+///
+/// These are called from any thread WITH THE REGISTER'S LOCK HELD, so that a reply cannot overtake the flags.
+/// Hence they must not wait for a transaction or use a register, and the port must not use a register
+/// while it holds the lock of its queues.
+class TRequestQueue {
+public:
+    virtual ~TRequestQueue() = default;
+
+    /// An urgent or normal read takes the place of the register's unsent background read. True when it did.
+    virtual bool QueueRead(const RegisterTarget& target, ReadKind kind) = 0;
+
+    /// Takes the place of the register's unsent write and, when an earlier write is still pending, of its
+    /// unsent urgent or normal read too. True when a read was removed.
+    virtual bool QueueWrite(const RegisterTarget& target, ByteSpan value, bool writeWasPending) = 0;
+};
+
+} // namespace telvo::manager
