@@ -30,6 +30,18 @@ TUnitEntry::TUnitEntry(Key, int unitNumber, const PortQueues& ports)
 {
 }
 
+QString TUnitEntry::Name() const
+{
+    const std::scoped_lock lock(FNameMutex);
+    return FName;
+}
+
+void TUnitEntry::SetName(const QString& name)
+{
+    const std::scoped_lock lock(FNameMutex);
+    FName = name;
+}
+
 TRequestQueue* TUnitEntry::Queue() const
 {
     const int port = PortIndex();

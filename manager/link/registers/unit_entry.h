@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace telvo::manager {
 
@@ -39,6 +40,10 @@ public:
     TTelvoMap& Map() { return FMap; }
     const TTelvoMap& Map() const { return FMap; }
 
+    /// For log lines. The session keeps it the same as the unit table's.
+    QString Name() const;
+    void SetName(const QString& name);
+
     /// 0..4; any other number means that the unit is on no port.
     int PortIndex() const { return FPortIndex; }
     void SetPortIndex(int index) { FPortIndex = index; }
@@ -61,6 +66,8 @@ public:
 private:
     const UnitId FId;
     const PortQueues FPorts;
+    mutable std::mutex FNameMutex;
+    QString FName;
     std::atomic<int> FPortIndex = -1;
     std::atomic<int> FSlaveAddress = 0;
     std::atomic<UnitState> FState = UnitState::Creating;

@@ -1,0 +1,322 @@
+#include "manager/link/port/modbus_port.h"
+
+#include "platform/messages/message_window.h"
+
+namespace telvo::manager {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// Says only that there may be new work.
+constexpr MessageNumber WakeMessage = msg::FirstPrivate;
+/// The command of the "Run Diagnostic" register that ends the unit's session.
+constexpr char LogoutCommand = static_cast<char>(170);
+
+std::optional<UnitId> IdOf(const POnlineUnit& unit)
+{
+    return unit ? std::optional(unit->Id()) : std::nullopt;
+}
+
+} // namespace
+
+TModbusPort::TModbusPort(TSerialLine& line) : FSerialLine(line) {}
+
+TModbusPort::~TModbusPort()
+{
+    FLine.Stop();
+    Post({TM_TERMINATE});
+    if (FThread.joinable())
+        FThread.join();
+    FSerialLine.Close();
+}
+
+void TModbusPort::Start()
+{
+    FThread = std::thread(&TModbusPort::Execute, this);
+}
+
+bool TModbusPort::AttachSession(const POnlineUnit& unit)
+{
+    const bool attached = FAccess.Attach(unit);
+    if (attached)
+        Wake();
+    else
+        FAccess.Close();
+    return attached;
+}
+
+modbus::SlaveId TModbusPort::LastSlaveId() const
+{
+    const std::scoped_lock lock(FSlaveIdMutex);
+    return FSlaveId;
+}
+
+bool TModbusPort::QueueRead(const RegisterTarget& target, ReadKind kind)
+{
+    const PRequest request = Prepare({.frame = modbus::ReadRequest(target.slaveAddress, target.address, target.length),
+                                      .unit = target.unit,
+                                      .registerIndex = target.index,
+                                      .background = kind == ReadKind::Background});
+    const bool replaced = FQueues.AddRead(request, kind == ReadKind::Urgent);
+    Wake();
+    return replaced;
+}
+
+bool TModbusPort::QueueWrite(const RegisterTarget& target, ByteSpan value, bool writeWasPending)
+{
+    const PRequest request = Prepare({.frame = modbus::WriteRequest(target.slaveAddress, target.address, value),
+                                      .unit = target.unit,
+                                      .registerIndex = target.index});
+    const bool replaced = FQueues.AddWrite(request, writeWasPending);
+    Wake();
+    return replaced;
+}
+
+void TModbusPort::QueueFileRead(WindowHandle window, const POnlineUnit& unit, int file, int record, int byteCount)
+{
+    const QByteArray frame = modbus::FileReadRequest(unit->SlaveAddress(), file, record, byteCount);
+    QueueFileRequest({.frame = frame, .unit = unit, .window = window}, byteCount);
+}
+
+void TModbusPort::QueueFileWrite(WindowHandle window, const POnlineUnit& unit, int file, int record,
+                                 QByteArrayView data)
+{
+    const QByteArray frame = modbus::FileWriteRequest(unit->SlaveAddress(), file, record, data);
+    QueueFileRequest({.frame = frame, .unit = unit, .window = window}, data.size());
+}
+
+void TModbusPort::CancelFileRequests(int file, const POnlineUnit& unit)
+{
+    // In the order in which a request travels, so that it cannot slip between the two.
+    for (const Queue queue : {Queue::HighPriority, Queue::InFlight}) {
+        FQueues.RemoveIf(queue, [&](const TModbusRequest& request) {
+            return request.unit == unit && request.IsFileRequest() && modbus::FileOf(request.frame) == file;
+        });
+    }
+}
+
+void TModbusPort::PurgeNormalQueue(const POnlineUnit& unit)
+{
+    Purge(Queue::Normal, IdOf(unit));
+}
+
+void TModbusPort::PurgeBackgroundQueue(const POnlineUnit& unit)
+{
+    Purge(Queue::Background, IdOf(unit));
+}
+
+void TModbusPort::Execute()
+{
+    FBusy = false;
+    FEvents.PortInitialized.Set();
+    while (!FLine.IsStopped()) {
+        if (const std::optional<Message> message = FMessages.Take()) {
+            Handle(*message);
+            continue;
+        }
+        const std::chrono::milliseconds idle = Work();
+        FMonitor.PostStatistics();
+        if (idle > 0ms)
+            FMessages.Wait(idle);
+    }
+    PurgeAllQueues(std::nullopt);
+    FAccess.Close();
+    FEvents.ThreadDone.Set();
+}
+
+std::chrono::milliseconds TModbusPort::Work()
+{
+    if (FAccess.SessionCount() == 0)
+        return Forever;
+    const std::chrono::milliseconds untilRates = FMonitor.UpdateRates();
+    NoteQueueLengths();
+
+    FTransactions.PauseUntil(FAccess.ReadyAt());
+    if (const std::chrono::milliseconds pause = FTransactions.PauseLeft(); pause > 0ms)
+        return std::min(pause, untilRates);
+    return FLine.IsOpen() && FTransactions.RunNext() ? 0ms : untilRates;
+}
+
+void TModbusPort::NoteQueueLengths()
+{
+    FMonitor.Note(WM_STAT_NORMAL_QUEUE, FQueues.Count(Queue::Normal));
+    FMonitor.Note(WM_STAT_BACKGROUND_QUEUE, FQueues.Count(Queue::Background));
+    FMonitor.Note(WM_STAT_HIGH_QUEUE, FQueues.Count(Queue::HighPriority));
+}
+
+void TModbusPort::Handle(const Message& message)
+{
+    const auto unit = static_cast<UnitId>(message.wParam);
+    switch (message.number) {
+    case WakeMessage:
+        FWakePosted = false;
+        break;
+    case TM_PORT_OPEN:
+        OpenPort();
+        FEvents.PortInitialized.Set();
+        break;
+    case TM_PORT_CLOSE:
+        ClosePort();
+        FEvents.PortInitialized.Set();
+        break;
+    case TM_PORT_CONFIG:
+        if (const auto* settings = message.Record<TPortSettings>())
+            Configure(*settings);
+        FEvents.PortInitialized.Set();
+        break;
+    case TM_SNOOP:
+        FMonitor.SetSnooping(message.wParam == 1);
+        break;
+    case TM_STATS_OFF:
+        FMonitor.SetStatisticsOn(false);
+        break;
+    case TM_STATS_ON:
+        FMonitor.SetStatisticsOn(true);
+        FMonitor.PostAllNext();
+        break;
+    case TM_RESET_STATS:
+        FMonitor.ResetStatistics();
+        FMonitor.PostAllNext();
+        break;
+    case TM_CLEAR_PORT_QUEUE:
+        PurgeAllQueues(unit == 0 ? std::nullopt : std::optional(unit));
+        if (message.lParam == 1)
+            FEvents.PortQueueCleared.Set();
+        break;
+    case TM_END_SESSION:
+        EndSession(unit, message.lParam);
+        break;
+    case TM_RELOGIN:
+        Relogin(unit);
+        break;
+    case TM_REPORT_SLAVE_ID:
+        ReportSlaveId(static_cast<int>(message.wParam));
+        break;
+    case TM_TERMINATE:
+        FLine.Stop();
+        break;
+    default:
+        break;
+    }
+}
+
+void TModbusPort::Configure(const TPortSettings& settings)
+{
+    if (!settings.enabled || settings.portIndex != FSettings.portIndex || settings.baudRate != FSettings.baudRate)
+        ClosePort();
+    FSettings = settings;
+    FPacketRetries = settings.packetRetries;
+    FMonitor.SetPortIndex(settings.portIndex);
+    FMonitor.ResetStatistics();
+    FAccess.Configure(settings);
+}
+
+void TModbusPort::OpenPort()
+{
+    if (!FAccess.Open())
+        return;
+    FTransactions.PauseUntil(FAccess.ReadyAt());
+    FLine.Pause(FTransactions.PauseLeft());
+}
+
+void TModbusPort::ClosePort()
+{
+    if (!FAccess.IsUnused())
+        return;
+    FLine.Pause(TPortAccess::SettlingTime);
+    FAccess.Close();
+}
+
+void TModbusPort::EndSession(UnitId id, MessageParam how)
+{
+    PurgeAllQueues(id);
+    if (const POnlineUnit unit = FAccess.FindUnit(id)) {
+        const bool loggedOut = (how == EndIfLoggedOut || how == EndAfterLogout) && LogOut(unit);
+        if (how == EndIfLoggedOut && !loggedOut)
+            return;
+        FAccess.Detach(unit);
+        NoteQueueLengths();
+        if (FAccess.IsUnused())
+            FLine.EmptyBuffers();
+        // The modem of a telephone port has yet to hang up.
+        if (FSettings.type != PortType::PhoneModem)
+            ClosePort();
+    }
+    FEvents.UnitDisconnected.Set();
+}
+
+bool TModbusPort::LogOut(const POnlineUnit& unit)
+{
+    const TRegClass& command = unit->Map()[reg::RunDiagnostic];
+    FTransactions.PauseUntil(FAccess.ReadyAt());
+    const bool answered = FTransactions.RunOnce(
+        Prepare({.frame = modbus::WriteRequest(unit->SlaveAddress(), command.Address(), {&LogoutCommand, 1}),
+                 .unit = unit,
+                 .registerIndex = command.Index()}));
+    Purge(Queue::Normal, unit->Id());
+    return answered;
+}
+
+void TModbusPort::Relogin(UnitId id)
+{
+    const POnlineUnit unit = FAccess.FindUnit(id);
+    if (!unit || !unit->Map()[reg::PasswordsEnabled].AsBoolean())
+        return;
+    for (const int index : {reg::CurrentUsername, reg::CurrentPassword}) {
+        // A logon that is on its way is newer than the text that the unit acknowledged last.
+        TRegClass& field = unit->Map()[index];
+        field.SetBytes(field.ConfigBytes());
+    }
+}
+
+void TModbusPort::ReportSlaveId(int slave)
+{
+    const auto keep = [this](const modbus::SlaveId& id) {
+        const std::scoped_lock lock(FSlaveIdMutex);
+        FSlaveId = id;
+    };
+    keep({});
+    keep(FTransactions.ReportSlaveId(slave));
+    FEvents.UnitIdCompleted.Set();
+}
+
+PRequest TModbusPort::Prepare(TModbusRequest request) const
+{
+    request.retriesLeft = FPacketRetries;
+    return std::make_shared<TModbusRequest>(std::move(request));
+}
+
+void TModbusPort::QueueFileRequest(TModbusRequest request, qsizetype recordSize)
+{
+    if (recordSize < 0 || recordSize > modbus::MaxRecordSize) {
+        PostTo(request.window, {WM_FILE_ERROR, 0, FileRequestFailed});
+        return;
+    }
+    FQueues.AddFileRequest(Prepare(std::move(request)));
+    Wake();
+}
+
+void TModbusPort::Purge(Queue queue, std::optional<UnitId> unit)
+{
+    const auto isChosen = [unit](const TModbusRequest& request) { return !unit || request.unit->Id() == *unit; };
+    for (const PRequest& request : FQueues.RemoveIf(queue, isChosen)) {
+        if (request->IsRead())
+            request->Register().ReadDropped(request->Kind());
+    }
+    if (const int left = FQueues.Count(queue); left > 0)
+        FMonitor.ReportError(PortError::RequestsLeft, left);
+}
+
+void TModbusPort::PurgeAllQueues(std::optional<UnitId> unit)
+{
+    for (const Queue queue : {Queue::Background, Queue::Normal, Queue::HighPriority, Queue::InFlight})
+        Purge(queue, unit);
+}
+
+void TModbusPort::Wake()
+{
+    if (!FWakePosted.exchange(true))
+        FMessages.Post({WakeMessage});
+}
+
+} // namespace telvo::manager

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "manager/link/port/request.h"
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace telvo::manager {
+
+/// In the order in which they are served.
+enum class Queue { InFlight, HighPriority, Normal, Background };
+
+/// The waiting requests of one port, for any thread.
+///
+/// The lock is never held across a transaction or a call to a register. A request keeps its place while it is on
+/// the line, and the port thread shares it, so others may remove it meanwhile.
+class TRequestQueues {
+public:
+    /// Says whether it took the place of a background read of the same register.
+    bool AddRead(PRequest request, bool urgent);
+    /// Goes to the head, in place of an older write of the register and, if so asked, of its read.
+    /// Says whether a read went.
+    bool AddWrite(PRequest request, bool replaceRead);
+    void AddFileRequest(PRequest request);
+
+    /// The request that half duplex sends next, or null.
+    PRequest Next() const;
+    /// What full duplex sends next: the first request that is still in flight, alone; or else a new burst to one
+    /// slave, which ends with a file request or once it is longer than `burstRate` bytes.
+    std::vector<PRequest> StartBurst(int burstRate);
+
+    /// False when it was no longer there.
+    bool Remove(const PRequest& request);
+    void MoveToTail(const PRequest& request);
+    bool Holds(const PRequest& request) const;
+    std::vector<PRequest> RemoveIf(Queue queue, const std::function<bool(const TModbusRequest&)>& chosen);
+    int Count(Queue queue) const;
+
+private:
+    using List = std::deque<PRequest>;
+
+    List& ListOf(Queue queue) { return FLists[static_cast<std::size_t>(queue)]; }
+    /// Removes the request, and gives the list that held it.
+    List* Extract(const PRequest& request);
+
+    mutable std::mutex FMutex;
+    std::array<List, 4> FLists;
+};
+
+} // namespace telvo::manager

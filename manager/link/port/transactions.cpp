@@ -1,0 +1,223 @@
+#include "manager/link/port/transactions.h"
+
+#include "platform/messages/message_window.h"
+
+#include <algorithm>
+
+namespace telvo::manager {
+namespace {
+
+using namespace std::chrono_literals;
+using modbus::Function;
+
+constexpr auto PauseBeforeSlaveId = 500ms;
+
+/// An upload's records go to one file, and its closing record to the next.
+constexpr int UploadFiles[] = {0, 2, 6, 9, 14};
+constexpr int ClosingFiles[] = {1, 3, 7, 10, 15};
+
+ByteSpan AsBytes(QByteArrayView data)
+{
+    return {reinterpret_cast<const std::uint8_t*>(data.data()), static_cast<std::size_t>(data.size())};
+}
+
+bool ApplyFileEcho(const TModbusRequest& request, const QByteArray& echo)
+{
+    const auto differing = std::ranges::mismatch(echo, request.frame).in1;
+    if (differing != echo.end()) {
+        PostTo(request.window, {WM_FILE_ERROR, 0, differing - echo.begin()});
+        return false;
+    }
+    const int file = modbus::FileOf(request.frame);
+    if (std::ranges::count(UploadFiles, file) > 0)
+        PostTo(request.window, {WM_FILE_RECORD, 0, modbus::RecordOf(request.frame)});
+    else if (std::ranges::count(ClosingFiles, file) > 0)
+        PostTo(request.window, {WM_FILE_DONE});
+    return true;
+}
+
+} // namespace
+
+TTransactions::TTransactions(TRequestQueues& queues, TFrameLine& line, const TPortSettings& settings,
+                             TPortMonitor& monitor, TMessageQueue& portMessages)
+    : FQueues(queues), FLine(line), FSettings(settings), FMonitor(monitor), FPortMessages(portMessages)
+{
+}
+
+bool TTransactions::RunNext()
+{
+    if (FSettings.asynchronous) {
+        const std::vector<PRequest> burst = FQueues.StartBurst(FSettings.burstRate);
+        if (!burst.empty())
+            RunBurst(burst);
+        return !burst.empty();
+    }
+    const PRequest request = FQueues.Next();
+    if (request)
+        RunHalfDuplex(request);
+    return request != nullptr;
+}
+
+bool TTransactions::RunOnce(const PRequest& request)
+{
+    FLine.Pause(PauseLeft());
+    const Exchange exchange = Transact({&request, 1});
+    if (exchange.outcome == Outcome::Answered)
+        Complete(request, exchange.replies.front());
+    return exchange.outcome == Outcome::Answered;
+}
+
+modbus::SlaveId TTransactions::ReportSlaveId(int slave)
+{
+    FLine.Pause(std::max(PauseLeft(), PauseBeforeSlaveId));
+    FLine.EmptyBuffers();
+    const QByteArray request = modbus::SlaveIdRequest(slave);
+    const QByteArray reply = FLine.IsOpen() && FLine.Send({&request, 1}) ? FLine.Receive() : QByteArray();
+    if (modbus::HasGoodCrc(reply) && modbus::IsException(reply))
+        FMonitor.Count(WM_STAT_EXCEPTIONS);
+
+    const modbus::SlaveId id = modbus::ParseSlaveId(reply);
+    if (id.slave == modbus::SlaveId::Failed)
+        FLine.Pause(FSettings.retryTimeout);
+    return id;
+}
+
+void TTransactions::PauseUntil(Instant end)
+{
+    FPauseEnd = std::max(FPauseEnd, end);
+}
+
+std::chrono::milliseconds TTransactions::PauseLeft() const
+{
+    return std::max(std::chrono::ceil<std::chrono::milliseconds>(FPauseEnd - Clock::Now()), 0ms);
+}
+
+void TTransactions::RunHalfDuplex(const PRequest& request)
+{
+    const Exchange exchange = Transact({&request, 1});
+    if (exchange.outcome == Outcome::Answered)
+        Complete(request, exchange.replies.front());
+    else if (exchange.outcome != Outcome::NotSent)
+        ExhaustIfSpent(request);
+}
+
+void TTransactions::RunBurst(const std::vector<PRequest>& burst)
+{
+    const auto [outcome, replies] = Transact(burst);
+    // Only its place in the row ties a read's reply, or a refusal, to its request, and one lost frame shifts the
+    // row. So unless all were answered, those stay in flight and go again alone. An echo names its request.
+    for (std::size_t index = 0; index < replies.size(); ++index) {
+        if (outcome == Outcome::Answered || (burst[index]->IsWrite() && !modbus::IsException(replies[index])))
+            Complete(burst[index], replies[index]);
+    }
+    if (outcome == Outcome::BadReply && burst.size() == 1)
+        ExhaustIfSpent(burst.front());
+}
+
+TTransactions::Exchange TTransactions::Transact(std::span<const PRequest> requests)
+{
+    if (!FLine.IsOpen())
+        return {Outcome::NotSent};
+    std::vector<QByteArray> frames;
+    for (const PRequest& request : requests) {
+        --request->retriesLeft;
+        frames.push_back(request->frame);
+    }
+
+    FLine.EmptyBuffers();
+    Exchange exchange{FLine.Send(frames) ? Outcome::Answered : Outcome::NotSent};
+    for (auto request = requests.begin(); request != requests.end() && exchange.outcome == Outcome::Answered;
+         ++request) {
+        QByteArray reply = FLine.Receive();
+        exchange.outcome = Check(reply, **request);
+        if (exchange.outcome == Outcome::Answered)
+            exchange.replies.push_back(std::move(reply));
+    }
+    if (exchange.outcome == Outcome::Answered)
+        return exchange;
+
+    // On a slow line the rest of a burst's replies outlast the pause, and would pass for answers to the repeats.
+    if (requests.size() > 1 && (exchange.outcome == Outcome::StrayReply || exchange.outcome == Outcome::BadReply))
+        FLine.SkipReplies(std::ssize(requests));
+    FLine.EmptyBuffers();
+    PauseUntil(Clock::After(FSettings.retryTimeout));
+    return exchange;
+}
+
+TTransactions::Outcome TTransactions::Check(const QByteArray& reply, const TModbusRequest& request)
+{
+    if (reply.isEmpty()) {
+        FMonitor.Count(WM_STAT_NO_REPLIES);
+        FMonitor.ReportError(PortError::NoReply);
+        return Outcome::NoReply;
+    }
+    const bool stray = FSettings.asynchronous && !modbus::IsFromAddressee(reply, request.frame);
+    if (!stray && modbus::HasGoodCrc(reply)) {
+        if (modbus::Matches(reply, request.frame))
+            return Outcome::Answered;
+        FMonitor.ReportError(PortError::WrongReply);
+    }
+    FMonitor.Count(WM_STAT_BAD_CRCS);
+    FMonitor.ReportError(PortError::BadCrc);
+    return stray ? Outcome::StrayReply : Outcome::BadReply;
+}
+
+void TTransactions::ExhaustIfSpent(const PRequest& request)
+{
+    if (request->retriesLeft >= 0)
+        return;
+    if (request->IsWrite()) {
+        FQueues.MoveToTail(request);
+    } else if (request->IsFileRequest()) {
+        // It stays until its window cancels it.
+        if (FQueues.Holds(request))
+            PostTo(request->window, {WM_FILE_ERROR, 0, FileRequestFailed});
+    } else if (FQueues.Remove(request)) {
+        request->Register().ReadDropped(request->Kind());
+        FMonitor.Count(WM_STAT_DROPPED);
+    }
+}
+
+void TTransactions::Complete(const PRequest& request, const QByteArray& reply)
+{
+    // A register may as well learn what the unit holds, but a window that has cancelled is not to hear more.
+    const bool wanted = FQueues.Remove(request) || !request->IsFileRequest();
+    FMonitor.Count(wanted && Apply(*request, reply) ? WM_STAT_HANDLED : WM_STAT_UNHANDLED);
+}
+
+bool TTransactions::Apply(const TModbusRequest& request, const QByteArray& reply)
+{
+    if (modbus::IsException(reply))
+        return ApplyRefusal(request);
+    if (request.Is(Function::WriteFileRecord))
+        return ApplyFileEcho(request, reply);
+
+    if (request.Is(Function::ReadFileRecord)) {
+        const QByteArray data = modbus::RecordData(reply).toByteArray();
+        PostTo(request.window, {WM_FILE_RECORD, data.size(), 0, TFileRecordData{data}});
+    } else if (const ByteSpan value = AsBytes(modbus::RegisterData(reply, request.frame)); request.IsRead()) {
+        request.Register().ReadAnswered(value, request.Kind());
+    } else {
+        request.Register().WriteAcknowledged(value);
+    }
+    return true;
+}
+
+bool TTransactions::ApplyRefusal(const TModbusRequest& request)
+{
+    // The unit may have dropped the logon. A refused logon is not tried again, or it would be for ever.
+    const bool isLogon = request.IsWrite() && (request.registerIndex == reg::CurrentUsername ||
+                                               request.registerIndex == reg::CurrentPassword);
+    if (!isLogon)
+        FPortMessages.Post({TM_RELOGIN, request.unit->Id(), 1});
+
+    if (request.IsFileRequest())
+        PostTo(request.window, {WM_FILE_ERROR, 0, FileRequestFailed});
+    if (request.IsRead()) {
+        FMonitor.Count(WM_STAT_EXCEPTIONS);
+        request.Register().ReadRefused(request.Kind());
+    }
+    return request.IsRead();
+}
+
+} // namespace telvo::manager

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "manager/link/port/frame_line.h"
+#include "manager/link/port/request_queues.h"
+#include "platform/messages/message_queue.h"
+
+namespace telvo::manager {
+
+/// Sends a port's requests, checks and applies the replies, and retries. For the port thread.
+class TTransactions {
+public:
+    /// A unit that refuses a request is reported to `portMessages` with TM_RELOGIN.
+    TTransactions(TRequestQueues& queues, TFrameLine& line, const TPortSettings& settings, TPortMonitor& monitor,
+                  TMessageQueue& portMessages);
+
+    /// Runs one half-duplex transaction or one full-duplex burst. False when nothing was queued.
+    bool RunNext();
+    /// One try of a request that is in no queue. Says whether it was answered.
+    bool RunOnce(const PRequest& request);
+    modbus::SlaveId ReportSlaveId(int slave);
+
+    /// Keeps the line quiet for a while. A failed try does so for the retry time-out.
+    void PauseUntil(Instant end);
+    /// `RunNext` is not due before this has passed; the other two wait for it themselves.
+    std::chrono::milliseconds PauseLeft() const;
+
+private:
+    enum class Outcome { Answered, NotSent, NoReply, StrayReply, BadReply };
+    struct Exchange {
+        Outcome outcome = Outcome::Answered;
+        /// Good ones, to the first so many requests.
+        std::vector<QByteArray> replies;
+    };
+
+    void RunHalfDuplex(const PRequest& request);
+    void RunBurst(const std::vector<PRequest>& burst);
+    Exchange Transact(std::span<const PRequest> requests);
+    Outcome Check(const QByteArray& reply, const TModbusRequest& request);
+    void ExhaustIfSpent(const PRequest& request);
+
+    void Complete(const PRequest& request, const QByteArray& reply);
+    /// Says whether the reply counts as handled.
+    bool Apply(const TModbusRequest& request, const QByteArray& reply);
+    bool ApplyRefusal(const TModbusRequest& request);
+
+    TRequestQueues& FQueues;
+    TFrameLine& FLine;
+    const TPortSettings& FSettings;
+    TPortMonitor& FMonitor;
+    TMessageQueue& FPortMessages;
+    Instant FPauseEnd;
+};
+
+} // namespace telvo::manager
