@@ -9,22 +9,6 @@
 namespace telvo {
 namespace {
 
-QString TitleFor(QMessageBox::Icon icon)
-{
-    switch (icon) {
-    case QMessageBox::Information:
-        return "Information";
-    case QMessageBox::Warning:
-        return "Warning";
-    case QMessageBox::Critical:
-        return "Error";
-    case QMessageBox::Question:
-        return "Confirm";
-    default:
-        return QApplication::applicationName();
-    }
-}
-
 QMessageBox::StandardButton SafestOf(QMessageBox::StandardButtons buttons)
 {
     for (const auto button : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Abort}) {
@@ -48,9 +32,25 @@ std::optional<QString> AskLine(QWidget* parent, const QString& title, const QStr
 
 } // namespace
 
+QString MessageBoxTitle(QMessageBox::Icon icon)
+{
+    switch (icon) {
+    case QMessageBox::Information:
+        return "Information";
+    case QMessageBox::Warning:
+        return "Warning";
+    case QMessageBox::Critical:
+        return "Error";
+    case QMessageBox::Question:
+        return "Confirm";
+    default:
+        return QApplication::applicationName();
+    }
+}
+
 QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const MessageBox& box)
 {
-    const QString title = box.title.isEmpty() ? TitleFor(box.icon) : box.title;
+    const QString title = box.title.isEmpty() ? MessageBoxTitle(box.icon) : box.title;
     TModal<QMessageBox> dialog(box.icon, title, box.text, box.buttons, DialogParent(parent));
     dialog->setTextFormat(Qt::PlainText);
     dialog->setDefaultButton(box.defaultButton);

@@ -18,6 +18,9 @@ struct MessageBox {
     QString title;
 };
 
+/// The title of a box that was given none.
+QString MessageBoxTitle(QMessageBox::Icon icon);
+
 /// Returns the button pressed. A box that is closed in any other way gives Cancel, else No, else Abort, else OK.
 QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const MessageBox& box);
 

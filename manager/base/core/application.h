@@ -1,6 +1,6 @@
 #pragma once
 
-// What holds for the manager as a whole: where it keeps things, and whether it is about to end.
+// What holds for the manager as a whole: where it keeps things, the viewers it starts, and whether it is about to end.
 
 #include <QString>
 
@@ -12,6 +12,10 @@ inline constexpr auto MakerWebAddress = "https://www.example.com/";
 QString WorkingDirectory();
 
 QString HelpFilePath();
+
+/// Start the viewers, which live on by themselves. A failure is logged.
+void LaunchDataLogViewer();
+void LaunchEventLogViewer();
 
 /// Set once the main window starts to close. Any thread may ask.
 bool IsShuttingDown();

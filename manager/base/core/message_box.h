@@ -56,7 +56,7 @@ void ReportLowResources();
 void ShowUnderDevelopment();
 
 /// Puts the boxes above before the operator, for as long as it lives; without one they are not shown. The main
-/// thread makes one, with `ShowMessageBox` of manager/base/windows as its presenter.
+/// thread makes one, with `PresentMessageBox` of manager/base/windows as its presenter.
 class TMessageBoxHost {
 public:
     using Presenter = std::function<BoxResult(const MessageBoxRequest&)>;

@@ -32,6 +32,14 @@ bool IsLogged(int level);
 /// as "<name>.old".
 void AddStatusMessage(int level, const QString& text);
 
+/// Logs the error of a failed `Result` at level 0. True when it did not fail.
+bool LogFailure(const auto& result)
+{
+    if (!result)
+        AddStatusMessage(0, result.Message());
+    return static_cast<bool>(result);
+}
+
 /// Sets the present file aside as "<name>.old" and begins a new one. Call it when the file is switched on.
 void StartLogFile();
 

@@ -1,0 +1,88 @@
+#include "manager/base/core/application.h"
+#include "manager/base/core/message_box.h"
+#include "manager/base/windows/prompts.h"
+#include "manager/base/windows/timed_box.h"
+#include "tests/gui/driver.h"
+#include "tests/manager/base/recorder/recorder.h"
+#include "tests/support/files.h"
+#include "tests/support/test_clock.h"
+#include "tests/support/wait.h"
+
+#include <QApplication>
+
+#include <gmock/gmock.h>
+
+#include <thread>
+
+namespace telvo::manager {
+namespace {
+
+using namespace std::chrono_literals;
+using test::TControl;
+
+TEST(MessageBoxes, APostedBoxIsCutLoggedAndShownOnTheMainThreadButNotDuringShutdown)
+{
+    test::TOperatorRecorder seen;
+    std::thread([] { PostMessageBox(QString(2000, 'x'), 5s, BoxButton::Retry, BoxType::Error); }).join();
+    ASSERT_TRUE(test::WaitFor([&] { return !seen.boxes.empty(); }));
+
+    SetShuttingDown(true);
+    EXPECT_EQ(TimedMessageBox("late", NoTimeout, BoxButton::Ok, BoxType::Error), BoxResult::None);
+    SetShuttingDown(false);
+    const MessageBoxRequest posted{QString(1024, 'x'), 5s, BoxButton::Retry, BoxType::Error};
+    EXPECT_THAT(seen.boxes, testing::ElementsAre(posted));
+    EXPECT_THAT(seen.lines, testing::ElementsAre(posted.text, "late"));
+}
+
+TEST(MessageBoxes, EachWayOfEndingABoxHasItsResult)
+{
+    TestClock clock;
+    test::TGui gui;
+    const auto click = [](const char* button) { return [=](const TControl& box) { box[button].Click(); }; };
+    const auto waitOut = [&](const TControl& box) {
+        box.Screenshot("timed_box");
+        clock.Advance(24s);
+        test::PumpFor(50ms);
+        ASSERT_TRUE(box.IsShown());
+        EXPECT_TRUE(QApplication::activeModalWidget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        clock.Advance(1s);
+    };
+    const BoxButtons yesNo = BoxButton::Yes | BoxButton::No;
+    const struct {
+        BoxButtons buttons;
+        test::TDriver::Script act;
+        BoxResult result;
+    } cases[] = {
+        {yesNo | BoxButton::Cancel, click("No"), BoxResult::No},
+        {yesNo | BoxButton::Help, click("Help"), BoxResult::Help},
+        {yesNo, [](const TControl& box) { box.Press("Return"); }, BoxResult::Yes},
+        {yesNo, [](const TControl& box) { box.Close(); }, BoxResult::Ok},
+        {yesNo | BoxButton::Cancel, [](const TControl& box) { box.Press("Esc"); }, BoxResult::Cancel},
+        {yesNo | BoxButton::Cancel, waitOut, BoxResult::Ok},
+    };
+    for (const auto& [buttons, act, result] : cases) {
+        gui.When("Send the updates?", act);
+        EXPECT_EQ(PresentMessageBox({"Send the updates?", 25s, buttons, BoxType::Confirmation}), result);
+    }
+}
+
+TEST(Prompts, GiveTheChoiceOrWhatTheyStartedFrom)
+{
+    test::TGui gui;
+    test::WriteFile("logos/a.png", "");
+    test::WriteFile("other/b.png", "");
+    const QString current = test::HomePath("logos/a.png");
+
+    gui.AnswerFile(test::HomePath("other/b.png"));
+    EXPECT_EQ(PromptOpenFile(current, "Logo"), test::HomePath("other/b.png"));
+    gui.Answer("Logo", "Cancel");
+    EXPECT_EQ(PromptOpenFile(current, "Logo"), current);
+
+    gui.AnswerFile(test::HomePath("other"));
+    EXPECT_EQ(PromptDirectory(current), test::HomePath("other") + '/');
+    gui.Answer("Select a directory:", "Cancel");
+    EXPECT_EQ(PromptDirectory(current), test::HomePath("logos") + '/');
+}
+
+} // namespace
+} // namespace telvo::manager
