@@ -12,8 +12,6 @@ namespace {
 using Table = std::vector<TUAF>;
 using enum UafSource;
 
-constexpr int BoardInputs = 16;
-constexpr int BoardOutputs = 8;
 constexpr int BitsPerWord = 16;
 
 TUAF NewUaf(const UafAddress& address, int value, int base = reg::None, int description = reg::None)

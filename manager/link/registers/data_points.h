@@ -11,6 +11,11 @@
 namespace telvo::manager {
 
 inline constexpr int DataPointCount = 6580;
+
+// The I/O points: those of the main board, then those of each expansion module.
+inline constexpr int BoardInputs = 16;
+inline constexpr int BoardOutputs = 8;
+inline constexpr int BoardPoints = BoardInputs + BoardOutputs;
 inline constexpr int PointsPerModule = 8;
 
 /// One data point of a unit, and the registers behind it.

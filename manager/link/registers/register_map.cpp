@@ -1,5 +1,6 @@
 #include "manager/link/registers/register_map.h"
 
+#include "datalib/telvo_lib.h"
 #include "manager/base/core/message_box.h"
 #include "manager/base/core/private_messages.h"
 #include "manager/link/registers/unit_entry.h"
@@ -21,6 +22,7 @@ TTelvoMap::TTelvoMap(TUnitEntry& owner, int unitNumber)
 {
     for (const RegisterSpec& spec : RegisterLayout())
         FRegisters.emplace_back(spec, *this);
+    FHasSharedTable = AddUAFMap(FUnitNumber, DataPointCount);
 }
 
 TTelvoMap::~TTelvoMap()
@@ -30,7 +32,8 @@ TTelvoMap::~TTelvoMap()
 
 void TTelvoMap::RemoveSharedTable()
 {
-    FHasSharedTable = false;
+    if (std::exchange(FHasSharedTable, false))
+        RemoveUAFMap(FUnitNumber);
 }
 
 TRegClass& TTelvoMap::operator[](int index)

@@ -107,7 +107,6 @@ private:
     void NotifyRead(int index) const;
     void NotifyWriteQueued(int index) const;
     void NotifyWriteDone(int index) const;
-    void Publish(int index, bool keepValue) const;
     void RemoveSharedTable();
 
     TUnitEntry& FOwner;
