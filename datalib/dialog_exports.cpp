@@ -2,9 +2,10 @@
 #include "datalib/choosers/unit_chooser.h"
 #include "datalib/library_state.h"
 #include "datalib/telvo_lib.h"
+#include "platform/ui/message_boxes.h"
+#include "platform/ui/modal.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 namespace telvo {
 
@@ -19,24 +20,18 @@ void RequireWidgets()
         throw Exception("This program cannot show windows");
 }
 
-void ShowMessage(const QString& text)
-{
-    RequireWidgets();
-    QMessageBox::information(nullptr, QGuiApplication::applicationDisplayName(), text);
-}
-
 /// The index is that of the selected point, but only OK gives its name. Nothing when the table is not open.
 std::optional<PointChoice> ChoosePoint(int unit, UafSelectFilter filter)
 {
+    RequireWidgets();
     const TUAFMap* const map = Library().maps.Find(unit);
     if (!map) {
-        ShowMessage("Unit Not Connected.");
+        ShowMessage(nullptr, "Unit Not Connected.");
         return std::nullopt;
     }
-    RequireWidgets();
-    TfrmDLLSelectUAF chooser(PointChoices(*map, filter));
-    const bool accepted = chooser.exec() == QDialog::Accepted;
-    PointChoice choice = chooser.SelectedPoint().value_or(PointChoice{});
+    TModal<TfrmDLLSelectUAF> chooser(PointChoices(*map, filter));
+    const bool accepted = chooser.Run();
+    PointChoice choice = chooser->SelectedPoint().value_or(PointChoice{});
     if (!accepted)
         choice.name.clear();
     return choice;
@@ -48,8 +43,8 @@ int SelectUnit(int position)
 {
     constexpr int NoUnit = -1;
     RequireWidgets();
-    TfrmDLLSelectUnit chooser(GetUnitNames(), position);
-    return chooser.exec() == QDialog::Accepted ? chooser.SelectedUnit().value_or(NoUnit) : NoUnit;
+    TModal<TfrmDLLSelectUnit> chooser(GetUnitNames(), position);
+    return chooser.Run() ? chooser->SelectedUnit().value_or(NoUnit) : NoUnit;
 }
 
 QString SelectUAF_Filter(int unit, UafSelectFilter filter)
@@ -71,7 +66,8 @@ int SelectUAF_Index(int unit, QString& name)
 
 void TestIt()
 {
-    ShowMessage("test");
+    RequireWidgets();
+    ShowMessage(nullptr, "test");
 }
 
 } // namespace telvo

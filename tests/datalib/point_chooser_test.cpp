@@ -1,0 +1,95 @@
+#include "tests/datalib/publishing.h"
+#include "tests/gui/driver.h"
+
+#include <gmock/gmock.h>
+
+namespace telvo::test {
+namespace {
+
+class PointChooser : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(PublishUnit(12)); }
+
+    /// For each category that the filter offers: its name, the number of its points, the first and the last.
+    QStringList Offer(UafSelectFilter filter)
+    {
+        QStringList offer;
+        gui.When("Select Data Point", [&](const TControl& chooser) {
+            for (const QString& category : chooser["cboSource"].Items()) {
+                if (!offer.isEmpty())
+                    chooser["cboSource"].Pick(category);
+                const QStringList points = chooser["lstAvail"].Items();
+                offer << QString("%1 %2 %3..%4")
+                             .arg(category)
+                             .arg(points.size())
+                             .arg(points.value(0).section(':', 0, 0),
+                                  points.value(points.size() - 1).section(':', 0, 0));
+            }
+            chooser["OK"].Click();
+        });
+        EXPECT_EQ(SelectUAF_Filter(12, filter), "");
+        return offer;
+    }
+
+    TGui gui;
+};
+
+TEST_F(PointChooser, ListsWhatTheFilterSelects)
+{
+    using namespace uaf_filter;
+    const std::pair<UafSelectFilter, QStringList> cases[] = {
+        {18, {"Outputs 8 O,0,0..O,0,7", "Bits 4096 B,0,0..B,255,15"}},
+        {0x12453,
+         {"Inputs 16 I,0,0..I,0,15", "Outputs 8 O,0,0..O,0,7", "Timers 192 T,0,0..T,63,2", "Counters 320 N,0,0..N,63,4",
+          "Bits 4096 B,0,0..B,255,15", "C Variables 1024 C,0,0..C,1023,0", "Gas Flow 4 G,0,0..G,3,0"}},
+        {0x3EC,
+         {"Timers 320 T,0,0..T,63,4", "Counters 448 N,0,0..N,63,6", "Ladder Variables 128 V,0,0..V,127,0",
+          "C Variables 1024 C,0,0..C,1023,0", "Gas Flow 96 G,0,0..G,3,23", "Alarms 64 A,0,0..A,63,0",
+          "Diagnostics 132 D,0,0..D,15,6"}},
+        {0x3FC0C, {"Timers 64 T,0..T,63", "Counters 64 N,0..N,63", "Gas Flow 8 G,0,0..G,3,6"}},
+        {TimerFlags | TimerNumbers | CounterFlags | CounterNumbers | GasFlow | GasFlowElement6,
+         {"Timers 192 T,0,0..T,63,2", "Counters 320 N,0,0..N,63,4", "Gas Flow 96 G,0,0..G,3,23"}},
+        {Timers | TimerNumbers | Counters | CounterNumbers, {"Timers 128 T,0,3..T,63,4", "Counters 128 N,0,5..N,63,6"}},
+        {0, {}},
+    };
+    for (const auto& [filter, offer] : cases)
+        EXPECT_EQ(Offer(filter), offer) << std::hex << filter;
+}
+
+TEST_F(PointChooser, OnlyOKGivesTheNameButTheIndexComesAnyway)
+{
+    for (const auto& [button, expected] : {std::pair{"OK", "O,0,1"}, {"Cancel", ""}}) {
+        gui.When("Select Data Point", [name = button](const TControl& chooser) {
+            chooser["cboSource"].Pick("Outputs");
+            chooser["lstAvail"].ClickItem("O,0,1: Output 0.1");
+            chooser.Screenshot("select_point");
+            chooser[name].Click();
+        });
+        QString name = "old";
+        EXPECT_EQ(SelectUAF_Index(12, name), 17);
+        EXPECT_EQ(name, expected);
+    }
+}
+
+TEST_F(PointChooser, ADoubleClickChoosesEvenAfterTheTableWasClosed)
+{
+    gui.When("Select Data Point", [](const TControl& chooser) {
+        RemoveUAFMap(12);
+        chooser["cboSource"].Pick("Alarms");
+        chooser["lstAvail"].ClickItem("A,2,0: Alarm 2.0", {.twice = true});
+    });
+    EXPECT_EQ(SelectUAF(12), "A,2,0");
+}
+
+TEST_F(PointChooser, SaysSoWhenTheTableIsNotOpen)
+{
+    QString name;
+    gui.Answer("Unit Not Connected.");
+    EXPECT_EQ(SelectUAF_Index(13, name), 0);
+    EXPECT_EQ(name, "I,0,0");
+    gui.Answer("Unit Not Connected.");
+    EXPECT_EQ(SelectUAF(13), "");
+}
+
+} // namespace
+} // namespace telvo::test
