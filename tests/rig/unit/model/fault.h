@@ -1,0 +1,53 @@
+#pragma once
+
+#include "tests/rig/unit/model/frame.h"
+
+#include <array>
+
+namespace telvo::rig {
+
+/// A way to misbehave, and the requests that it strikes: of those that match, it spares the first `skip`, then strikes
+/// every `every`th, `count` times in all.
+struct Fault {
+    enum Kind {
+        /// The request never arrives.
+        Drop,
+        /// The request is carried out, and the reply never arrives.
+        LoseReply,
+        BadCrc,
+        /// The reply lacks its last `value` bytes (1).
+        Cut,
+        /// The reply comes `value` milliseconds late (1000), and later ones wait for it.
+        Late,
+        /// The reply comes from slave `value` (the next one), with a good CRC.
+        Foreign,
+        /// The request is refused with code `value` (2).
+        Exception,
+        /// The reply announces `value` bytes (255) and brings them, with a good CRC.
+        Oversized,
+        /// Byte `value` of the reply (the last before the CRC) is inverted, with a good CRC.
+        WrongByte
+    };
+    static constexpr int Always = -1;
+
+    Kind kind = Drop;
+    /// 0 stands for the value in brackets above.
+    int value = 0;
+    int skip = 0;
+    int every = 1;
+    int count = 1;
+    int slave = Any;
+    int function = Any;
+    int address = Any;
+    int file = Any;
+    int record = Any;
+
+    FrameFilter Filter() const { return {slave, function, address, file, record}; }
+    int ValueOr(int usual) const { return value != 0 ? value : usual; }
+};
+
+/// On the control channel, in the order of `Fault::Kind`.
+inline constexpr std::array FaultNames{"drop",    "lose-reply", "bad-crc",   "cut",       "late",
+                                       "foreign", "exception",  "oversized", "wrong-byte"};
+
+} // namespace telvo::rig

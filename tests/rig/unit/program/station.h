@@ -1,0 +1,54 @@
+#pragma once
+
+#include "tests/rig/unit/model/fault.h"
+#include "tests/rig/unit/model/unit.h"
+#include "tests/rig/unit/program/wire.h"
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace telvo::rig {
+
+/// The units on one line: hands each request to its unit, lets faults strike, and keeps the frame log.
+class TStation {
+public:
+    explicit TStation(TPseudoTerminal::Wiring wiring) : wire(wiring) {}
+
+    /// To be called when the wire's descriptor is readable.
+    void Receive(Instant now);
+    /// Does what is due, and says when there is more to do.
+    Instant Serve(Instant now);
+
+    void Inject(const Fault& fault) { FFaults.push_back({fault}); }
+    void ClearFaults() { FFaults.clear(); }
+
+    TWire wire;
+    std::deque<TUnitModel> units;
+    /// The oldest go when it grows very long.
+    std::deque<Frame> frames;
+    bool silent = false;
+    /// Also prints each frame to standard error.
+    bool tracing = false;
+    /// The world around the units.
+    std::function<void(std::chrono::milliseconds elapsed)> onTick;
+
+private:
+    struct ArmedFault {
+        Fault fault;
+        int matches = 0;
+    };
+
+    void Handle(const QByteArray& request, Instant now);
+    std::optional<Fault> Strike(const Frame& request);
+
+    const Instant FStart = std::chrono::steady_clock::now();
+    Instant FLastTick = FStart;
+    Instant FLastInput;
+    QByteArray FInput;
+    int FBurst = 0;
+    std::vector<ArmedFault> FFaults;
+};
+
+} // namespace telvo::rig

@@ -1,0 +1,144 @@
+#include "tests/rig/unit/program/wire.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <system_error>
+#include <termios.h>
+
+namespace telvo::rig {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int BitsPerByte = 10;
+/// A slow reply trickles in, in pieces of this size.
+constexpr qsizetype PieceSize = 16;
+/// Control signals announce no change, so they are looked at this often.
+constexpr auto SignalInterval = 1ms;
+constexpr auto CarrierTail = 10ms;
+
+TFileDescriptor OpenDevice(const QByteArray& path)
+{
+    TFileDescriptor device(::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!device)
+        throw std::system_error(errno, std::generic_category(), path.toStdString());
+    return device;
+}
+
+bool HasUnreadInput(const TFileDescriptor& terminal)
+{
+    int count = 0;
+    return ::ioctl(terminal.Get(), FIONREAD, &count) == 0 && count > 0;
+}
+
+} // namespace
+
+void TWire::Attach(const QByteArray& device)
+{
+    FAttached = OpenDevice(device);
+    FOutput.clear();
+    if (termios mode{}; ::tcgetattr(FAttached.Get(), &mode) == 0) {
+        ::cfmakeraw(&mode);
+        ::tcsetattr(FAttached.Get(), TCSANOW, &mode);
+    }
+}
+
+void TWire::Detach()
+{
+    FAttached.Reset();
+    FOutput.clear();
+}
+
+void TWire::SetBaudRate(int baudRate)
+{
+    FByteTime = baudRate > 0 ? std::chrono::nanoseconds(1s) * BitsPerByte / baudRate : 0ns;
+}
+
+void TWire::UseRadio(std::chrono::milliseconds ctsDelay, bool echo)
+{
+    FTerminal.SetSignal(&LineSignals::cts, false);
+    FRadio = Radio{ctsDelay, echo, OpenDevice(FTerminal.Path().toLocal8Bit())};
+}
+
+void TWire::SetChannelBusy(bool busy)
+{
+    FTerminal.SetSignal(&LineSignals::dcd, busy);
+    FChannelBusy = busy;
+}
+
+int TWire::Descriptor() const
+{
+    return FAttached ? FAttached.Get() : FTerminal.Descriptor();
+}
+
+QByteArray TWire::Receive()
+{
+    std::array<char, 4096> block;
+    const ssize_t count = ::read(Descriptor(), block.data(), block.size());
+    if (count <= 0) {
+        if (FAttached && (count == 0 || (errno != EAGAIN && errno != EINTR)))
+            Detach();
+        return {};
+    }
+    const QByteArray bytes(block.data(), count);
+    if (FRadio && FRadio->echo)
+        Write(bytes);
+    return bytes;
+}
+
+void TWire::CountReceived(qsizetype size, Instant now)
+{
+    FReceivedUntil = std::max(FReceivedUntil, now) + size * FByteTime;
+}
+
+void TWire::Send(const QByteArray& bytes, Instant now, std::chrono::milliseconds delay)
+{
+    FSendingUntil = std::max(FSendingUntil, std::max(FReceivedUntil, now) + delay);
+    for (qsizetype offset = 0; offset < bytes.size(); offset += PieceSize) {
+        const QByteArray piece = bytes.mid(offset, PieceSize);
+        FSendingUntil += piece.size() * FByteTime;
+        FOutput.push_back({FSendingUntil, piece});
+    }
+}
+
+Instant TWire::Serve(Instant now)
+{
+    if (FRadio)
+        Key(now);
+    // A radio cannot answer while the other one holds the channel.
+    const bool channelTaken = FRadio && FRadio->keyedAt;
+    QByteArray due;
+    for (; !channelTaken && !FOutput.empty() && FOutput.front().due <= now; FOutput.pop_front())
+        due += FOutput.front().bytes;
+    if (FRadio) {
+        if (!due.isEmpty() || (now < FRadio->carrierUntil && HasUnreadInput(FRadio->masterSide)))
+            FRadio->carrierUntil = now + CarrierTail + PieceSize * FByteTime;
+        FTerminal.SetSignal(&LineSignals::dcd, FChannelBusy || now < FRadio->carrierUntil);
+    }
+    if (!due.isEmpty())
+        Write(due);
+    if (FRadio)
+        return now + SignalInterval;
+    return FOutput.empty() ? Instant::max() : FOutput.front().due;
+}
+
+void TWire::Key(Instant now)
+{
+    if (!FTerminal.Rts())
+        FRadio->keyedAt.reset();
+    else if (!FRadio->keyedAt)
+        FRadio->keyedAt = now;
+    const bool clear = FRadio->keyedAt && FRadio->ctsDelay >= 0ms && now - *FRadio->keyedAt >= FRadio->ctsDelay;
+    FTerminal.SetSignal(&LineSignals::cts, clear);
+}
+
+void TWire::Write(const QByteArray& bytes)
+{
+    // As on a wire, what the receiver has no room for is lost.
+    [[maybe_unused]] const ssize_t written = ::write(Descriptor(), bytes.constData(), bytes.size());
+}
+
+} // namespace telvo::rig

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/core/file_descriptor.h"
+#include "tests/rig/line/pseudo_terminal.h"
+
+#include <QByteArray>
+
+#include <chrono>
+#include <deque>
+#include <optional>
+
+namespace telvo::rig {
+
+using Instant = std::chrono::steady_clock::time_point;
+
+/// What lies between the master and the units: a terminal, its speed, and perhaps a pair of radios.
+class TWire {
+public:
+    explicit TWire(TPseudoTerminal::Wiring wiring) : FTerminal(wiring) {}
+
+    TPseudoTerminal& Terminal() { return FTerminal; }
+    /// Serves `device` in place of the terminal, until it hangs up.
+    void Attach(const QByteArray& device);
+    void Detach();
+
+    void SetBaudRate(int baudRate);
+    /// With a negative delay, CTS never comes.
+    void UseRadio(std::chrono::milliseconds ctsDelay, bool echo);
+    void SetChannelBusy(bool busy);
+
+    int Descriptor() const;
+    /// To be called when the descriptor is readable.
+    QByteArray Receive();
+    /// Accounts for the time that `size` bytes take to arrive.
+    void CountReceived(qsizetype size, Instant now);
+    /// Queues bytes behind earlier ones, to leave `delay` after the last that were received.
+    void Send(const QByteArray& bytes, Instant now, std::chrono::milliseconds delay = {});
+    /// Does what is due, and says when there is more to do.
+    Instant Serve(Instant now);
+
+private:
+    struct Piece {
+        Instant due;
+        QByteArray bytes;
+    };
+
+    struct Radio {
+        std::chrono::milliseconds ctsDelay;
+        bool echo;
+        /// Keeps the terminal open, to see whether the master has read the reply.
+        TFileDescriptor masterSide;
+        std::optional<Instant> keyedAt;
+        /// Until when the unit's carrier lingers.
+        Instant carrierUntil;
+    };
+
+    void Key(Instant now);
+    void Write(const QByteArray& bytes);
+
+    TPseudoTerminal FTerminal;
+    TFileDescriptor FAttached;
+    std::chrono::nanoseconds FByteTime{0};
+    Instant FReceivedUntil;
+    Instant FSendingUntil;
+    std::deque<Piece> FOutput;
+    std::optional<Radio> FRadio;
+    bool FChannelBusy = false;
+};
+
+} // namespace telvo::rig
