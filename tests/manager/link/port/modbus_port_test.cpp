@@ -1,0 +1,287 @@
+#include "platform/serial/device_line.h"
+#include "tests/manager/link/port/port_fixture.h"
+#include "tests/rig/stock_slave/stock_slave.h"
+
+namespace telvo::manager {
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+using ModbusPort = PortTest;
+
+TEST(StockSlave, IsReadWrittenAndIdentifiedInBothModes)
+{
+    for (const bool fullDuplex : {false, true}) {
+        rig::TPseudoTerminal terminal;
+        terminal.InstallAs(1);
+        const rig::TStockSlave slave(terminal, 17);
+        TDeviceLine line;
+        test::TRunningPort port(line, {.packetTimeout = 20s, .asynchronous = fullDuplex, .burstRate = 250});
+        const POnlineUnit unit = port.AddUnit(17);
+        TTelvoMap& map = unit->Map();
+        map[reg::OnlineTimeout].SetInteger(600);
+        map[reg::RunDiagnostic].SetInteger(170);
+        map[reg::UnitName].SetString("Pump");
+        map[reg::DataLogInterval].QueueRead();
+        map[reg::SlaveAddress].QueueBackgroundRead();
+        port.Attach(unit);
+
+        ASSERT_TRUE(test::WaitFor([&] { return map[reg::SlaveAddress].ReadOnce(); }));
+        EXPECT_EQ(map[reg::SlaveAddress].AsInteger(), 0x08);
+        EXPECT_EQ(map[reg::DataLogInterval].AsInteger(), 0x0200'0201);
+        EXPECT_EQ(map.PendingWriteCount(), 0);
+        EXPECT_EQ(slave.Word(0x0118), 600);
+        EXPECT_EQ(slave.Word(0x083A), 0xAA00);
+        EXPECT_EQ(slave.Word(0x0813), WordOf('m', 'p'));
+        port.Command({TM_REPORT_SLAVE_ID, 17}, &NamedEvents::UnitIdCompleted);
+        EXPECT_EQ(port->LastSlaveId().slave, 17);
+    }
+}
+
+TEST_F(ModbusPort, ReportsWhatAUnitSaysOfItself)
+{
+    Start([](const QByteArray& request, int nth) { return nth == 0 ? Frame("05 11 03 6F 00 02") : Refusal(request); });
+    Attach();
+    port->Command({TM_REPORT_SLAVE_ID, 0}, &NamedEvents::UnitIdCompleted);
+    EXPECT_EQ(Port().LastSlaveId(), (modbus::SlaveId{5, 111, 2}));
+    port->Command({TM_REPORT_SLAVE_ID, 5}, &NamedEvents::UnitIdCompleted);
+    EXPECT_EQ(Port().LastSlaveId(), (modbus::SlaveId{-2, -1, -1}));
+    EXPECT_THAT(Requests(), ElementsAre(Frame("00 11"), Frame("05 11")));
+    EXPECT_EQ(Statistic(WM_STAT_EXCEPTIONS), 1);
+}
+
+TEST_F(ModbusPort, CountsEachSessionDownOnceAndClosesWithTheLast)
+{
+    Start([](const QByteArray& request, int) { return request[0] == 1 ? request : QByteArray(); });
+    const POnlineUnit silent = port->AddUnit(2);
+    Attach();
+    port->Attach(silent);
+
+    Port().Post({TM_END_SESSION, silent->Id(), EndIfLoggedOut});
+    EXPECT_EQ(Statistic(WM_STAT_NO_REPLIES), 1);
+    EXPECT_FALSE(NamedEvents().UnitDisconnected.IsSet());
+    EXPECT_EQ(Port().CurrentUnit(), silent);
+
+    EndSession(silent, EndAfterLogout);
+    EndSession(silent, EndAfterLogout);
+    EndSession(port->AddUnit(3), EndOfflineSession);
+    EXPECT_EQ(Port().SessionCount(), 1);
+    EXPECT_TRUE(line.IsOpen());
+
+    EndSession(unit, EndIfLoggedOut);
+    EXPECT_EQ(Requests().back(), Frame("01 06 083A AA00"));
+    EXPECT_EQ(Port().CurrentUnit(), nullptr);
+    EXPECT_FALSE(line.IsOpen());
+    EXPECT_THAT(Posted(WM_PORT_CLOSED), ElementsAre(1));
+
+    Attach();
+    Reg(reg::OnlineTimeout).SetInteger(5);
+    EXPECT_TRUE(test::WaitFor([&] { return !Reg(reg::OnlineTimeout).WritePending(); }));
+}
+
+TEST_F(ModbusPort, ATelephonePortStaysOpenForItsModem)
+{
+    settings = {.portIndex = 2, .type = PortType::PhoneModem, .baudRate = 9600, .flowControl = true};
+    Start();
+    port->Command({TM_PORT_OPEN}, &NamedEvents::PortInitialized);
+    EXPECT_EQ(line.ComNumber(), 3);
+    EXPECT_EQ(line.Settings(), (LineSettings{.baudRate = 9600, .hardwareFlow = true}));
+    EXPECT_THAT(Posted(WM_PORT_OPENED), ElementsAre(3));
+
+    Attach();
+    port->Command({TM_PORT_CLOSE}, &NamedEvents::PortInitialized);
+    EndSession(unit, EndFailedConnect);
+    EXPECT_TRUE(line.IsOpen());
+    port->Command({TM_PORT_CLOSE}, &NamedEvents::PortInitialized);
+    EXPECT_FALSE(line.IsOpen());
+}
+
+TEST_F(ModbusPort, AMissingOrDisabledPortTakesNoSessionAndALostOneIsReported)
+{
+    Start();
+    line.SetUnplugged(true);
+    EXPECT_FALSE(Port().AttachSession(unit));
+    line.SetUnplugged(false);
+    Attach();
+
+    line.SetUnplugged(true);
+    Reg(reg::DialMethod).QueueRead();
+    EXPECT_TRUE(test::WaitFor([&] { return !Errors(PortError::LineErrorSending).empty(); }));
+    line.SetUnplugged(false);
+    EXPECT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+
+    port->Command({.number = TM_PORT_CONFIG, .record = TPortSettings{}}, &NamedEvents::PortInitialized);
+    EXPECT_FALSE(Port().AttachSession(port->AddUnit(2)));
+    EXPECT_EQ(Port().SessionCount(), 1);
+}
+
+TEST_F(ModbusPort, APurgeFreesOneUnitsRegistersAndReportsTheRest)
+{
+    Start();
+    const POnlineUnit other = port->AddUnit(2);
+    Reg(0).QueueRead();
+    other->Map()[0].QueueRead();
+    other->Map()[1].QueueRead();
+    Port().PurgeNormalQueue(unit);
+    EXPECT_FALSE(Reg(0).ReadQueued());
+    EXPECT_TRUE(other->Map()[0].ReadQueued());
+    EXPECT_THAT(Errors(PortError::RequestsLeft), ElementsAre(2));
+}
+
+TEST_F(ModbusPort, EndsInTheMiddleOfALongWait)
+{
+    settings.packetTimeout = settings.retryTimeout = 1000h;
+    Start(Silence);
+    Reg(0).QueueRead();
+    Attach();
+    ASSERT_TRUE(AwaitRequests(1));
+    const NamedEvents events;
+    port.reset();
+    EXPECT_TRUE(events.ThreadDone.IsSet());
+    EXPECT_FALSE(line.IsOpen());
+}
+
+TEST_F(ModbusPort, SnoopsEveryByteAndReportsLineErrors)
+{
+    Start([this](const QByteArray& request, int) {
+        line.InjectError(LineError::Framing);
+        return GoodReply(request);
+    });
+    Port().Post({TM_SNOOP, 1});
+    Attach();
+    Reg(reg::DialMethod).QueueRead();
+    ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+
+    const auto values = [](const QByteArray& frame) { return Bytes(frame.begin(), frame.end()); };
+    EXPECT_THAT(Posted(WM_SNOOP_TX_BYTE, 0), ElementsAreArray(values(Frame("01 03 0100 0001"))));
+    EXPECT_THAT(Posted(WM_SNOOP_RX_BYTE, 0), ElementsAreArray(values(Frame("01 03 02 0100"))));
+    EXPECT_THAT(Posted(WM_SNOOP_TX), ElementsAre(1, 0));
+    EXPECT_THAT(Posted(WM_SNOOP_RX), ElementsAre(1, 0));
+    EXPECT_THAT(Errors(PortError::LineErrorSending), ElementsAre(4));
+}
+
+TEST_F(ModbusPort, StatisticsComeAllAtOnceAndThenAsTheyChange)
+{
+    TPortMonitor monitor;
+    monitor.SetWindows(NoWindow, window.Handle());
+    const auto post = [&] {
+        messages.clear();
+        monitor.UpdateRates();
+        monitor.PostStatistics();
+        test::PumpEvents();
+        return messages.size();
+    };
+    EXPECT_EQ(post(), 0u);
+    monitor.SetStatisticsOn(true);
+    EXPECT_EQ(post(), 15u);
+    monitor.Count(WM_STAT_PACKETS_RECEIVED, 10);
+    monitor.Count(WM_STAT_BYTES_SENT, 80);
+    monitor.Count(WM_STAT_BYTES_RECEIVED, 70);
+    EXPECT_EQ(post(), 3u);
+
+    clock.Advance(4s);
+    ASSERT_EQ(post(), 2u);
+    EXPECT_EQ(*messages[0].Record<float>(), 2.5F);
+    EXPECT_THAT(Posted(WM_STAT_BPS), ElementsAre(375));
+    monitor.ResetStatistics();
+    EXPECT_EQ(post(), 15u);
+    EXPECT_THAT(Posted(WM_STAT_BYTES_SENT), ElementsAre(0));
+}
+
+class Radio : public PortTest {
+protected:
+    Radio()
+    {
+        settings.type = PortType::RadioModem;
+        settings.baudRate = 9600;
+    }
+};
+
+TEST_F(Radio, HoldsRtsForTheFrameAndTheHoldTime)
+{
+    static std::atomic<Instant> sentAt;
+    static std::atomic<Instant> droppedAt;
+    settings.transmitFlow = true;
+    line.SetSignal(&LineSignals::cts, false);
+    peer.onRts = [this](bool on) {
+        (on ? sentAt : droppedAt) = Clock::Now();
+        line.SetSignal(&LineSignals::cts, on);
+    };
+    Start();
+    clock.SetSpeed(1);
+    Attach();
+    EXPECT_FALSE(line.Rts());
+    Reg(reg::DialMethod).QueueRead();
+
+    ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+    EXPECT_EQ(Reg(reg::DialMethod).AsInteger(), 1);
+    EXPECT_GE(droppedAt.load() - sentAt.load(), 159ms);
+    EXPECT_FALSE(line.Rts());
+}
+
+TEST_F(Radio, SendsNothingWithoutCtsAndDoesNotKeyOverACarrier)
+{
+    static std::atomic<int> keyed;
+    keyed = 0;
+    settings.transmitFlow = true;
+    line.SetSignal(&LineSignals::cts, false);
+    line.SetSignal(&LineSignals::dcd, true);
+    peer.onRts = [](bool on) { keyed += on; };
+    Start();
+    Reg(reg::DialMethod).QueueRead();
+    Attach();
+
+    ASSERT_TRUE(test::WaitFor([&] { return Statistic(WM_STAT_BYTES_SENT) > 0; }));
+    EXPECT_EQ(keyed, 0);
+    line.SetSignal(&LineSignals::dcd, false);
+    ASSERT_TRUE(test::WaitFor([] { return keyed > 4; }));
+    EXPECT_THAT(Requests(), IsEmpty());
+    line.SetSignal(&LineSignals::cts, true);
+    ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+    EXPECT_EQ(Reg(reg::DialMethod).AsInteger(), 1);
+}
+
+TEST_F(Radio, HearsOnlyWhileThereIsACarrier)
+{
+    settings.receiveFlow = true;
+    Start([this](const QByteArray& request, int nth) {
+        line.SetSignal(&LineSignals::dcd, nth > 0);
+        return GoodReply(request);
+    });
+    Reg(reg::DialMethod).QueueRead();
+    Attach();
+
+    ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+    EXPECT_THAT(Errors(PortError::NoReply), SizeIs(1));
+    EXPECT_EQ(Reg(reg::DialMethod).AsInteger(), 1);
+}
+
+TEST_F(Radio, FlushesTheEchoButOnlyOnceTheFrameHasLeft)
+{
+    settings.radioFlush = true;
+    settings.packetTimeout = 1h;
+    Start([](const QByteArray& echoed, int) { return echoed; });
+    Attach();
+    // Flow control stands in for a slow line: the frame stays in the buffer until CTS comes.
+    line.SetSignal(&LineSignals::cts, false);
+    line.Configure({.hardwareFlow = true}).OrThrow();
+    port->Command({TM_PORT_OPEN}, &NamedEvents::PortInitialized);
+    clock.SetSpeed(0);
+    Reg(reg::DialMethod).QueueRead();
+    ASSERT_TRUE(test::WaitFor([&] { return line.PendingOutput() > 0; }));
+    line.SetSignal(&LineSignals::cts, true);
+    ASSERT_THAT(Requests(), SizeIs(1));
+
+    // A reply that comes before the flush goes with the echo.
+    ASSERT_TRUE(test::WaitFor([&] {
+        line.Receive(Frame("01 03 02 0700"));
+        return !Reg(reg::DialMethod).ReadQueued();
+    }));
+    EXPECT_EQ(Reg(reg::DialMethod).AsInteger(), 7);
+}
+
+} // namespace
+} // namespace telvo::manager

@@ -1,0 +1,249 @@
+#include "tests/manager/link/port/port_fixture.h"
+
+namespace telvo::manager {
+namespace {
+
+using testing::ElementsAre;
+using testing::SizeIs;
+
+using Transactions = PortTest;
+
+class EitherDuplex : public PortTest, public testing::WithParamInterface<bool> {
+protected:
+    EitherDuplex() { settings.asynchronous = GetParam(); }
+};
+INSTANTIATE_TEST_SUITE_P(Transactions, EitherDuplex, testing::Bool());
+
+TEST_P(EitherDuplex, ServesFilesThenNewestWritesAndUrgentReadsThenNormalThenBackground)
+{
+    Start();
+    Reg(reg::DialMethod).QueueBackgroundRead();
+    Reg(reg::VoiceReps).QueueBackgroundRead();
+    Reg(reg::AlarmsExist).QueueRead();
+    Reg(reg::OnlineTimeout).SetInteger(1);
+    Reg(reg::VoiceReps).QueueUrgentRead();
+    Reg(reg::DialingPrefix).SetString("9,");
+    Reg(reg::OnlineTimeout).SetInteger(600);
+    Port().QueueFileWrite(window.Handle(), unit, 4, 0, "ab");
+    Attach();
+
+    ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+    EXPECT_THAT(Addresses(), ElementsAre(0x0906, 0x0118, 0x0110, 0x0102, 0x0104, 0x0100));
+    EXPECT_EQ(Reg(reg::OnlineTimeout).AsInteger(), 600);
+    EXPECT_EQ(Reg(reg::DialingPrefix).AsString(), "9,");
+    EXPECT_EQ(unit->Map().PendingWriteCount(), 0);
+    EXPECT_FALSE(Reg(reg::VoiceReps).BackgroundReadQueued());
+    EXPECT_EQ(Statistic(WM_STAT_HANDLED), 6);
+}
+
+TEST_P(EitherDuplex, AForeignCutOversizedOrLateReplyChangesNoRegister)
+{
+    const std::vector<QByteArray> replies{Frame("02 03 02 EEEE"),
+                                          Frame("01 03 02 EEEE").chopped(1),
+                                          modbus::WithCrc(QByteArray::fromHex("01 03 FF") + QByteArray(255, '\xEE')),
+                                          Frame("01 03 04 EEEEEEEE"),
+                                          Frame("01 06 0118 EEEE"),
+                                          QByteArray::fromHex("01 03 02 EEEE 0000"),
+                                          QByteArray("\x01")};
+    settings.packetRetries = 6;
+    Start([replies](const QByteArray&, int nth) { return replies.at(nth); });
+    Reg(reg::OnlineTimeout).QueueRead();
+    Attach();
+
+    ASSERT_TRUE(AwaitRead(Reg(reg::OnlineTimeout)));
+    EXPECT_EQ(Statistic(WM_STAT_BAD_CRCS), 7);
+    EXPECT_EQ(Statistic(WM_STAT_DROPPED), 1);
+    EXPECT_EQ(Reg(reg::OnlineTimeout).AsInteger(), 0);
+    EXPECT_THAT(Errors(PortError::BadCrc), SizeIs(7));
+    EXPECT_THAT(Errors(PortError::WrongReply), SizeIs(GetParam() ? 2 : 3));
+}
+
+TEST_P(EitherDuplex, FileRecordsReportToTheirWindow)
+{
+    const QByteArray record(244, 'r');
+    Start([record](const QByteArray& request, int nth) {
+        if (nth == 0)
+            return modbus::WithCrc(QByteArray::fromHex("01 14 F6 F5 06") + record);
+        if (nth == 4)
+            return modbus::WithCrc(request.chopped(3) + '?');
+        return nth == 5 ? Refusal(request) : request;
+    });
+    Port().QueueFileRead(window.Handle(), unit, 8, 0, 244);
+    Port().QueueFileWrite(window.Handle(), unit, 2, 0x1234, record);
+    for (const int file : {3, 4, 2, 2})
+        Port().QueueFileWrite(window.Handle(), unit, file, 1, "ab");
+    Port().QueueFileWrite(window.Handle(), unit, 2, 1, record + "x");
+    Attach();
+
+    ASSERT_TRUE(test::WaitFor([&] { return Posted(WM_FILE_ERROR).size() == 3; }));
+    EXPECT_THAT(Posted(WM_FILE_ERROR), ElementsAre(-1, 11, -1));
+    EXPECT_THAT(Posted(WM_FILE_RECORD, 0), ElementsAre(0x1234));
+    EXPECT_THAT(Posted(WM_FILE_DONE), SizeIs(1));
+    const auto read = std::ranges::find(messages, WM_FILE_RECORD, &Message::number);
+    EXPECT_EQ(read->wParam, 244);
+    EXPECT_EQ(read->Record<TFileRecordData>()->data, record);
+}
+
+TEST_P(EitherDuplex, ASpentFileRequestIsReportedUntilItIsCancelled)
+{
+    Start(
+        [](const QByteArray& request, int) { return request[1] == 20 ? QByteArray("\x01noise") : GoodReply(request); });
+    Port().QueueFileRead(window.Handle(), unit, 8, 0, 244);
+    Reg(reg::DialMethod).QueueRead();
+    Attach();
+
+    ASSERT_TRUE(test::WaitFor([&] { return Posted(WM_FILE_ERROR).size() >= 2; }));
+    EXPECT_GE(Requests().size(), 4u);
+    EXPECT_TRUE(Reg(reg::DialMethod).ReadQueued());
+    Port().CancelFileRequests(8, unit);
+    EXPECT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+}
+
+TEST_F(Transactions, ASilentUnitGetsThreeTransmissionsOfAReadWhichIsThenDropped)
+{
+    Start(Silence);
+    Reg(reg::DialMethod).QueueRead();
+    Attach();
+
+    ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+    EXPECT_EQ(Statistic(WM_STAT_DROPPED), 1);
+    EXPECT_EQ(Statistic(WM_STAT_NO_REPLIES), 3);
+    EXPECT_THAT(Requests(), SizeIs(3));
+    EXPECT_THAT(Errors(PortError::NoReply), SizeIs(3));
+}
+
+TEST_F(Transactions, ASpentWriteLetsOthersPassButIsNeverDropped)
+{
+    Start([](const QByteArray& request, int nth) {
+        return request[1] == 6 && nth < 6 ? QByteArray() : GoodReply(request);
+    });
+    Reg(reg::DialMethod).QueueRead();
+    Reg(reg::OnlineTimeout).SetInteger(600);
+    Attach();
+
+    ASSERT_TRUE(test::WaitFor([&] { return !Reg(reg::OnlineTimeout).WritePending(); }));
+    EXPECT_THAT(Addresses(), ElementsAre(0x118, 0x118, 0x118, 0x100, 0x118, 0x118, 0x118));
+}
+
+TEST_F(Transactions, AWriteReplacesOneThatIsOnTheLineWithoutWaitingForIt)
+{
+    settings.packetTimeout = 1h;
+    Start([](const QByteArray& request, int nth) { return nth == 0 ? QByteArray() : request; });
+    Reg(reg::OnlineTimeout).SetInteger(1);
+    Attach();
+    ASSERT_TRUE(AwaitRequests(1));
+
+    Reg(reg::OnlineTimeout).SetInteger(2);
+    line.Receive(Frame("01 06 0000 0000"));
+    ASSERT_TRUE(test::WaitFor([&] { return !Reg(reg::OnlineTimeout).WritePending(); }));
+    EXPECT_EQ(Statistic(WM_STAT_PACKETS_SENT), 2);
+    EXPECT_EQ(Reg(reg::OnlineTimeout).AsInteger(), 2);
+}
+
+TEST_F(Transactions, ARefusalLogsOnAgainOnceAndLeavesAWritePending)
+{
+    Start([](const QByteArray& request, int nth) { return nth < 3 ? GoodReply(request) : Refusal(request); });
+    Reg(reg::PasswordsEnabled).SetBoolean(true);
+    Reg(reg::CurrentUsername).SetString("ann");
+    Reg(reg::CurrentPassword).SetString("secret");
+    unit->Map().AddReadListener(window.Handle());
+    Attach();
+    ASSERT_TRUE(AwaitRequests(3));
+
+    Reg(reg::DialMethod).QueueRead();
+    ASSERT_TRUE(AwaitRequests(6));
+    test::PumpFor(50ms);
+    const std::vector<QByteArray> requests = Requests();
+    ASSERT_THAT(requests, SizeIs(6));
+    EXPECT_EQ(requests[4], requests[0]);
+    EXPECT_EQ(requests[5], requests[1]);
+    EXPECT_EQ(Statistic(WM_STAT_EXCEPTIONS), 1);
+    EXPECT_EQ(Statistic(WM_STAT_UNHANDLED), 2);
+    EXPECT_THAT(Posted(WM_REG_READ), ElementsAre(reg::DialMethod));
+    EXPECT_TRUE(Reg(reg::DialMethod).Outstanding());
+    EXPECT_TRUE(Reg(reg::CurrentPassword).WritePending());
+}
+
+class FullDuplex : public PortTest {
+protected:
+    FullDuplex()
+    {
+        settings.asynchronous = true;
+        settings.burstRate = 250;
+    }
+};
+
+TEST_F(FullDuplex, ABurstEndsAtTheByteBudgetAtAnotherSlaveAndAfterAFileRequest)
+{
+    Start();
+    const POnlineUnit other = port->AddUnit(2);
+    for (int index = 0; index < 40; ++index)
+        Reg(index).QueueRead();
+    other->Map()[0].QueueRead();
+    Reg(40).QueueBackgroundRead();
+    Port().QueueFileWrite(window.Handle(), unit, 2, 0, "ab");
+    Port().QueueFileWrite(window.Handle(), unit, 2, 1, "ab");
+    Attach();
+
+    ASSERT_TRUE(AwaitRead(Reg(40)));
+    EXPECT_THAT(Bursts(), ElementsAre(1, 1, 32, 8, 1, 1));
+}
+
+TEST_F(FullDuplex, EveryRegisterEndsRightWhenEveryFiftiethRequestIsLost)
+{
+    Start([](const QByteArray& request, int nth) { return nth % 50 == 49 ? QByteArray() : GoodReply(request); });
+    unit->Map().SeedQueue();
+    Attach();
+
+    ASSERT_TRUE(test::WaitFor([&] { return unit->Map().SeedCount() == 0; }));
+    int checked = 0;
+    for (const RegisterSpec& spec : RegisterLayout()) {
+        if (!spec.seeded)
+            continue;
+        Bytes expected(spec.length);
+        for (int offset = 0; offset < spec.length; ++offset)
+            expected[offset] = offset % 2 == 0 ? HighByte(spec.address) : LowByte(spec.address);
+        ASSERT_EQ(Reg(spec.index).GetBytes(), expected) << spec.index;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 4297);
+}
+
+TEST_F(FullDuplex, AnEchoedWriteIsNotRepeatedAndSilenceDropsNoRead)
+{
+    Start([](const QByteArray& request, int nth) { return nth == 0 ? request : QByteArray(); });
+    Reg(reg::DialMethod).QueueBackgroundRead();
+    Reg(reg::RunDiagnostic).SetInteger(1);
+    Attach();
+
+    ASSERT_TRUE(AwaitRequests(8));
+    EXPECT_EQ(std::ranges::count(Addresses(), 0x083A), 1);
+    EXPECT_TRUE(Reg(reg::DialMethod).BackgroundReadQueued());
+    port->Command({TM_CLEAR_PORT_QUEUE, unit->Id(), 1}, &NamedEvents::PortQueueCleared);
+    EXPECT_FALSE(Reg(reg::DialMethod).BackgroundReadQueued());
+}
+
+TEST_F(FullDuplex, TheSlowRestOfASpoiltBurstIsNotTakenForLaterAnswers)
+{
+    settings.packetTimeout = 1h;
+    settings.retryTimeout = 0ms;
+    Start([](const QByteArray& request, int nth) {
+        return nth == 0 ? QByteArray::fromHex("01 03 02 0000 0000") : nth == 1 ? QByteArray() : GoodReply(request);
+    });
+    Reg(reg::DialMethod).QueueRead();
+    Reg(reg::VoiceReps).QueueRead();
+    Attach();
+
+    ASSERT_TRUE(test::WaitFor([&] { return !Errors(PortError::BadCrc).empty(); }));
+    test::PumpFor(50ms);
+    line.Receive(Frame("01 03 02 EEEE"));
+    EXPECT_THAT(Requests(), SizeIs(2));
+    ASSERT_TRUE(test::WaitFor([&] {
+        clock.Advance(1h);
+        return !Reg(reg::VoiceReps).ReadQueued();
+    }));
+    EXPECT_EQ(Reg(reg::DialMethod).AsInteger(), 1);
+}
+
+} // namespace
+} // namespace telvo::manager

@@ -1,0 +1,42 @@
+#include "tests/rig/stock_slave/stock_slave.h"
+
+#include <array>
+#include <numeric>
+
+namespace telvo::rig {
+namespace {
+
+constexpr int WordCount = 0x10000;
+constexpr int StopCheckMicroseconds = 50'000;
+
+} // namespace
+
+TStockSlave::TStockSlave(const TPseudoTerminal& terminal, int slaveAddress)
+    : FContext(modbus_new_rtu("unused", 38400, 'N', 8, 1), modbus_free),
+      FMemory(modbus_mapping_new(0, 0, WordCount, 0), modbus_mapping_free)
+{
+    std::iota(FMemory->tab_registers, FMemory->tab_registers + WordCount, 0);
+    modbus_set_slave(FContext.get(), slaveAddress);
+    modbus_set_socket(FContext.get(), terminal.Descriptor());
+    modbus_set_indication_timeout(FContext.get(), 0, StopCheckMicroseconds);
+    FThread = std::jthread([this](const std::stop_token& stop) { Serve(stop); });
+}
+
+std::uint16_t TStockSlave::Word(int address) const
+{
+    const std::scoped_lock lock(FMutex);
+    return FMemory->tab_registers[address];
+}
+
+void TStockSlave::Serve(const std::stop_token& stop)
+{
+    std::array<std::uint8_t, MODBUS_RTU_MAX_ADU_LENGTH> request{};
+    while (!stop.stop_requested()) {
+        if (const int size = modbus_receive(FContext.get(), request.data()); size > 0) {
+            const std::scoped_lock lock(FMutex);
+            modbus_reply(FContext.get(), request.data(), size, FMemory.get());
+        }
+    }
+}
+
+} // namespace telvo::rig
