@@ -1,0 +1,47 @@
+#pragma once
+
+#include "manager/link/port/polling_control.h"
+#include "manager/link/registers/unit_entry.h"
+#include "platform/messages/message.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace telvo::manager {
+
+struct TUAFSubscription {
+    int index = 0;
+    int registerIndex = 0;
+    /// A window that has subscribed twice is listed twice.
+    std::vector<WindowHandle> windows;
+};
+
+/// The data points of one unit that clients watch: keeps them polled, and their values in the library's table.
+class TSubscriptions {
+public:
+    TSubscriptions(POnlineUnit unit, TPollingControl& polling);
+
+    /// Pushes the present value at once. False for a point without a value register.
+    bool SubscribeUaf(int index, WindowHandle window);
+    /// False when the window has no such subscription.
+    bool UnsubscribeUaf(int index, WindowHandle window);
+    void UnsubscribeAllUafs();
+    const TUAFSubscription* FindSubscription(int index) const;
+    /// Of all windows together.
+    int Count() const { return FCount; }
+
+    /// Pushes the points of this register that have changed; with `force`, all of them.
+    void RegisterRead(int registerIndex, bool force);
+    /// For the next connection, after the polling thread has dropped all polls of the unit.
+    void RenewPolls();
+
+private:
+    void PushUafValue(const TUAFSubscription& subscription, bool force, std::uint8_t status, float value);
+
+    const POnlineUnit FUnit;
+    TPollingControl& FPolling;
+    std::vector<TUAFSubscription> FList;
+    int FCount = 0;
+};
+
+} // namespace telvo::manager
