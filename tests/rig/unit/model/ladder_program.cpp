@@ -10,6 +10,9 @@ enum TimerFlag { Timing = 2, Done = 4, OffDelay = 8 };
 
 constexpr int TimerCount = 64;
 constexpr int PointSize = 28;
+constexpr int ModuleCount = 15;
+/// A program asks a module to preset one of its inputs by putting this in the point's forced status.
+constexpr int PresetInput = 2;
 
 /// Registers that the program sees, from the operand that names their first byte.
 struct Window {
@@ -111,6 +114,8 @@ void TLadderProgram::CopyIn()
         std::ranges::copy(FMemory.Bytes(window.address, window.size),
                           FData.Bytes().begin() + TDataMemory::Address(window.operand));
     }
+    for (int module = 1; module <= ModuleCount; ++module)
+        FData.SetWord(TDataMemory::Address('D', module, 0), FMemory.Word(at::ModuleType(module)));
     for (int alarm = 0; alarm < AlarmCount; ++alarm) {
         FData.SetWord(TDataMemory::Address('A', alarm, 0), FMemory.Byte(at::Alarm(alarm).status));
         FData.SetWord(TDataMemory::AlarmResetAddress(alarm), 0);
@@ -125,7 +130,9 @@ void TLadderProgram::CopyOut()
             FMemory.SetBytes(window.address, {bytes, window.size});
     }
     for (int point = 0; point < PointCount; ++point) {
-        const float value = FData.Float(point * PointSize);
+        const int offset = point * PointSize;
+        const bool preset = FData.Word(offset + TDataMemory::ForcedFlag) == PresetInput;
+        const float value = FData.Float(preset ? offset + TDataMemory::ModuleValue : offset);
         if (value != FMemory.Float(at::Point(point).value))
             FPoints.Measure(point, value);
     }

@@ -14,7 +14,7 @@ using std::chrono::milliseconds;
 
 constexpr auto TickInterval = 50ms;
 /// Bytes that make no request are given up after this silence, or when there are this many.
-constexpr auto NoiseSilence = 500ms;
+constexpr auto NoiseSilence = 2s;
 constexpr qsizetype MaxNoise = 1024;
 constexpr std::size_t MaxFrames = 200000;
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/ioctl.h>
+#include <poll.h>
 #include <system_error>
 #include <termios.h>
 
@@ -30,8 +30,9 @@ TFileDescriptor OpenDevice(const QByteArray& path)
 
 bool HasUnreadInput(const TFileDescriptor& terminal)
 {
-    int count = 0;
-    return ::ioctl(terminal.Get(), FIONREAD, &count) == 0 && count > 0;
+    // Unlike FIONREAD, this counts bytes that the kernel is still handing over.
+    pollfd watched{terminal.Get(), POLLIN};
+    return ::poll(&watched, 1, 0) > 0;
 }
 
 } // namespace
