@@ -1,4 +1,6 @@
+#include "manager/link/registers/register_layout.h"
 #include "tests/rig/unit/checks/master.h"
+#include "tests/rig/unit/model/memory.h"
 
 namespace telvo::rig {
 namespace {
@@ -10,23 +12,27 @@ QByteArray Padded(const QByteArray& text)
     return text.leftJustified(16, '\0');
 }
 
+// The two tables were written apart, so each checks the other.
+TEST(SimulatedUnit, HasExactlyTheManagersRegisters)
+{
+    std::vector<bool> known(TUnitMemory::Size);
+    for (const manager::RegisterSpec& spec : manager::RegisterLayout())
+        std::fill_n(known.begin() + spec.address, spec.length + spec.length % 2, true);
+    for (int address = 0; address < TUnitMemory::Size; ++address)
+        ASSERT_EQ(TUnitMemory::IsMapped(address, 1), known[address]) << std::hex << address;
+}
+
 TEST_F(UnitRegisters, AnswersAndRefusesByTheBook)
 {
-    const std::pair<const char*, const char*> cases[] = {{"01 11", "01 11 03 6F 00 02"},
-                                                         {"00 11", "01 11 03 6F 00 02"},
-                                                         {"00 03 0800 0001", "00 03 02 0100"},
-                                                         {"01 10 0110 0002 04 41424344", "01 10 0110 0002"},
-                                                         {"01 03 0112 0001", "01 03 02 4344"},
-                                                         {"01 03 FFFC 0002", "01 03 04 00000000"},
-                                                         {"01 03 FFFC 0003", "01 83 02"},
-                                                         {"01 03 0108 0002", "01 83 02"},
-                                                         {"01 06 0208 0001", "01 86 02"},
-                                                         {"01 03 F000 0079", "01 83 03"},
-                                                         {"01 10 0110 0002 02 4142", "01 90 03"},
-                                                         {"01 14 07 06 0063 0000 0001", "01 94 02"},
-                                                         {"01 06 083A 0100", "01 06 083A 0100"},
-                                                         {"01 03 083A 0001", "01 03 02 0000"},
-                                                         {"01 03 0542 0001", "01 03 02 0001"}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"01 11", "01 11 03 6F 00 02"},          {"00 11", "01 11 03 6F 00 02"},
+        {"00 03 0800 0001", "00 03 02 0100"},    {"01 10 0110 0002 04 41424344", "01 10 0110 0002"},
+        {"01 03 0112 0001", "01 03 02 4344"},    {"01 03 FFFC 0002", "01 03 04 00000000"},
+        {"01 03 FFFC 0003", "01 83 02"},         {"01 03 0108 0002", "01 83 02"},
+        {"01 06 0208 0001", "01 86 02"},         {"01 03 F000 0079", "01 83 03"},
+        {"01 10 0110 0002 02 4142", "01 90 03"}, {"01 14 07 06 0063 0000 0001", "01 94 02"},
+        {"01 06 083A 0100", "01 06 083A 0100"},  {"01 03 083A 0001", "01 03 02 0000"},
+        {"01 03 0542 0001", "01 03 02 0001"}};
     for (const auto& [request, reply] : cases)
         EXPECT_EQ(Exchange(Hex(request)), Hex(reply)) << request;
 }
