@@ -66,10 +66,15 @@ QByteArray TFrameLine::Receive()
     return reply;
 }
 
-void TFrameLine::EmptyBuffers()
+void TFrameLine::DiscardReceived()
 {
     FReceived.clear();
     FLine.DiscardInput();
+}
+
+void TFrameLine::EmptyBuffers()
+{
+    DiscardReceived();
     FLine.DiscardOutput();
 }
 

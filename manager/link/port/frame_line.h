@@ -20,6 +20,8 @@ public:
     /// One reply, or as much of it as came before the line fell silent.
     QByteArray Receive();
 
+    void DiscardReceived();
+    /// Also discards what is not yet sent.
     void EmptyBuffers();
     /// Lets the line fall silent, unless it brings more than `replies` replies can hold.
     void SkipReplies(qsizetype replies);

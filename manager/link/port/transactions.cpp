@@ -124,7 +124,8 @@ TTransactions::Exchange TTransactions::Transact(std::span<const PRequest> reques
         frames.push_back(request->frame);
     }
 
-    FLine.EmptyBuffers();
+    // Nothing is left to send: the last try was either answered, or ended by emptying both buffers.
+    FLine.DiscardReceived();
     Exchange exchange{FLine.Send(frames) ? Outcome::Answered : Outcome::NotSent};
     for (auto request = requests.begin(); request != requests.end() && exchange.outcome == Outcome::Answered;
          ++request) {

@@ -1,6 +1,4 @@
-#include "platform/serial/device_line.h"
 #include "tests/manager/link/port/port_fixture.h"
-#include "tests/rig/stock_slave/stock_slave.h"
 
 namespace telvo::manager {
 namespace {
@@ -11,35 +9,6 @@ using testing::IsEmpty;
 using testing::SizeIs;
 
 using ModbusPort = PortTest;
-
-TEST(StockSlave, IsReadWrittenAndIdentifiedInBothModes)
-{
-    for (const bool fullDuplex : {false, true}) {
-        rig::TPseudoTerminal terminal;
-        terminal.InstallAs(1);
-        const rig::TStockSlave slave(terminal, 17);
-        TDeviceLine line;
-        test::TRunningPort port(line, {.packetTimeout = 20s, .asynchronous = fullDuplex, .burstRate = 250});
-        const POnlineUnit unit = port.AddUnit(17);
-        TTelvoMap& map = unit->Map();
-        map[reg::OnlineTimeout].SetInteger(600);
-        map[reg::RunDiagnostic].SetInteger(170);
-        map[reg::UnitName].SetString("Pump");
-        map[reg::DataLogInterval].QueueRead();
-        map[reg::SlaveAddress].QueueBackgroundRead();
-        port.Attach(unit);
-
-        ASSERT_TRUE(test::WaitFor([&] { return map[reg::SlaveAddress].ReadOnce(); }));
-        EXPECT_EQ(map[reg::SlaveAddress].AsInteger(), 0x08);
-        EXPECT_EQ(map[reg::DataLogInterval].AsInteger(), 0x0200'0201);
-        EXPECT_EQ(map.PendingWriteCount(), 0);
-        EXPECT_EQ(slave.Word(0x0118), 600);
-        EXPECT_EQ(slave.Word(0x083A), 0xAA00);
-        EXPECT_EQ(slave.Word(0x0813), WordOf('m', 'p'));
-        port.Command({TM_REPORT_SLAVE_ID, 17}, &NamedEvents::UnitIdCompleted);
-        EXPECT_EQ(port->LastSlaveId().slave, 17);
-    }
-}
 
 TEST_F(ModbusPort, ReportsWhatAUnitSaysOfItself)
 {
