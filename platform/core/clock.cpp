@@ -20,7 +20,10 @@ DateTime SystemWallTime()
     const auto now = chrono::floor<chrono::milliseconds>(chrono::system_clock::now());
     const std::time_t seconds = chrono::system_clock::to_time_t(now);
     std::tm local{};
-    ::tzset(); // The programs run for months, and the zone may be changed meanwhile.
+    // The programs run for months, and the zone may be changed meanwhile. Looking costs a file access.
+    static std::atomic<std::time_t> zoneCheckedAt = 0;
+    if (zoneCheckedAt.exchange(seconds) != seconds)
+        ::tzset();
     ::localtime_r(&seconds, &local);
     static const DateTime unixEpoch(1970, 1, 1);
     return unixEpoch + now.time_since_epoch() + chrono::seconds(local.tm_gmtoff);
