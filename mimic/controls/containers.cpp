@@ -34,13 +34,15 @@ void TContainerControl::Paint(QPainter& painter)
 const TClass& TPanel::StaticClass()
 {
     using P = Published<TPanel>;
-    static const TClass type = P::Class("TPanel", &TControl::StaticClass(), {
-        P::Field("Alignment", &TPanel::FAlignment).Names(AlignmentNames).Default(TAlignment::taCenter),
-        P::Field("BevelInner", &TPanel::FBevelInner).Names(BevelCutNames).Default(TBevelCut::bvNone),
-        P::Field("BevelOuter", &TPanel::FBevelOuter).Names(BevelCutNames).Default(TBevelCut::bvRaised),
-        P::Field("BevelWidth", &TPanel::FBevelWidth).Default(1),
-        P::Field("Caption", &TPanel::FCaption),
-    });
+    static const TClass type =
+        P::Class("TPanel", &TControl::StaticClass(),
+                 {
+                     P::Field("Alignment", &TPanel::FAlignment).Names(AlignmentNames).Default(TAlignment::taCenter),
+                     P::Field("BevelInner", &TPanel::FBevelInner).Names(BevelCutNames).Default(TBevelCut::bvNone),
+                     P::Field("BevelOuter", &TPanel::FBevelOuter).Names(BevelCutNames).Default(TBevelCut::bvRaised),
+                     P::Field("BevelWidth", &TPanel::FBevelWidth).Default(1),
+                     P::Field("Caption", &TPanel::FCaption),
+                 });
     return type;
 }
 
@@ -101,10 +103,11 @@ void TGroupBox::Paint(QPainter& painter)
 const TClass& TTabSheet::StaticClass()
 {
     using P = Published<TTabSheet>;
-    static const TClass type = P::Class("TTabSheet", &TControl::StaticClass(), {
-        P::Field("Caption", &TTabSheet::FCaption),
-        P::Field("TabVisible", &TTabSheet::FTabVisible).Default(true),
-    });
+    static const TClass type = P::Class("TTabSheet", &TControl::StaticClass(),
+                                        {
+                                            P::Field("Caption", &TTabSheet::FCaption),
+                                            P::Field("TabVisible", &TTabSheet::FTabVisible).Default(true),
+                                        });
     return type;
 }
 
@@ -116,9 +119,11 @@ bool TTabSheet::IsShown() const
 const TClass& TPageControl::StaticClass()
 {
     using P = Published<TPageControl>;
-    static const TClass type = P::Class("TPageControl", &TControl::StaticClass(), {
-        P::Access("ActivePage", &TPageControl::FActivePage, &TPageControl::SetActivePage),
-    });
+    static const TClass type =
+        P::Class("TPageControl", &TControl::StaticClass(),
+                 {
+                     P::Access("ActivePage", &TPageControl::FActivePage, &TPageControl::SetActivePage),
+                 });
     return type;
 }
 

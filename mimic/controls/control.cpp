@@ -19,13 +19,14 @@ constexpr int FarthestPosition = 1'000'000;
 
 /// What stored screens may carry, and no control here acts on.
 const QStringList KeptNames =
-    QString("Action ActiveControl AutoScroll AutoSize BiDiMode BorderIcons BorderStyle BorderWidth ClientHeight "
-            "ClientWidth Ctl3D Cursor DefaultMonitor Description DockSite DragCursor DragKind DragMode FocusControl "
-            "FormStyle FullRePaint HelpContext HelpFile HorzScrollBar HotTrack Icon ImageIndex Images KeyPreview Locked "
-            "Menu ObjectMenuItem OldCreateOrder OwnerDraw ParentBiDiMode ParentCtl3D ParentShowHint PixelsPerInch "
-            "PointerStyle PointerWidth PopUpMenu Position PrintScale Scaled ScrollOposite ShowAccelChar TabOrder "
-            "TabPosition TabStop TextHeight TicAuto TicAutoCount UnitIndex UseDockManager VertScrollBar WindowMenu "
-            "WindowState")
+    QString(
+        "Action ActiveControl AutoScroll AutoSize BiDiMode BorderIcons BorderStyle BorderWidth ClientHeight "
+        "ClientWidth Ctl3D Cursor DefaultMonitor Description DockSite DragCursor DragKind DragMode FocusControl "
+        "FormStyle FullRePaint HelpContext HelpFile HorzScrollBar HotTrack Icon ImageIndex Images KeyPreview Locked "
+        "Menu ObjectMenuItem OldCreateOrder OwnerDraw ParentBiDiMode ParentCtl3D ParentShowHint PixelsPerInch "
+        "PointerStyle PointerWidth PopUpMenu Position PrintScale Scaled ScrollOposite ShowAccelChar TabOrder "
+        "TabPosition TabStop TextHeight TicAuto TicAutoCount UnitIndex UseDockManager VertScrollBar WindowMenu "
+        "WindowState")
         .split(' ');
 
 int Near(int coordinate)
@@ -114,38 +115,45 @@ const TClass& TControl::StaticClass()
 {
     using P = Published<TControl>;
     const auto side = [](const char* name, int (QRect::*get)() const, void (QRect::*set)(int)) {
-        return P::Access(name, [get](const TControl& self) { return (self.FBounds.*get)(); },
-                         [set](TControl& self, int value) {
-                             QRect bounds = self.FBounds;
-                             (bounds.*set)(Near(value));
-                             self.SetBounds(bounds);
-                         });
+        return P::Access(
+            name, [get](const TControl& self) { return (self.FBounds.*get)(); },
+            [set](TControl& self, int value) {
+                QRect bounds = self.FBounds;
+                (bounds.*set)(Near(value));
+                self.SetBounds(bounds);
+            });
     };
     const auto assignFont = [](TControl& self, const TFont& font) {
         self.Font.CopyFrom(font);
         self.Font.Changed();
     };
     // What a derived class's constructor may change has no default, and so is always stored.
-    static const TClass type = P::Class("TControl", &TComponent::StaticClass(), {
-        side("Left", &QRect::left, &QRect::moveLeft),
-        side("Top", &QRect::top, &QRect::moveTop),
-        side("Width", &QRect::width, &QRect::setWidth),
-        side("Height", &QRect::height, &QRect::setHeight),
-        P::Access("Align", &TControl::FAlign, &TControl::SetAlign).Names(AlignNames).Default(TAlign::alNone),
-        P::Field("Anchors", &TControl::FAnchors).SetOf(AnchorNames).Default(akLeft | akTop),
-        P::Part("Constraints", &TControl::Constraints),
-        P::Access("Color", &TControl::Color, &TControl::SetColor)
-            .StoredIf<TControl>([](const TControl& self) { return !self.FParentColor; }),
-        P::Part("Font", &TControl::Font, assignFont)
-            .StoredIf<TControl>([](const TControl& self) { return !self.FParentFont; }),
-        P::Access("Visible", &TControl::FVisible, &TControl::SetVisible).Default(true),
-        P::Access("Enabled", [](const TControl& self) { return !self.FWidget->testAttribute(Qt::WA_ForceDisabled); },
-                  [](TControl& self, bool enabled) { self.FWidget->setEnabled(enabled); }).Default(true),
-        P::Field("Hint", &TControl::FHint),
-        P::Field("ShowHint", &TControl::FShowHint),
-        P::Access("ParentColor", &TControl::FParentColor, &TControl::SetParentColor),
-        P::Access("ParentFont", &TControl::FParentFont, &TControl::SetParentFont),
-    });
+    static const TClass type = P::Class(
+        "TControl", &TComponent::StaticClass(),
+        {
+            side("Left", &QRect::left, &QRect::moveLeft),
+            side("Top", &QRect::top, &QRect::moveTop),
+            side("Width", &QRect::width, &QRect::setWidth),
+            side("Height", &QRect::height, &QRect::setHeight),
+            P::Access("Align", &TControl::FAlign, &TControl::SetAlign).Names(AlignNames).Default(TAlign::alNone),
+            P::Field("Anchors", &TControl::FAnchors).SetOf(AnchorNames).Default(akLeft | akTop),
+            P::Part("Constraints", &TControl::Constraints),
+            P::Access("Color", &TControl::Color, &TControl::SetColor).StoredIf<TControl>([](const TControl& self) {
+                return !self.FParentColor;
+            }),
+            P::Part("Font", &TControl::Font, assignFont).StoredIf<TControl>([](const TControl& self) {
+                return !self.FParentFont;
+            }),
+            P::Access("Visible", &TControl::FVisible, &TControl::SetVisible).Default(true),
+            P::Access(
+                "Enabled", [](const TControl& self) { return !self.FWidget->testAttribute(Qt::WA_ForceDisabled); },
+                [](TControl& self, bool enabled) { self.FWidget->setEnabled(enabled); })
+                .Default(true),
+            P::Field("Hint", &TControl::FHint),
+            P::Field("ShowHint", &TControl::FShowHint),
+            P::Access("ParentColor", &TControl::FParentColor, &TControl::SetParentColor),
+            P::Access("ParentFont", &TControl::FParentFont, &TControl::SetParentFont),
+        });
     return type;
 }
 

@@ -36,14 +36,16 @@ void PaintEdge(QPainter& painter, const QRect& area, bool raised)
 const TClass& TLabel::StaticClass()
 {
     using P = Published<TLabel>;
-    static const TClass type = P::Class("TLabel", &TControl::StaticClass(), {
-        P::Field("Alignment", &TLabel::FAlignment).Names(AlignmentNames),
-        P::Field("AutoSize", &TLabel::FAutoSize).Default(true),
-        P::Field("Caption", &TLabel::FCaption),
-        P::Field("Layout", &TLabel::FLayout).Names(LayoutNames).Default(TLayout::tlTop),
-        P::Field("Transparent", &TLabel::FTransparent).Default(false),
-        P::Field("WordWrap", &TLabel::FWordWrap).Default(false),
-    });
+    static const TClass type =
+        P::Class("TLabel", &TControl::StaticClass(),
+                 {
+                     P::Field("Alignment", &TLabel::FAlignment).Names(AlignmentNames),
+                     P::Field("AutoSize", &TLabel::FAutoSize).Default(true),
+                     P::Field("Caption", &TLabel::FCaption),
+                     P::Field("Layout", &TLabel::FLayout).Names(LayoutNames).Default(TLayout::tlTop),
+                     P::Field("Transparent", &TLabel::FTransparent).Default(false),
+                     P::Field("WordWrap", &TLabel::FWordWrap).Default(false),
+                 });
     return type;
 }
 
@@ -85,11 +87,13 @@ QRect TLabel::FitSize(const QRect& wanted) const
 const TClass& TShape::StaticClass()
 {
     using P = Published<TShape>;
-    static const TClass type = P::Class("TShape", &TControl::StaticClass(), {
-        P::Part("Brush", &TShape::Brush),
-        P::Part("Pen", &TShape::Pen),
-        P::Field("Shape", &TShape::Shape).Names(ShapeTypeNames).Default(TShapeType::stRectangle),
-    });
+    static const TClass type =
+        P::Class("TShape", &TControl::StaticClass(),
+                 {
+                     P::Part("Brush", &TShape::Brush),
+                     P::Part("Pen", &TShape::Pen),
+                     P::Field("Shape", &TShape::Shape).Names(ShapeTypeNames).Default(TShapeType::stRectangle),
+                 });
     return type;
 }
 
@@ -123,10 +127,12 @@ void TShape::Paint(QPainter& painter)
 const TClass& TBevel::StaticClass()
 {
     using P = Published<TBevel>;
-    static const TClass type = P::Class("TBevel", &TControl::StaticClass(), {
-        P::Field("Shape", &TBevel::FShape).Names(BevelShapeNames).Default(TBevelShape::bsBox),
-        P::Field("Style", &TBevel::FStyle).Names(BevelStyleNames).Default(TBevelStyle::bsLowered),
-    });
+    static const TClass type =
+        P::Class("TBevel", &TControl::StaticClass(),
+                 {
+                     P::Field("Shape", &TBevel::FShape).Names(BevelShapeNames).Default(TBevelShape::bsBox),
+                     P::Field("Style", &TBevel::FStyle).Names(BevelStyleNames).Default(TBevelStyle::bsLowered),
+                 });
     return type;
 }
 
@@ -156,13 +162,14 @@ void TBevel::Paint(QPainter& painter)
 const TClass& TImage::StaticClass()
 {
     using P = Published<TImage>;
-    static const TClass type = P::Class("TImage", &TControl::StaticClass(), {
-        P::Field("AutoSize", &TImage::FAutoSize).Default(false),
-        P::Field("Center", &TImage::FCenter).Default(false),
-        P::Part("Picture", &TImage::Picture),
-        P::Field("Stretch", &TImage::FStretch).Default(false),
-        P::Field("Transparent", &TImage::FTransparent).Default(false),
-    });
+    static const TClass type = P::Class("TImage", &TControl::StaticClass(),
+                                        {
+                                            P::Field("AutoSize", &TImage::FAutoSize).Default(false),
+                                            P::Field("Center", &TImage::FCenter).Default(false),
+                                            P::Part("Picture", &TImage::Picture),
+                                            P::Field("Stretch", &TImage::FStretch).Default(false),
+                                            P::Field("Transparent", &TImage::FTransparent).Default(false),
+                                        });
     return type;
 }
 
@@ -198,14 +205,18 @@ QRect TImage::FitSize(const QRect& wanted) const
 const TClass& TProgressBar::StaticClass()
 {
     using P = Published<TProgressBar>;
-    static const TClass type = P::Class("TProgressBar", &TControl::StaticClass(), {
-        P::Access("Min", &TProgressBar::FMin, [](TProgressBar& self, int min) { self.SetRange(min, self.FMax); }),
-        P::Access("Max", &TProgressBar::FMax, [](TProgressBar& self, int max) { self.SetRange(self.FMin, max); }),
-        P::Field("Orientation", &TProgressBar::FOrientation).Names(OrientationNames).Default(TOrientation::pbHorizontal),
-        P::Access("Position", &TProgressBar::FPosition, &TProgressBar::SetPosition).Default(0),
-        P::Field("Smooth", &TProgressBar::FSmooth).Default(false),
-        P::Field("Step", &TProgressBar::FStep).Default(10),
-    });
+    static const TClass type = P::Class(
+        "TProgressBar", &TControl::StaticClass(),
+        {
+            P::Access("Min", &TProgressBar::FMin, [](TProgressBar& self, int min) { self.SetRange(min, self.FMax); }),
+            P::Access("Max", &TProgressBar::FMax, [](TProgressBar& self, int max) { self.SetRange(self.FMin, max); }),
+            P::Field("Orientation", &TProgressBar::FOrientation)
+                .Names(OrientationNames)
+                .Default(TOrientation::pbHorizontal),
+            P::Access("Position", &TProgressBar::FPosition, &TProgressBar::SetPosition).Default(0),
+            P::Field("Smooth", &TProgressBar::FSmooth).Default(false),
+            P::Field("Step", &TProgressBar::FStep).Default(10),
+        });
     return type;
 }
 

@@ -35,15 +35,17 @@ constexpr Qt::PenStyle PenStyles[] = {Qt::SolidLine,      Qt::DashLine, Qt::DotL
 const TClass& TFont::StaticClass()
 {
     using P = Published<TFont>;
-    static const TClass type = P::Class("TFont", nullptr, {
-        P::Field("Charset", &TFont::Charset).NamedNumbers(CharsetNames),
-        P::Field("Color", &TFont::Color),
-        P::Field("Height", &TFont::Height),
-        P::Field("Name", &TFont::Name),
-        P::Field("Pitch", &TFont::Pitch).Names(PitchNames).Default(TPitch::fpDefault),
-        P::Access("Size", &TFont::Size, &TFont::SetSize).NotStored(),
-        P::Field("Style", &TFont::Style).SetOf(FontStyleNames),
-    });
+    static const TClass type =
+        P::Class("TFont", nullptr,
+                 {
+                     P::Field("Charset", &TFont::Charset).NamedNumbers(CharsetNames),
+                     P::Field("Color", &TFont::Color),
+                     P::Field("Height", &TFont::Height),
+                     P::Field("Name", &TFont::Name),
+                     P::Field("Pitch", &TFont::Pitch).Names(PitchNames).Default(TPitch::fpDefault),
+                     P::Access("Size", &TFont::Size, &TFont::SetSize).NotStored(),
+                     P::Field("Style", &TFont::Style).SetOf(FontStyleNames),
+                 });
     return type;
 }
 
@@ -84,10 +86,12 @@ QFont TFont::ToQFont() const
 const TClass& TBrush::StaticClass()
 {
     using P = Published<TBrush>;
-    static const TClass type = P::Class("TBrush", nullptr, {
-        P::Field("Color", &TBrush::Color),
-        P::Field("Style", &TBrush::Style).Names(BrushStyleNames).Default(TStyle::bsSolid),
-    });
+    static const TClass type =
+        P::Class("TBrush", nullptr,
+                 {
+                     P::Field("Color", &TBrush::Color),
+                     P::Field("Style", &TBrush::Style).Names(BrushStyleNames).Default(TStyle::bsSolid),
+                 });
     return type;
 }
 
@@ -99,11 +103,13 @@ QBrush TBrush::ToQBrush() const
 const TClass& TPen::StaticClass()
 {
     using P = Published<TPen>;
-    static const TClass type = P::Class("TPen", nullptr, {
-        P::Field("Color", &TPen::Color).Default(clBlack),
-        P::Field("Style", &TPen::Style).Names(PenStyleNames).Default(TStyle::psSolid),
-        P::Field("Width", &TPen::Width).Default(1),
-    });
+    static const TClass type =
+        P::Class("TPen", nullptr,
+                 {
+                     P::Field("Color", &TPen::Color).Default(clBlack),
+                     P::Field("Style", &TPen::Style).Names(PenStyleNames).Default(TStyle::psSolid),
+                     P::Field("Width", &TPen::Width).Default(1),
+                 });
     return type;
 }
 
@@ -144,12 +150,13 @@ void TPicture::SetData(const QByteArray& data)
 const TClass& TSizeConstraints::StaticClass()
 {
     using P = Published<TSizeConstraints>;
-    static const TClass type = P::Class("TSizeConstraints", nullptr, {
-        P::Field("MaxHeight", &TSizeConstraints::MaxHeight).Default(0),
-        P::Field("MaxWidth", &TSizeConstraints::MaxWidth).Default(0),
-        P::Field("MinHeight", &TSizeConstraints::MinHeight).Default(0),
-        P::Field("MinWidth", &TSizeConstraints::MinWidth).Default(0),
-    });
+    static const TClass type = P::Class("TSizeConstraints", nullptr,
+                                        {
+                                            P::Field("MaxHeight", &TSizeConstraints::MaxHeight).Default(0),
+                                            P::Field("MaxWidth", &TSizeConstraints::MaxWidth).Default(0),
+                                            P::Field("MinHeight", &TSizeConstraints::MinHeight).Default(0),
+                                            P::Field("MinWidth", &TSizeConstraints::MinWidth).Default(0),
+                                        });
     return type;
 }
 

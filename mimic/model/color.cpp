@@ -11,23 +11,39 @@ constexpr TColor clNone{0x1FFFFFFF};
 constexpr TColor clDefault{0x20000000};
 
 constexpr std::pair<const char*, TColor> PlainColors[] = {
-    {"clBlack", clBlack}, {"clMaroon", clMaroon},   {"clGreen", clGreen}, {"clOlive", clOlive},
-    {"clNavy", clNavy},   {"clPurple", clPurple},   {"clTeal", clTeal},   {"clGray", clGray},
-    {"clSilver", clSilver}, {"clRed", clRed},       {"clLime", clLime},   {"clYellow", clYellow},
-    {"clBlue", clBlue},   {"clFuchsia", clFuchsia}, {"clAqua", clAqua},   {"clWhite", clWhite},
-    {"clNone", clNone},   {"clDefault", clDefault},
+    {"clBlack", clBlack},   {"clMaroon", clMaroon},   {"clGreen", clGreen}, {"clOlive", clOlive},
+    {"clNavy", clNavy},     {"clPurple", clPurple},   {"clTeal", clTeal},   {"clGray", clGray},
+    {"clSilver", clSilver}, {"clRed", clRed},         {"clLime", clLime},   {"clYellow", clYellow},
+    {"clBlue", clBlue},     {"clFuchsia", clFuchsia}, {"clAqua", clAqua},   {"clWhite", clWhite},
+    {"clNone", clNone},     {"clDefault", clDefault},
 };
 
 /// In the order of their numbers.
 constexpr std::pair<const char*, TColor> DesktopColors[] = {
-    {"clScrollBar", clSilver},     {"clBackground", clTeal},    {"clActiveCaption", clNavy},
-    {"clInactiveCaption", clGray}, {"clMenu", clSilver},        {"clWindow", clWhite},
-    {"clWindowFrame", clBlack},    {"clMenuText", clBlack},     {"clWindowText", clBlack},
-    {"clCaptionText", clWhite},    {"clActiveBorder", clSilver}, {"clInactiveBorder", clSilver},
-    {"clAppWorkSpace", clGray},    {"clHighlight", clNavy},     {"clHighlightText", clWhite},
-    {"clBtnFace", clSilver},       {"clBtnShadow", clGray},     {"clGrayText", clGray},
-    {"clBtnText", clBlack},        {"clInactiveCaptionText", clSilver}, {"clBtnHighlight", clWhite},
-    {"cl3DDkShadow", clBlack},     {"cl3DLight", TColor{0xDFDFDF}},     {"clInfoText", clBlack},
+    {"clScrollBar", clSilver},
+    {"clBackground", clTeal},
+    {"clActiveCaption", clNavy},
+    {"clInactiveCaption", clGray},
+    {"clMenu", clSilver},
+    {"clWindow", clWhite},
+    {"clWindowFrame", clBlack},
+    {"clMenuText", clBlack},
+    {"clWindowText", clBlack},
+    {"clCaptionText", clWhite},
+    {"clActiveBorder", clSilver},
+    {"clInactiveBorder", clSilver},
+    {"clAppWorkSpace", clGray},
+    {"clHighlight", clNavy},
+    {"clHighlightText", clWhite},
+    {"clBtnFace", clSilver},
+    {"clBtnShadow", clGray},
+    {"clGrayText", clGray},
+    {"clBtnText", clBlack},
+    {"clInactiveCaptionText", clSilver},
+    {"clBtnHighlight", clWhite},
+    {"cl3DDkShadow", clBlack},
+    {"cl3DLight", TColor{0xDFDFDF}},
+    {"clInfoText", clBlack},
     {"clInfoBk", TColor{0xE1FFFF}},
 };
 

@@ -11,15 +11,22 @@ const TClass& TComponent::StaticClass()
     using P = Published<TComponent>;
     const auto isPlain = [](const TComponent& self) { return self.FKind == Kind::None; };
     const auto tag = [isPlain](const TComponent& self) { return isPlain(self) ? self.FTag : int(self.FKind); };
-    static const TClass type = P::Class("TComponent", nullptr, {
-        P::Access("Name", &TComponent::FName, &TComponent::SetName).NotStored(),
-        P::Access("Tag", tag, [](TComponent& self, int value) { self.FTag = value; })
-            .Default(0).StoredIf<TComponent>(isPlain),
-        P::Access("Left", [](const TComponent& self) { return self.DesignPosition.x(); },
-                  [](TComponent& self, int left) { self.DesignPosition.setX(left); }).Default(0),
-        P::Access("Top", [](const TComponent& self) { return self.DesignPosition.y(); },
-                  [](TComponent& self, int top) { self.DesignPosition.setY(top); }).Default(0),
-    });
+    static const TClass type =
+        P::Class("TComponent", nullptr,
+                 {
+                     P::Access("Name", &TComponent::FName, &TComponent::SetName).NotStored(),
+                     P::Access("Tag", tag, [](TComponent& self, int value) { self.FTag = value; })
+                         .Default(0)
+                         .StoredIf<TComponent>(isPlain),
+                     P::Access(
+                         "Left", [](const TComponent& self) { return self.DesignPosition.x(); },
+                         [](TComponent& self, int left) { self.DesignPosition.setX(left); })
+                         .Default(0),
+                     P::Access(
+                         "Top", [](const TComponent& self) { return self.DesignPosition.y(); },
+                         [](TComponent& self, int top) { self.DesignPosition.setY(top); })
+                         .Default(0),
+                 });
     return type;
 }
 
@@ -120,7 +127,8 @@ void TComponent::SetDesigning(bool designing)
 
 Timer& TComponent::AddTimer(std::chrono::milliseconds interval, std::function<void()> handler)
 {
-    return *new Timer(interval, [this, handler = std::move(handler)] { Guarded(handler); }, this);
+    return *new Timer(
+        interval, [this, handler = std::move(handler)] { Guarded(handler); }, this);
 }
 
 void TComponent::Guarded(const std::function<void()>& work)

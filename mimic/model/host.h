@@ -50,6 +50,8 @@ public:
 
     /// Where the library's messages and the `MSG_` ones go.
     virtual WindowHandle MainWindow() const { return NoWindow; }
+    /// Whether some unit of the running screen is online.
+    virtual bool IsAnyUnitOnline() const { return false; }
     virtual void Beep() {}
     /// Both wait for the operator, and pump messages meanwhile.
     virtual void ShowMessage(const QString& /*text*/) {}

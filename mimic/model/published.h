@@ -99,9 +99,11 @@ public:
 
 private:
     template <typename T>
-    struct Plain : std::type_identity<T> {};
+    struct Plain : std::type_identity<T> {
+    };
     template <typename T>
-    struct Plain<QPointer<T>> : std::type_identity<T*> {};
+    struct Plain<QPointer<T>> : std::type_identity<T*> {
+    };
     template <typename Getter>
     using TypeOf = typename Plain<std::remove_cvref_t<std::invoke_result_t<Getter, const C&>>>::type;
 
