@@ -1,0 +1,61 @@
+#include "ladder/editor/drawing/printout.h"
+
+#include "platform/core/number_text.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace telvo::ladder {
+namespace {
+
+constexpr int BandsPerPage = 4;
+constexpr int HeadingLine = 15;
+constexpr int HeadingHeight = 2 * HeadingLine + 4;
+
+void PrintHeading(QPainter& painter, double scale, const Printout& printout, int page, int rungNumber)
+{
+    painter.setTransform(QTransform::fromScale(scale, scale));
+    painter.setFont(printout.look.labelFont);
+    painter.setPen(Qt::black);
+    painter.drawText(0, HeadingLine, printout.programName);
+    painter.drawText(0, 2 * HeadingLine, FormatText("P:%d R:%d", page, rungNumber));
+}
+
+} // namespace
+
+void PrintRungs(QPainter& painter, QPagedPaintDevice& pages, const TProgramLayout& layout, const Printout& printout)
+{
+    // Heights are in the sheet's units, whose width fills the page.
+    const double scale = static_cast<double>(pages.width()) / layout.SheetSize().width();
+    const int pageHeight = static_cast<int>(pages.height() / scale) - HeadingHeight;
+    int page = 1;
+    int used = 0;
+    for (int first = printout.first, last = first; first <= printout.last; first = ++last) {
+        printout.beforeBand(first + 1);
+        const int top = layout.RungPlace(first).top();
+        const auto heightTo = [&](int rung) { return layout.RungPlace(rung).bottom() + 1 - top; };
+        while (last < printout.last && heightTo(last + 1) <= pageHeight / BandsPerPage)
+            ++last;
+        printout.log(FormatText("iRungStart=%d, RungEnd=%d", first, last));
+
+        const int height = std::min(heightTo(last), pageHeight);
+        if (used + height > pageHeight) {
+            pages.newPage();
+            used = 0;
+            ++page;
+            printout.log("New page");
+        }
+        if (used == 0)
+            PrintHeading(painter, scale, printout, page, first + 1);
+
+        const double bandScale = scale * height / heightTo(last);
+        painter.setTransform(
+            QTransform().translate(0, (HeadingHeight + used) * scale).scale(bandScale, bandScale).translate(0, -top));
+        PaintRungs(painter, layout, first, last, printout.look);
+        used += height;
+    }
+}
+
+} // namespace telvo::ladder
