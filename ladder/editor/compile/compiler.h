@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ladder/editor/model/operand_entry.h"
 #include "ladder/editor/model/program.h"
 #include "platform/core/result.h"
 
 #include <QStringList>
 
-#include <functional>
 #include <vector>
 
 // From a drawn program to the assembler's rung text.
@@ -13,9 +13,6 @@
 // The unit knows no nesting: a rung is a list of paths, each a chain of conditions from the left rail to the output,
 // with the token "brazzz" as the OR between them.
 namespace telvo::ladder {
-
-/// Whether the unit has the data point of an operand.
-using UnitCheck = std::function<bool(const QString& operand)>;
 
 struct CompileError {
     QString message; ///< Empty for a program without rungs.

@@ -114,7 +114,7 @@ QRect LabelPlace(const TLadderObject& instruction, Label label)
     return {instruction.Place.left() + 2, instruction.Place.top() + row.top, instruction.Place.width() - 4, row.height};
 }
 
-QRect LabelPlace(const TRung&, Label label, int rungWidth)
+QRect RungLabelPlace(Label label, int rungWidth)
 {
     return {3, label == Label::Title ? 2 : 2 + LabelHeight, rungWidth - 6, LabelHeight};
 }
@@ -165,9 +165,9 @@ Hit TProgramLayout::HitTest(QPoint point) const
         else if (object.Branch && object.Branch->Place.contains(point))
             hit = {object.Branch.get()};
     });
-    if (!rung.Title.isEmpty() && LabelPlace(rung, Label::Title, FRungWidth).contains(point))
+    if (!rung.Title.isEmpty() && RungLabelPlace(Label::Title, FRungWidth).contains(point))
         hit.label = Label::Title;
-    if (!rung.Comment.isEmpty() && LabelPlace(rung, Label::Comment, FRungWidth).contains(point))
+    if (!rung.Comment.isEmpty() && RungLabelPlace(Label::Comment, FRungWidth).contains(point))
         hit.label = Label::Comment;
     return hit;
 }

@@ -18,7 +18,7 @@ enum class Label { A, B, D, Title, Comment, Mnemonic, Operand };
 inline constexpr int InstructionLineY = 70;
 QRect LabelPlace(const TLadderObject& instruction, Label label);
 /// Of the rung's own title or comment.
-QRect LabelPlace(const TRung& rung, Label label, int rungWidth);
+QRect RungLabelPlace(Label label, int rungWidth);
 /// The square in front of a rung on which a new rung is dropped.
 inline constexpr QRect RungMarker(1, 1, 18, 18);
 

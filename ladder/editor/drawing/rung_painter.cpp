@@ -33,8 +33,8 @@ public:
         FPainter.drawLine(2, 0, 2, height);
         FPainter.drawLine(FWidth - 3, 0, FWidth - 3, height);
         FPainter.drawLine(2, rung.LineY, FWidth - 3, rung.LineY);
-        Note(LabelPlace(rung, Label::Title, FWidth), rung.Title, TitleColour);
-        Note(LabelPlace(rung, Label::Comment, FWidth), rung.Comment, CommentColour);
+        Note(RungLabelPlace(Label::Title, FWidth), rung.Title, TitleColour);
+        Note(RungLabelPlace(Label::Comment, FWidth), rung.Comment, CommentColour);
 
         const bool takesDrops = &rung != FProgram.Rungs().back().get();
         ForEachObject(rung, [&](const TLadderObject& object) { PaintObject(object, takesDrops); });
