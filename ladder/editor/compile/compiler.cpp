@@ -131,11 +131,17 @@ private:
     {
         if (!isLast || output.IsOnUpperPath())
             return MisplacedOutput;
-        if (HasPreset(output.Type) && !FChannels.emplace(output.Type, GetUAFParam(output.Operands(), 2)).second)
+        if (!CheckDuplicateChannel(output))
             return DuplicateChannelTexts.at(output.Type);
         if (!output.CheckOperands())
             return InvalidOperand;
         return CheckInstructionUaf(output) ? nullptr : NotInUnit;
+    }
+
+    /// False when an earlier instruction of the same type has the channel.
+    bool CheckDuplicateChannel(const TLadderInstruction& output)
+    {
+        return !HasPreset(output.Type) || FChannels.emplace(output.Type, GetUAFParam(output.Operands(), 2)).second;
     }
 
     /// The operands A, B and D were checked against the unit when they were entered.

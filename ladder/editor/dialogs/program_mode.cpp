@@ -34,10 +34,15 @@ QGroupBox* Stack(QGroupBox* group, std::initializer_list<QWidget*> controls)
 } // namespace
 
 TfrmProgMode::TfrmProgMode(TEditorState& state, QWidget* parent)
-    : QDialog(parent), FState(state), lbUnits(Named<QListWidget>("lbUnits")),
-      lblUnitState(Named<QLabel>("lblUnitState")), rgProgMode(Named<QGroupBox>("rgProgMode", "Program Mode")),
-      rbOnLine(new QRadioButton("OnLine")), rbOffLine(new QRadioButton("OffLine")),
-      lblProgName(Named<QLabel>("lblProgName")), lblProgRunning(Named<QLabel>("lblProgRunning")),
+    : QDialog(parent),
+      FState(state),
+      lbUnits(Named<QListWidget>("lbUnits")),
+      lblUnitState(Named<QLabel>("lblUnitState")),
+      rgProgMode(Named<QGroupBox>("rgProgMode", "Program Mode")),
+      rbOnLine(new QRadioButton("OnLine")),
+      rbOffLine(new QRadioButton("OffLine")),
+      lblProgName(Named<QLabel>("lblProgName")),
+      lblProgRunning(Named<QLabel>("lblProgRunning")),
       lblProgMonitoring(Named<QLabel>("lblProgMonitoring")),
       btnProgDesc(Named<QPushButton>("btnProgDesc", "Description ..."))
 {

@@ -32,11 +32,17 @@ void PrintRungs(QPainter& painter, QPagedPaintDevice& pages, const TProgramLayou
     const int pageHeight = static_cast<int>(pages.height() / scale) - HeadingHeight;
     int page = 1;
     int used = 0;
-    for (int first = printout.first, last = first; first <= printout.last; first = ++last) {
+    const int count = layout.Program().Rungs().size();
+    const auto isChosen = [&](int rung) {
+        return rung < count && (printout.rungs.isEmpty() || printout.rungs.contains(rung + 1));
+    };
+    for (int first = 0, last = 0; first < count; first = ++last) {
+        if (!isChosen(first))
+            continue;
         printout.beforeBand(first + 1);
         const int top = layout.RungPlace(first).top();
         const auto heightTo = [&](int rung) { return layout.RungPlace(rung).bottom() + 1 - top; };
-        while (last < printout.last && heightTo(last + 1) <= pageHeight / BandsPerPage)
+        while (isChosen(last + 1) && heightTo(last + 1) <= pageHeight / BandsPerPage)
             ++last;
         printout.log(FormatText("iRungStart=%d, RungEnd=%d", first, last));
 

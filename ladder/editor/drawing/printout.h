@@ -2,6 +2,8 @@
 
 #include "ladder/editor/drawing/rung_painter.h"
 
+#include <QPageRanges>
+
 #include <functional>
 
 class QPagedPaintDevice;
@@ -10,9 +12,8 @@ namespace telvo::ladder {
 
 struct Printout {
     QString programName;
-    /// Indexes of the first and last rung.
-    int first = 0;
-    int last = 0;
+    /// Counted from 1; all when empty.
+    QPageRanges rungs;
     PaintOptions look;
     /// Called with the number of each band's first rung before it is printed. What it throws ends the job.
     std::function<void(int rungNumber)> beforeBand;

@@ -33,8 +33,8 @@ public:
         FPainter.drawLine(2, 0, 2, height);
         FPainter.drawLine(FWidth - 3, 0, FWidth - 3, height);
         FPainter.drawLine(2, rung.LineY, FWidth - 3, rung.LineY);
-        Note(RungLabelPlace(Label::Title, FWidth), rung.Title, TitleColour);
-        Note(RungLabelPlace(Label::Comment, FWidth), rung.Comment, CommentColour);
+        RungNote(Label::Title, rung.Title, TitleColour);
+        RungNote(Label::Comment, rung.Comment, CommentColour);
 
         const bool takesDrops = &rung != FProgram.Rungs().back().get();
         ForEachObject(rung, [&](const TLadderObject& object) { PaintObject(object, takesDrops); });
@@ -152,16 +152,24 @@ private:
         FPainter.drawText(place, Qt::AlignCenter | Qt::TextDontClip, lamp.text);
     }
 
-    /// A title or comment. That of a rung may be far wider than the window, so it begins at the left.
     void Note(const QRect& place, const QString& text, const QColor& colour)
     {
         if (text.isEmpty())
             return;
         FPainter.fillRect(place, colour);
+        Text(place, {text}, FOptions.labelFont);
+    }
+
+    /// A rung may be far wider than the window, so its texts stand at the left.
+    void RungNote(Label label, const QString& text, const QColor& colour)
+    {
+        if (text.isEmpty())
+            return;
+        QRect place = RungLabelPlace(label, FWidth);
+        FPainter.fillRect(place, colour);
         const int needed = QFontMetrics(FOptions.labelFont).horizontalAdvance(text) + 2 * RungMarker.width();
-        const bool ofRung = place.width() > FWidth / 2;
-        Text({place.topLeft(), QSize(ofRung ? std::min(needed, place.width()) : place.width(), place.height())}, {text},
-             FOptions.labelFont);
+        place.setWidth(std::min(needed, place.width()));
+        Text(place, {text}, FOptions.labelFont);
     }
 
     void Marker(const QRect& place, bool isTarget)

@@ -101,7 +101,8 @@ private:
 
     bool OpenBranch(int level)
     {
-        if (std::max(level, FNode->Owner->BranchLevel()) >= MaxBranchLevel)
+        // The lines cannot tell two open branches of one list apart, so such a rung would change on being saved.
+        if (std::max(level, FNode->Owner->BranchLevel()) >= MaxBranchLevel || FNode->IsOnUpperPath())
             return false;
         FStarts[level] = &FNode->Owner->AddBranch(*FNode);
         FNode = FStarts[level]->Prev();

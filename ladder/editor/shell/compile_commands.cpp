@@ -61,7 +61,8 @@ bool TCompileCommands::Build(TfrmLadderProgram& window, const BuildFiles& files)
     const auto lines = Compile(window);
     const Result<> written = lines ? WriteRungText(files, *lines) : Error{};
     if (!written) {
-        Fail(FormatText("ERROR: Compiling file <%s>", files.name), FormatText("Compile of file <%s> failed", files.name));
+        Fail(FormatText("ERROR: Compiling file <%s>", files.name),
+             FormatText("Compile of file <%s> failed", files.name));
         if (lines)
             Complain(&window, written.Message());
         return false;
@@ -128,8 +129,9 @@ bool TCompileCommands::AnimateRung(TProgramView& view, TRung& rung, const TBusy&
     view.DrawProgram();
     if (profile.output)
         frame(*profile.output);
-    const QString summary = FormatText("Rung %d has %d path(s) through %d instructions", view.Program().IndexOf(rung) + 1,
-                                       profile.paths, profile.conditions.size() + (profile.output ? 1 : 0));
+    const QString summary =
+        FormatText("Rung %d has %d path(s) through %d instructions", view.Program().IndexOf(rung) + 1, profile.paths,
+                   profile.conditions.size() + (profile.output ? 1 : 0));
     FState.SetStatusText(Panel::Context, summary);
     FState.Log.Write(summary);
     return busy.Pause(std::chrono::milliseconds(FState.Options.DebugRunRungDelay));

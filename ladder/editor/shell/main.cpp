@@ -18,6 +18,8 @@ int main(int argc, char** argv)
             throw Exception("IniTelvoUtlDLL() failed");
         TEditorState state;
         TfrmMain window(state);
+        // The status, About and program mode windows must not keep the program alive.
+        QObject::connect(&window, &TfrmMain::Closed, [] { TApplication::exit(); });
         window.Start(TApplication::arguments().value(1));
         exitCode = TApplication::exec();
     });

@@ -34,7 +34,7 @@ unsigned TfrmMain::NeedsMet() const
 {
     const std::pair<Need, bool> conditions[] = {
         {Window, FWorkspace->Active()},
-        {NotMonitoring, !FState.Monitor},
+        {NotMonitoring, !FState.LiveMonitoring()},
         {Settled, FState.Link.IsSettled()},
         {Connected, FState.Link.IsConnected()},
         {Running, FState.ProgramRunning},
@@ -42,6 +42,7 @@ unsigned TfrmMain::NeedsMet() const
         {NamedProgram, !FState.UploadedProgram.isEmpty()},
         {NotConserving, !FState.Options.ConserveWinResources},
         {Idle, !FState.Busy},
+        {SearchBegun, FSearchBegun},
     };
     unsigned met = Nothing;
     for (const auto& [need, holds] : conditions)
@@ -141,8 +142,8 @@ void TfrmMain::CreateFileMenu(QToolBar& buttons)
     menu.addSeparator();
     Add(menu, "New Program", NotMonitoring, [this] { FWorkspace->NewProgram(); });
     QAction* load = Add(menu, "Load Program", NotMonitoring, [this] { FWorkspace->Load(); });
-    QAction* save = Add(menu, "Save Program ", Window | NotMonitoring,
-                        OnProgram(std::bind_front(&TWorkspace::Save, FWorkspace)));
+    QAction* save =
+        Add(menu, "Save Program ", Window | NotMonitoring, OnProgram(std::bind_front(&TWorkspace::Save, FWorkspace)));
     QAction* print = Add(menu, "Print ...", Window | NotMonitoring, OnProgram(PrintProgram));
     menu.addSeparator();
     AddSwitch(
@@ -189,14 +190,15 @@ void TfrmMain::CreateProgramMenu(QToolBar& buttons)
     AddOption(menu, "Display usage", FState.Options.DisplayUsage);
     QAction* repaint = Add(menu, "Repaint Ladder Program", Window, OnView(&TProgramView::ShowSelection));
     menu.addSeparator();
-    QAction* upload = Add(menu, "Upload ...", Connected | NotRunning | NotMonitoring, [this] { FUnit.ChooseAndUpload(); });
+    QAction* upload =
+        Add(menu, "Upload ...", Connected | NotRunning | NotMonitoring, [this] { FUnit.ChooseAndUpload(); });
     AddOption(menu, "Upload source", FState.Options.UploadSource);
     menu.addSeparator();
     QAction* run = AddSwitch(
         menu, "Program Running", editing | Connected | NamedProgram, [this] { return FState.ProgramRunning; },
         [this](bool on) { FUnit.SetProgramRunning(on); });
     QAction* monitor = AddSwitch(
-        menu, "Mimicrun status ", Running, [this] { return FState.Monitor.has_value(); },
+        menu, "Mimicrun status ", Running, [this] { return FState.LiveMonitoring(); },
         [this](bool on) {
             if (TfrmLadderProgram* window = FWorkspace->Active(); !window || window->View().Editor().Finish())
                 FUnit.SetLiveMonitoring(on);
@@ -250,7 +252,9 @@ void TfrmMain::CreateSearchPanel()
     panel.addWidget(edtSearch);
     using enum TProgramView::Search;
     for (const auto& [caption, search] : {std::pair("All", All), std::pair("First", First), std::pair("Next", Next)}) {
-        Add(panel, caption, Window, OnProgram([edtSearch, search = search](TfrmLadderProgram& window) {
+        const unsigned needs = search == Next ? Window | SearchBegun : Window;
+        Add(panel, caption, needs, OnProgram([this, edtSearch, search = search](TfrmLadderProgram& window) {
+                FSearchBegun |= search == First;
                 window.View().Find(edtSearch->text(), search);
             }));
     }
@@ -271,9 +275,9 @@ void TfrmMain::CreateDebugPanel()
         Add(*panel, caption, editing, OnView([step = step](TProgramView& view) { view.Go(step); }));
     Add(*panel, "CurLO info", editing, OnView(&TProgramView::ShowInfo));
     Add(*panel, "None", editing, OnView([](TProgramView& view) {
-            view.Program().DeselectAll();
-            view.ShowMarkers(Markers::None);
-        }));
+        view.Program().DeselectAll();
+        view.ShowMarkers(Markers::None);
+    }));
     Add(*panel, "Show all rung nodes", editing, OnView([](TProgramView& view) { view.ShowMarkers(Markers::Nodes); }));
     Add(*panel, "Profile", editing, OnProgram(std::bind_front(&TCompileCommands::ExecutionProfile, &FCompiler)));
 }

@@ -37,7 +37,10 @@ QString ProgramPathOf(const QString& argument)
 } // namespace
 
 TfrmMain::TfrmMain(TEditorState& state)
-    : FState(state), FWorkspace(new TWorkspace(state)), FUnit(state, *FWorkspace), FCompiler(state, FUnit),
+    : FState(state),
+      FWorkspace(new TWorkspace(state)),
+      FUnit(state, *FWorkspace),
+      FCompiler(state, FUnit),
       FTaskTimer(TaskPeriod, [this] { OnTaskTimer(); })
 {
     setObjectName("frmMain");
@@ -80,7 +83,8 @@ TfrmMain::~TfrmMain()
 {
     FState.disconnect(this);
     FState.Monitor.reset();
-    TApplication::SetExceptionHandler([](const UnhandledException& exception) { ShowError(nullptr, exception.Text()); });
+    TApplication::SetExceptionHandler(
+        [](const UnhandledException& exception) { ShowError(nullptr, exception.Text()); });
 }
 
 void TfrmMain::CreateStatusBar()
@@ -190,7 +194,7 @@ bool TfrmMain::CloseQuery()
 {
     if (TApplication::IsTerminating())
         return true;
-    if (FState.Uploader.IsUploading() || FState.Monitor) {
+    if (FState.Uploader.IsUploading() || FState.LiveMonitoring()) {
         const TWaitCursor pointer(Qt::ArrowCursor);
         ShowMessage(this, "Can't close app while uploading or monitoring Mimicrun status");
         return false;
@@ -216,8 +220,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         FState.Log.Write("Error: Writting .INI file");
     FState.SetStatusText(Panel::Message, "App closed");
     FState.Log.CloseFile();
-    // The status, About and program mode windows must not keep the program alive.
-    QCoreApplication::exit();
+    emit Closed();
 }
 
 } // namespace telvo::ladder

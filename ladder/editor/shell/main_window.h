@@ -29,6 +29,9 @@ public:
 
     TWorkspace& Workspace() { return *FWorkspace; }
 
+signals:
+    void Closed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -45,6 +48,7 @@ private:
         NamedProgram = 1 << 6,
         NotConserving = 1 << 7,
         Idle = 1 << 8,
+        SearchBegun = 1 << 9,
     };
 
     struct Command {
@@ -95,6 +99,7 @@ private:
     std::vector<QToolBar*> FToolBars;
     Timer FTaskTimer;
     unsigned FTicks = 0;
+    bool FSearchBegun = false;
 };
 
 } // namespace telvo::ladder

@@ -20,13 +20,10 @@ Result<> PrintChosenRungs(TPrintJob& job, TfrmLadderProgram& window, bool& begun
     TProgramView& view = window.View();
     TEditorState& state = view.State();
     const TBusy busy(state);
-    const int rungs = window.Program().Rungs().size();
     QPrinter& printer = job.Printer();
-    const bool hasRange = printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0;
 
     Printout printout{.programName = window.Name(),
-                      .first = hasRange ? std::min(printer.fromPage(), rungs) - 1 : 0,
-                      .last = hasRange ? std::min(printer.toPage(), rungs) - 1 : rungs - 1,
+                      .rungs = printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges(),
                       .look = {view.Look().labelFont, view.Look().operandFont, false}};
     // The numbers in the dialog were rungs; the printing system would take them for pages.
     printer.setPrintRange(QPrinter::AllPages);

@@ -121,7 +121,7 @@ void TUnitCommands::SetLiveMonitoring(bool on)
     for (TfrmLadderProgram* window : FWorkspace.Windows())
         window->View().DrawProgram();
     emit FState.Changed();
-    if (FState.Monitor.has_value() != on) {
+    if (FState.LiveMonitoring() != on) {
         FState.SetStatusText(Panel::Message, "ERROR:\tStarting/Stopping Mimicrun status");
         return Complain(&FWorkspace,
                         FormatText("The uploaded program <%s> is not in a Window, can't monitor status", name));

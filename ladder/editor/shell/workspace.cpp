@@ -161,7 +161,8 @@ void TWorkspace::Open(const QString& path, const QString& failure)
 void TWorkspace::Save(TfrmLadderProgram& window)
 {
     const QString preset = window.File().isEmpty() ? window.Name() : FileNameOf(window.File());
-    const auto chosen = ChooseFileToSave(this, ProgramChoice("Save the Ladder Program", FState.Options.DataDir, preset));
+    const auto chosen =
+        ChooseFileToSave(this, ProgramChoice("Save the Ladder Program", FState.Options.DataDir, preset));
     if (!chosen)
         return;
     const QString fileName = CleanFileName(FileNameOf(*chosen));

@@ -52,7 +52,8 @@ public:
     /// Set by Esc, for a command that can be given up.
     bool AbortRequested = false;
 
-    bool IsLocked() const { return Busy || Monitor; }
+    bool LiveMonitoring() const { return Monitor.has_value(); }
+    bool IsLocked() const { return Busy || LiveMonitoring(); }
     UnitCheck UnitHas() const;
 
     /// A message is logged too.

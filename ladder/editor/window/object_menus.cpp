@@ -20,7 +20,8 @@ namespace {
 UafSelectFilter FilterFor(LOType type, int slot)
 {
     using namespace uaf_filter;
-    constexpr UafSelectFilter Writable = Inputs | Outputs | LadderVariables | CVariables | TimerNumbers | CounterNumbers;
+    constexpr UafSelectFilter Writable =
+        Inputs | Outputs | LadderVariables | CVariables | TimerNumbers | CounterNumbers;
     constexpr UafSelectFilter Readable = Writable | Alarms | Diagnostics | GasFlowElement0 | GasFlowElement6;
     switch (KindOf(type).family) {
     case Family::Timer:
@@ -177,7 +178,8 @@ private:
 
     QAction* AddEdit(const QString& caption, TLadderInstruction& instruction, Label label)
     {
-        return Add(caption, [&instruction, label](TProgramView& view) { view.Editor().Edit(instruction, label, true); });
+        return Add(caption,
+                   [&instruction, label](TProgramView& view) { view.Editor().Edit(instruction, label, true); });
     }
 
     void AddSelect(const QString& caption, TLadderInstruction& instruction, int slot, bool enabled)

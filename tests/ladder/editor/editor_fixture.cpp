@@ -1,0 +1,83 @@
+#include "tests/ladder/editor/editor_fixture.h"
+
+#include "common/schemas/database_location.h"
+#include "common/schemas/unit_schema.h"
+#include "platform/core/files.h"
+#include "tests/support/files.h"
+#include "tests/support/process.h"
+
+namespace telvo::ladder {
+
+void CreateUnitTable()
+{
+    const DatabaseLocation location = ReadDatabaseLocation();
+    MakeFolder(location.folder).OrThrow();
+    TTable table = TTable::OpenOrCreate(location.unitTable, UnitTableSchema()).Value();
+    for (const UnitRow& unit : {UnitRow{.number = 7, .description = "Tank"},
+                                {.number = 12, .description = "Tank"},
+                                {.number = 15, .description = "Booster"}})
+        table.Insert(ValuesOf(unit)).OrThrow();
+}
+
+void InstallAssembler()
+{
+    for (const char* pass : {"rungbuild1", "rungbuild2"})
+        CopyFileTo(test::FindProgram(pass), test::HomePath(pass)).OrThrow();
+}
+
+void WriteEditorSettings(const QByteArray& keys)
+{
+    test::WriteFile("telvo.ini", "[Ladder]\r\nChildWindowState=2\r\n" + keys);
+}
+
+void EditorTest::Start(bool onLine, const QString& file, const QByteArray& settings)
+{
+    WriteEditorSettings(settings);
+    CreateUnitTable();
+    InstallAssembler();
+    window.emplace(state).Start(file);
+    main.Menu({"File", "Program mode ..."});
+    const test::TControl mode = gui["frmProgMode"];
+    if (onLine)
+        mode["lbUnits"].ClickCell(2, 0);
+    else
+        mode["OffLine"].Click();
+    mode.Screenshot("ladder-mode");
+    mode["btnOk"].Click();
+}
+
+QPoint EditorTest::At(const TLadderObject& object)
+{
+    return View().Layout().PlaceOf(object).center() - View().ScrollPosition();
+}
+
+QPoint EditorTest::At(const TLadderObject& instruction, Label label)
+{
+    return At(instruction) + LabelPlace(instruction, label).center() - instruction.Place.center();
+}
+
+QPoint EditorTest::AtRung(int index)
+{
+    return View().Layout().RungPlace(index).topLeft() + QPoint(10, 45) - View().ScrollPosition();
+}
+
+void EditorTest::DragFromPalette(const QString& button, QPoint to)
+{
+    // The click turns the palette to the button's page, which gives it its place.
+    main[button].Click();
+    const QPoint target = window->findChild<QWidget*>(button)->mapFromGlobal(View().viewport()->mapToGlobal(to));
+    main[button].Drag({5, 5}, target);
+}
+
+void EditorTest::Enter(const QString& text)
+{
+    view["edtLabel"].SetText(text + '\n');
+}
+
+void EditorTest::EditLabel(const TLadderObject& instruction, Label label, const QString& text)
+{
+    view.ClickAt(At(instruction, label), {.twice = true});
+    Enter(text);
+}
+
+} // namespace telvo::ladder

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ladder/editor/shell/main_window.h"
+#include "tests/gui/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace telvo::ladder {
+
+/// Creates the unit table, with two units of one name: 7 and 12 are both "Tank".
+void CreateUnitTable();
+
+/// Puts the assembler into the program folder, for it does not lie beside the test program.
+void InstallAssembler();
+
+/// Writes the settings, with `keys` in the editor's section.
+void WriteEditorSettings(const QByteArray& keys);
+
+/// The whole editor in the test's process, worked by mouse and keys.
+class EditorTest : public testing::Test {
+protected:
+    /// Confirms the program mode window: off line, or with the unit 12.
+    void Start(bool onLine, const QString& file = {}, const QByteArray& settings = {});
+
+    TProgramView& View() { return window->Workspace().Active()->View(); }
+    TLadderProgram& Program() { return View().Program(); }
+    TRung& Rung(int index) { return *Program().Rungs().at(index); }
+
+    // Points of the view.
+    QPoint At(const TLadderObject& object);
+    QPoint At(const TLadderObject& instruction, Label label);
+    /// An empty part of a rung.
+    QPoint AtRung(int index);
+
+    void DragFromPalette(const QString& button, QPoint to);
+    /// Types over the text of the open edit box, and presses Return.
+    void Enter(const QString& text);
+    void EditLabel(const TLadderObject& instruction, Label label, const QString& text);
+
+    test::TGui gui;
+    TEditorState state;
+    std::optional<TfrmMain> window;
+    const test::TControl main = gui["frmMain"];
+    const test::TControl view = main["ProgramView"];
+};
+
+} // namespace telvo::ladder
