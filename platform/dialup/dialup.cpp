@@ -24,15 +24,21 @@ struct Stage {
 };
 
 constexpr std::array Stages = {Stage{"", "Dialing"}, Stage{"Serial connection established", "Modem connected"},
-    Stage{"authentication succeeded", "Authenticated"}, Stage{"remote IP address", "Connected"}};
+                               Stage{"authentication succeeded", "Authenticated"},
+                               Stage{"remote IP address", "Connected"}};
 
 QString ExitText(int exitCode)
 {
     static const std::map<int, QString> texts = {{2, "The phone book entry is not valid"},
-        {3, "This user may not dial"}, {4, "The system has no PPP support"}, {6, "The port is in use"},
-        {7, "The port could not be opened"}, {8, "The modem could not connect"}, {10, "PPP negotiation failed"},
-        {15, "The remote computer does not respond"}, {16, "The modem hung up"},
-        {19, "The user name or password was refused"}};
+                                                 {3, "This user may not dial"},
+                                                 {4, "The system has no PPP support"},
+                                                 {6, "The port is in use"},
+                                                 {7, "The port could not be opened"},
+                                                 {8, "The modem could not connect"},
+                                                 {10, "PPP negotiation failed"},
+                                                 {15, "The remote computer does not respond"},
+                                                 {16, "The modem hung up"},
+                                                 {19, "The user name or password was refused"}};
     const auto known = texts.find(exitCode);
     return known != texts.end() ? known->second : QString("pppd ended with code %1").arg(exitCode);
 }
@@ -46,7 +52,8 @@ QString Quoted(QString word)
 QByteArray OptionsFor(const DialupAccount& account, const QString& digits)
 {
     const QString script = "/usr/sbin/chat -t 90 ABORT BUSY ABORT 'NO CARRIER' ABORT 'NO DIALTONE' ABORT ERROR "
-                           "'' ATZ OK 'ATDT" + digits + "' CONNECT '\\c'";
+                           "'' ATZ OK 'ATDT" +
+                           digits + "' CONNECT '\\c'";
     return QString("connect %1\nuser %2\npassword %3\n")
         .arg(Quoted(script), Quoted(account.userName), Quoted(account.password))
         .toUtf8();
@@ -127,8 +134,8 @@ Result<> TDialup::Launch(const QString& entry, const QStringList& options)
         return available;
 
     // Whatever the entry says, pppd stays our child, logs to us and ends with the link.
-    const QStringList ours = {"nodetach", "logfd", "1", "nopersist", "ipparam",
-                              DialupOwnerMark(QCoreApplication::applicationPid())};
+    const QStringList ours = {"nodetach",  "logfd",   "1",
+                              "nopersist", "ipparam", DialupOwnerMark(QCoreApplication::applicationPid())};
     auto child = std::make_unique<TChildProcess>(this);
     const Command command{.program = ReadDialupSettings().program,
                           .arguments = QStringList{"call", entry} + options + ours};

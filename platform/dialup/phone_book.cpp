@@ -20,7 +20,8 @@ QByteArray ContentOf(const QString& path)
 /// The word after `option` on a process's command line; empty when the process has ended.
 QString OptionOf(int processId, const QString& option)
 {
-    const QStringList words = QFile::decodeName(ContentOf(QString("/proc/%1/cmdline").arg(processId)).replace('\0', '\n')).split('\n');
+    const QStringList words =
+        QFile::decodeName(ContentOf(QString("/proc/%1/cmdline").arg(processId)).replace('\0', '\n')).split('\n');
     const qsizetype at = words.indexOf(option);
     return at < 0 ? QString() : words.value(at + 1);
 }

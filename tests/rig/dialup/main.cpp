@@ -19,7 +19,16 @@
 
 namespace {
 
-enum Exit { Going = 0, BadOption = 2, Terminated = 5, PortLocked = 6, OpenFailed = 7, ConnectFailed = 8, HungUp = 16, LoginRefused = 19 };
+enum Exit {
+    Going = 0,
+    BadOption = 2,
+    Terminated = 5,
+    PortLocked = 6,
+    OpenFailed = 7,
+    ConnectFailed = 8,
+    HungUp = 16,
+    LoginRefused = 19
+};
 
 constexpr int ReplyLimitMs = 90'000;
 constexpr unsigned long DtrLowMs = 200;
