@@ -23,8 +23,7 @@ TModbusPort::TModbusPort(TSerialLine& line) : FSerialLine(line) {}
 
 TModbusPort::~TModbusPort()
 {
-    FLine.Stop();
-    Post({TM_TERMINATE});
+    Terminate();
     if (FThread.joinable())
         FThread.join();
     FSerialLine.Close();
@@ -33,6 +32,19 @@ TModbusPort::~TModbusPort()
 void TModbusPort::Start()
 {
     FThread = std::thread(&TModbusPort::Execute, this);
+}
+
+void TModbusPort::Post(Message message)
+{
+    if (message.number == TM_REPORT_SLAVE_ID)
+        ++FIdentifications;
+    FMessages.Post(std::move(message));
+}
+
+void TModbusPort::Terminate()
+{
+    FLine.Stop();
+    Post({TM_TERMINATE});
 }
 
 bool TModbusPort::AttachSession(const POnlineUnit& unit)
@@ -277,6 +289,7 @@ void TModbusPort::ReportSlaveId(int slave)
     };
     keep({});
     keep(FTransactions.ReportSlaveId(slave));
+    --FIdentifications;
     FEvents.UnitIdCompleted.Set();
 }
 

@@ -35,12 +35,15 @@ public:
     }
     /// Starts the thread, once. It sets `NamedEvents::PortInitialized`.
     void Start();
-    void Post(Message message) { FMessages.Post(std::move(message)); }
+    void Post(Message message);
+    /// Ends the thread sooner than TM_TERMINATE does, by cutting its waits short.
+    void Terminate();
 
     /// Opens the port if need be, and counts a session of the unit, until its TM_END_SESSION. False when the port is
     /// disabled or cannot be opened. Requests are sent only while a session is attached.
     bool AttachSession(const POnlineUnit& unit);
     int SessionCount() const { return FAccess.SessionCount(); }
+    bool HasSession(UnitId unit) const { return FAccess.FindUnit(unit) != nullptr; }
     /// The unit attached last, or null.
     POnlineUnit CurrentUnit() const { return FAccess.CurrentUnit(); }
     bool PortOpen() const { return FAccess.IsOpen(); }
@@ -50,6 +53,8 @@ public:
     /// Until the thread runs, and during an attempt to connect, which sets it to keep a second one out.
     bool Busy() const { return FBusy; }
     void SetBusy(bool busy) { FBusy = busy; }
+    /// While a TM_REPORT_SLAVE_ID has yet to be done. Unlike the event, this is not shared with other ports.
+    bool IsIdentifying() const { return FIdentifications > 0; }
     /// The answer to the last TM_REPORT_SLAVE_ID.
     modbus::SlaveId LastSlaveId() const;
 
@@ -94,6 +99,7 @@ private:
     std::atomic<int> FPacketRetries = TPortSettings().packetRetries;
     std::atomic<bool> FBusy = true;
     std::atomic<bool> FWakePosted = false;
+    std::atomic<int> FIdentifications = 0;
     mutable std::mutex FSlaveIdMutex;
     modbus::SlaveId FSlaveId;
 

@@ -110,6 +110,12 @@ QString TRegClass::LastReadText(const QString& picture) const
     return time.IsZero() ? "Never" : FormatDateTime(picture, time);
 }
 
+void TRegClass::ClearValue()
+{
+    const std::scoped_lock lock(FMutex);
+    std::ranges::fill(FValue, 0);
+}
+
 void TRegClass::SetInteger(std::int32_t number)
 {
     const Bytes bytes = BigEndianBytes(number);

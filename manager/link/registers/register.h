@@ -46,6 +46,9 @@ public:
     /// By a picture of `FormatDateTime`, or "Never".
     QString LastReadText(const QString& picture) const;
 
+    /// Forgets the value, which reads as zero bytes again.
+    void ClearValue();
+
     // Each of these changes the pending value and queues its write.
 
     /// Cut to the register's one, two or four bytes.

@@ -36,8 +36,8 @@ struct EventLogOptions {
     bool background = false;
 };
 
-/// What a register wait lets through: the system's own messages, or everything.
-enum class Pump { Selective, All };
+/// What a register wait lets through: nothing, the system's own messages, or everything.
+enum class Pump { Nothing, Selective, All };
 
 /// As a time-out: what the unit's port needs for a request with all its retries.
 inline constexpr std::chrono::milliseconds PortTimeout{0};
@@ -89,7 +89,8 @@ public:
     /// none, `Name` is what the caller gave, or still `UnknownUnitName`.
     bool IdentifyCaller();
 
-    // These pump, and fail when the unit is not connected, refuses, or does not answer in time.
+    // These pump, and fail when the unit is not connected, refuses, or does not answer in time. The read
+    // of an unidentified caller does not pump.
 
     bool ReadAndWait(int index, Pump pump = Pump::Selective, std::chrono::milliseconds timeout = PortTimeout);
     bool WaitForWrite(int index, Pump pump = Pump::Selective, std::chrono::milliseconds timeout = PortTimeout);
@@ -144,9 +145,11 @@ private:
 
     bool IsCaller() const { return FUnitNumber == UnidentifiedCaller; }
     bool CanTransact() const { return State() >= UnitState::Connecting && !FAbort; }
-    /// Until `done`, which is returned, or until the unit can no longer be talked to. A caller's wait does not pump.
+    /// Until `done`, which is returned, or until the unit can no longer be talked to.
     bool Await(const std::function<bool()>& done, std::chrono::milliseconds timeout, Pump pump);
-    void Pause(std::chrono::milliseconds duration);
+    /// Whether the read that is queued brings a value.
+    bool AwaitRead(int index, std::chrono::milliseconds timeout, Pump pump, const bool& cancelled);
+    void Pause(std::chrono::milliseconds duration, Pump pump = Pump::All);
 
     void OnRegisterRead(int index);
     void TakeAlarmBitmap();

@@ -1,0 +1,152 @@
+#include "manager/base/core/private_messages.h"
+#include "manager/base/core/pumping.h"
+#include "manager/base/core/status_log.h"
+#include "manager/link/session/connector.h"
+#include "manager/link/session/open_units.h"
+
+namespace telvo::manager {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto StepTimeout = 21s;
+/// Between a request to a thread and the first look for its confirmation.
+constexpr auto RequestPause = 500ms;
+constexpr auto ConfirmationTimeout = 1s;
+constexpr auto RetryPause = 2500ms;
+constexpr auto LogoutTimeout = 5s;
+constexpr auto LogoutRetryPause = 2s;
+constexpr auto HangUpPause = 100ms;
+constexpr auto RecheckInterval = 10ms;
+
+/// The number is the outcome of the wait, and a wait here can only time out.
+const QString FailedTo = QStringLiteral("Failed (1) to ");
+
+} // namespace
+
+void TConnector::Disconnect()
+{
+    FUnit->SetState(UnitState::Disconnecting);
+    FLines.Polling().RequestRemovePoll(FUnit->Entry(), reg::AlarmsExist);
+    emit FUnit->Owner().Disconnecting(FUnit->Entry());
+    // The alarms have left the screen, so the next connection must find them new.
+    FUnit->FAlarmStates.reset();
+    const std::unique_ptr<TDisconnectProgress> progress =
+        FUnit->Owner().Dialogs().ShowDisconnecting("Disconnecting: " + QuotedName());
+
+    progress->SetStep(DisconnectStep::RemovePolls, "Working...");
+    RemovePolls();
+    ClearQueue();
+    progress->SetStep(DisconnectStep::RemovePolls, "Done.");
+
+    progress->SetStep(DisconnectStep::ClosePort, "Working...");
+    PumpMessages(false);
+    LogOut();
+    WaitPumping(HangUpPause);
+    FLines.HangUpModem(FUnit->PortIndex());
+    progress->SetStep(DisconnectStep::ClosePort, "Done.");
+
+    FUnit->FOnlineSessions = 0;
+    FUnit->SetState(UnitState::Offline);
+}
+
+void TConnector::RemovePolls()
+{
+    const auto request = [this] {
+        FLines.Polling().Post({TM_REMOVE_UNIT_POLLS, 0, FUnit->Entry()->Id()});
+        FUnit->Subscriptions().RenewPolls();
+    };
+    for (const int point : reg::PointValues.Elements())
+        FUnit->Map()[reg::PointForcedStatus(point)].SetPollCount(0);
+    if (Repeat(FEvents.UnitPollsRemoved, request, "stop " + QuotedName() + " register polling, trying again..."))
+        AddStatusMessage(1, QuotedName() + " register polling stopped.");
+    else
+        AddStatusMessage(2, "Could not stop register polling!");
+}
+
+void TConnector::ClearQueue()
+{
+    const auto request = [this] { Port().Post({TM_CLEAR_PORT_QUEUE, FUnit->Entry()->Id(), 1}); };
+    if (Repeat(FEvents.PortQueueCleared, request, "empty port queue for " + QuotedName() + ", trying again..."))
+        AddStatusMessage(1, QuotedName() + " Queue Emptied.");
+    else
+        AddStatusMessage(2, "Could not clear port queue!");
+}
+
+bool TConnector::Repeat(TEvent& done, const std::function<void()>& request, const QString& retryText)
+{
+    done.Reset();
+    request();
+    // It looks at least once, and again after each retry, however long another unit's work took inside a pause.
+    for (const Instant deadline = Clock::After(StepTimeout); !FLines.IsStopped();) {
+        WaitPumping(RequestPause);
+        if (AwaitEvent(done, ConfirmationTimeout))
+            return true;
+        if (Clock::HasPassed(deadline))
+            break;
+        WaitPumping(RetryPause);
+        AddStatusMessage(3, FailedTo + retryText);
+        request();
+    }
+    return false;
+}
+
+void TConnector::LogOut()
+{
+    const Instant deadline = Clock::After(StepTimeout);
+    EndSession(EndIfLoggedOut);
+    while (!FLines.IsStopped()) {
+        WaitPumping(RequestPause);
+        if (AwaitDetached(LogoutTimeout))
+            return AddStatusMessage(1, QuotedName() + " disconnected.");
+        if (Clock::HasPassed(deadline))
+            break;
+        WaitPumping(LogoutRetryPause);
+        AddStatusMessage(3, "Could not logout of " + QuotedName() + ", disconnecting anyway...");
+        EndSession(EndAfterLogout);
+    }
+
+    AddStatusMessage(2, "Could not cleanly disconnect: " + QuotedName() + "!");
+    EndSession(EndFailedConnect);
+    WaitPumping(RequestPause);
+    if (AwaitDetached(LogoutTimeout))
+        AddStatusMessage(2, "Forced disconnect of: " + QuotedName() + "!");
+    else
+        AddStatusMessage(3, FailedTo + "disconnect " + QuotedName() + ", giving up.");
+}
+
+void TConnector::EndOffline()
+{
+    AddStatusMessage(3, "Closing offline session with " + QuotedName() + ".");
+    if (IsPortIndex(FUnit->PortIndex())) {
+        FEvents.UnitDisconnected.Reset();
+        EndSession(EndOfflineSession);
+        WaitPumping(RequestPause);
+        if (!AwaitEvent(FEvents.UnitDisconnected, RequestPause))
+            return AddStatusMessage(1, FailedTo + "disconnect " + QuotedName() + ".");
+    }
+    AddStatusMessage(1, "Closed offline session with " + QuotedName() + ".");
+}
+
+void TConnector::EndSession(SessionEnd how) const
+{
+    Port().Post({TM_END_SESSION, FUnit->Entry()->Id(), how});
+}
+
+bool TConnector::AwaitEvent(TEvent& event, std::chrono::milliseconds timeout) const
+{
+    // The event stays set, since the disconnect of another unit further down the stack may wait for it too.
+    return event.WaitPumping(timeout, SelectivePump());
+}
+
+bool TConnector::AwaitDetached(std::chrono::milliseconds timeout) const
+{
+    // Not by the event, which any unit sets: mistaking it would leave the port taken for good.
+    const auto isDetached = [this] { return !Port().HasSession(FUnit->Entry()->Id()); };
+    PumpOptions options = SelectivePump();
+    options.recheckEvery = RecheckInterval;
+    PumpUntil([&] { return isDetached() || FLines.IsStopped(); }, timeout, options);
+    return isDetached();
+}
+
+} // namespace telvo::manager

@@ -1,0 +1,150 @@
+#include "manager/link/session/open_units.h"
+
+#include "manager/base/core/application.h"
+#include "manager/base/core/message_box.h"
+#include "manager/base/core/private_messages.h"
+#include "manager/base/core/status_log.h"
+
+#include <algorithm>
+
+namespace telvo::manager {
+
+using namespace std::chrono_literals;
+
+TOpenUnits::TOpenUnits(TdmUnitDB& database, TLines& lines, TSessionDialogs& dialogs)
+    : FDatabase(database),
+      FLines(lines),
+      FDialogs(dialogs),
+      FWindow([this](const Message& message) { RegisterNotification(message); })
+{
+}
+
+TOpenUnits::~TOpenUnits()
+{
+    // Those who listen were made later, and may be half gone.
+    disconnect();
+    while (!FUnits.empty())
+        Free(std::shared_ptr(FUnits.back()));
+}
+
+POnlineUnit TOpenUnits::OpenUnit(int unitNumber, OpenReason reason, const Credentials& logon, int portIndex)
+{
+    std::shared_ptr<TOnlineUnit> unit = SessionOf(FindOpenUnit(unitNumber));
+    if (unitNumber != UnidentifiedCaller && !FDatabase.FindUnit(unitNumber)) {
+        PostMessageBox(QString("Unit %1 not found in database.").arg(unitNumber), NoTimeout, BoxButton::Ok,
+                       BoxType::Error);
+        emit ListChanged();
+        return nullptr;
+    }
+    const bool isNew = !unit;
+    if (isNew)
+        unit = CreateUnit(unitNumber, portIndex);
+
+    bool opened = true;
+    if (reason == OpenReason::Offline) {
+        unit->OpenOfflineSession();
+    } else {
+        const bool quiet = reason == OpenReason::Client || reason == OpenReason::Unattended;
+        opened = unit->OpenSession(quiet, quiet ? logon : Credentials());
+    }
+    if (!opened) {
+        if (isNew && unit->OnlineSessions() == 0)
+            unit->CloseSession();
+        // The other users of a unit that was open before may have left during the attempt.
+        FreeIfUnused(unit);
+    }
+    emit ListChanged();
+    return opened ? unit->Entry() : nullptr;
+}
+
+std::shared_ptr<TOnlineUnit> TOpenUnits::CreateUnit(int unitNumber, int portIndex)
+{
+    const UnitRow caller{.number = unitNumber, .portNum = portIndex, .description = UnknownUnitName};
+    const auto unit = std::make_shared<TOnlineUnit>(*this, FDatabase.FindUnit(unitNumber).value_or(caller));
+    unit->Map().AddReadListener(FWindow.Handle());
+    FUnits.push_back(unit);
+    if (!unit->IsCaller())
+        unit->LoadUnit();
+    return unit;
+}
+
+void TOpenUnits::CloseUnit(const POnlineUnit& entry, OpenReason reason)
+{
+    const std::shared_ptr<TOnlineUnit> unit = SessionOf(entry);
+    if (!unit)
+        return;
+    if (reason == OpenReason::Offline)
+        unit->CloseOfflineSession();
+    else
+        unit->CloseSession();
+    FreeIfUnused(unit);
+    emit ListChanged();
+}
+
+void TOpenUnits::DisconnectUnit(const POnlineUnit& entry)
+{
+    if (const std::shared_ptr<TOnlineUnit> unit = SessionOf(entry)) {
+        unit->CloseAllSessions();
+        Free(unit);
+    }
+    emit ListChanged();
+}
+
+void TOpenUnits::DisconnectAllUnits()
+{
+    const std::vector<POnlineUnit> units = Units();
+    for (auto unit = units.rbegin(); unit != units.rend(); ++unit)
+        DisconnectUnit(*unit);
+    AddStatusMessage(1, "Units disconnected.");
+    Clock::Sleep(100ms);
+}
+
+void TOpenUnits::FreeIfUnused(const std::shared_ptr<TOnlineUnit>& unit)
+{
+    // A connect or disconnect further down the stack comes here again when it has ended.
+    if (unit->SessionCount() == 0 && unit->State() == UnitState::Offline)
+        Free(unit);
+}
+
+void TOpenUnits::Free(const std::shared_ptr<TOnlineUnit>& unit)
+{
+    if (std::erase(FUnits, unit) == 0)
+        return;
+    unit->Map().RemoveReadListener(FWindow.Handle());
+    unit->Destroy();
+}
+
+std::vector<POnlineUnit> TOpenUnits::Units() const
+{
+    std::vector<POnlineUnit> entries;
+    std::ranges::transform(FUnits, std::back_inserter(entries), &TOnlineUnit::Entry);
+    return entries;
+}
+
+POnlineUnit TOpenUnits::FindOpenUnit(int unitNumber) const
+{
+    const auto found = std::ranges::find(FUnits, unitNumber, [](const auto& unit) { return unit->Map().UnitNumber(); });
+    return found == FUnits.end() || unitNumber == UnidentifiedCaller ? nullptr : (*found)->Entry();
+}
+
+POnlineUnit TOpenUnits::FindById(UnitId id) const
+{
+    const auto found = std::ranges::find(FUnits, id, [](const auto& unit) { return unit->Entry()->Id(); });
+    return found == FUnits.end() ? nullptr : (*found)->Entry();
+}
+
+int TOpenUnits::IndexOfOpenUnit(const POnlineUnit& unit) const
+{
+    const auto found = std::ranges::find(FUnits, unit, &TOnlineUnit::Entry);
+    return found == FUnits.end() ? -1 : static_cast<int>(found - FUnits.begin());
+}
+
+void TOpenUnits::RegisterNotification(const Message& message)
+{
+    if (message.number != WM_REG_READ || IsShuttingDown())
+        return;
+    if (const std::shared_ptr<TOnlineUnit> unit = SessionOf(FindById(static_cast<UnitId>(message.wParam))))
+        unit->OnRegisterRead(static_cast<int>(message.lParam));
+}
+
+} // namespace telvo::manager
