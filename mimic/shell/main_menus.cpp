@@ -58,29 +58,40 @@ void TfrmRTEditor::CreateFileMenu()
         Options.advancedProps = !Options.advancedProps;
         FScreens.Tools().RefreshInspector();
     };
-    FFileMenu = AddMenu("&File", {
-        {"miNew", "&New", [this] { FScreens.New(); }, nothingRuns},
-        {"miOpen", "&Open", [this] { FScreens.Open(); }, nothingRuns},
-        {"miSave", "&Save", [this] { FScreens.Save(*FScreens.CurrentScreen()); }, hasScreen},
-        {"miClose", "&Close", [this] { FScreens.Close(*FScreens.CurrentScreen()); },
-         [=, this] { return hasScreen() && RunningScripts == 0 && isSettled(); }},
-        {"miDelete", "Delete", [this] { FScreens.Delete(*FScreens.CurrentScreen()); }, hasScreen},
-        {},
-        {"miDesignRun", "Designing", [this] { FScreens.SwitchMode(); }, isSettled},
-        {"miPropertyEditor", "Property editor", togglePropertyEditor, hasScreen,
-         [this] { return FScreens.PropertyEditorVisible(); }},
-        {"miAdvancedProps", "Advanced properties", toggleAdvancedProps, {}, [this] { return Options.advancedProps; }},
-        {},
-        {"miPrint", "Print", [this] { PrintScreen(*FScreens.CurrentScreen()); }, hasScreen},
-        {},
-        {"miLogStatus", "LogStatus", [this] { SetLogStatus(!Options.logStatus); }, {},
-         [this] { return Options.logStatus; }},
-        {"miDisplayStatus", "DisplayStatus", [this] { SetDisplayStatus(!Options.displayStatus); }, {},
-         [this] { return Options.displayStatus; }},
-        {"miTelvoStatus", "TelvoStatus", [this] { ShowUnitStatus(); }, hasScreen},
-        {},
-        {"miExit", "E&xit", [this] { close(); }},
-    });
+    FFileMenu =
+        AddMenu("&File", {
+                             {"miNew", "&New", [this] { FScreens.New(); }, nothingRuns},
+                             {"miOpen", "&Open", [this] { FScreens.Open(); }, nothingRuns},
+                             {"miSave", "&Save", [this] { FScreens.Save(*FScreens.CurrentScreen()); }, hasScreen},
+                             {"miClose", "&Close", [this] { FScreens.Close(*FScreens.CurrentScreen()); },
+                              [=, this] { return hasScreen() && RunningScripts == 0 && isSettled(); }},
+                             {"miDelete", "Delete", [this] { FScreens.Delete(*FScreens.CurrentScreen()); }, hasScreen},
+                             {},
+                             {"miDesignRun", "Designing", [this] { FScreens.SwitchMode(); }, isSettled},
+                             {"miPropertyEditor", "Property editor", togglePropertyEditor, hasScreen,
+                              [this] { return FScreens.PropertyEditorVisible(); }},
+                             {"miAdvancedProps",
+                              "Advanced properties",
+                              toggleAdvancedProps,
+                              {},
+                              [this] { return Options.advancedProps; }},
+                             {},
+                             {"miPrint", "Print", [this] { PrintScreen(*FScreens.CurrentScreen()); }, hasScreen},
+                             {},
+                             {"miLogStatus",
+                              "LogStatus",
+                              [this] { SetLogStatus(!Options.logStatus); },
+                              {},
+                              [this] { return Options.logStatus; }},
+                             {"miDisplayStatus",
+                              "DisplayStatus",
+                              [this] { SetDisplayStatus(!Options.displayStatus); },
+                              {},
+                              [this] { return Options.displayStatus; }},
+                             {"miTelvoStatus", "TelvoStatus", [this] { ShowUnitStatus(); }, hasScreen},
+                             {},
+                             {"miExit", "E&xit", [this] { close(); }},
+                         });
     connect(FFileMenu, &QMenu::aboutToShow, this, [this] {
         const TfrmRTForm* screen = FScreens.CurrentScreen();
         Options.designing = !screen || screen->State != TRTFormState::Run;
@@ -99,27 +110,29 @@ void TfrmRTEditor::CreateEditMenu()
     };
     const auto never = [] { return false; };
     AddMenu("Edit", {
-        {"miUndo", "Undo", {}, never},
-        {"miRedo", "Redo", {}, never},
-        {},
-        {"miCut", "Cut", [=] { designer()->Cut(); }, hasSelection},
-        {"miCopy", "Copy", [=] { designer()->Copy(); }, hasSelection},
-        {"miPaste", "Paste", [=] { designer()->Paste(); }, canPaste},
-        {},
-        {"miClearSelections", "Clear Selections", [=] { designer()->ClearSelection(); },
-         [=, this] { return designer() && FScreens.CurrentScreen() != FScreens.RunningScreen(); }},
-    });
+                        {"miUndo", "Undo", {}, never},
+                        {"miRedo", "Redo", {}, never},
+                        {},
+                        {"miCut", "Cut", [=] { designer()->Cut(); }, hasSelection},
+                        {"miCopy", "Copy", [=] { designer()->Copy(); }, hasSelection},
+                        {"miPaste", "Paste", [=] { designer()->Paste(); }, canPaste},
+                        {},
+                        {"miClearSelections", "Clear Selections", [=] { designer()->ClearSelection(); },
+                         [=, this] { return designer() && FScreens.CurrentScreen() != FScreens.RunningScreen(); }},
+                    });
 }
 
 void TfrmRTEditor::CreateFormsMenu()
 {
     const auto hasScreens = [this] { return !FScreens.OpenScreens().empty(); };
-    QMenu* menu = AddMenu("Forms", {
-        {"miCloseall", "Close all", [this] { FScreens.CloseAll(); },
-         [=, this] { return hasScreens() && RunningScripts == 0 && !FScreens.Engine().AnyUnitInTransition(); }},
-        {"miCascade", "Cascade", [this] { FScreens.Cascade(); }, hasScreens},
-        {},
-    });
+    QMenu* menu = AddMenu(
+        "Forms",
+        {
+            {"miCloseall", "Close all", [this] { FScreens.CloseAll(); },
+             [=, this] { return hasScreens() && RunningScripts == 0 && !FScreens.Engine().AnyUnitInTransition(); }},
+            {"miCascade", "Cascade", [this] { FScreens.Cascade(); }, hasScreens},
+            {},
+        });
     connect(menu, &QMenu::aboutToShow, this, [this, menu, fixedItems = menu->actions().size()] {
         qDeleteAll(menu->actions().mid(fixedItems));
         for (TfrmRTForm* screen : FScreens.OpenScreens()) {

@@ -49,7 +49,8 @@ QLabel* CreatePanel(const char* name)
 } // namespace
 
 TfrmRTEditor::TfrmRTEditor()
-    : FWindow([this](const Message& message) { MainWindowProc(message); }), FScreens(*this),
+    : FWindow([this](const Message& message) { MainWindowProc(message); }),
+      FScreens(*this),
       RTTimer(TickInterval, [this] { TApplication::Guard(MainWindowClass, [this] { HandleRTTimer(); }); })
 {
     qCDebug(Trace, "<Enter frmRTEditor.FormCreate()>");

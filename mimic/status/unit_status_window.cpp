@@ -72,7 +72,9 @@ void PaintTable(QPainter& painter, QPrinter& printer, const PrintedTable& table)
 } // namespace
 
 TfrmTelvoStatus::TfrmTelvoStatus(const TWorkbench& workbench, TLiveEngine& engine, QWidget* parent)
-    : QWidget(parent, Qt::Window), FWorkbench(workbench), FEngine(engine),
+    : QWidget(parent, Qt::Window),
+      FWorkbench(workbench),
+      FEngine(engine),
       Tmr(std::chrono::seconds(1), [this] { TmrTimer(); })
 {
     setObjectName("frmTelvoStatus");
@@ -205,8 +207,7 @@ void TfrmTelvoStatus::sgTelvosSelectCell(int row, int column)
 void TfrmTelvoStatus::btnMimicrunClick()
 {
     const QPointer<TfrmTelvoStatus> self(this);
-    if (FEngine.AnyUnitInTransition() &&
-        !Host().Confirm("There are Telvo units connecting/disconnecting, continue ?"))
+    if (FEngine.AnyUnitInTransition() && !Host().Confirm("There are Telvo units connecting/disconnecting, continue ?"))
         return;
     if (self)
         emit SwitchRequested();
@@ -283,7 +284,8 @@ void TfrmTelvoStatus::Print()
     job.Print([&](QPainter& painter) {
            painter.setFont(printFont);
            PaintTable(painter, job.Printer(), table);
-       }).OrThrow();
+       })
+        .OrThrow();
 }
 
 } // namespace telvo::mimic

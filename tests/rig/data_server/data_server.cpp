@@ -129,7 +129,11 @@ void TDataServer::Handle(const Message& message)
         Subscribe(unit, index, wParam);
     } else if (is("7kRemoveUAF")) {
         const auto [unit, index] = NotePointRequest("remove", message.lParam);
-        FUnits.at(unit).subscriptions.erase({index, wParam});
+        auto& subscriptions = FUnits.at(unit).subscriptions;
+        if (subscriptions.erase({index, wParam}) > 0 && subscriptions.empty() && FHangsUp) {
+            SetOnline(unit, false);
+            TellStatus(wParam, unit, Disconnected);
+        }
     } else if (is("ForceUAFValue")) {
         NotePointRequest("force", message.lParam, ' ' + QString::number(std::bit_cast<float>(wParam)));
     } else if (is("UnforceUAF")) {

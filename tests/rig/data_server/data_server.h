@@ -32,6 +32,8 @@ public:
     void AddUnit(int unit, bool reachable = true);
     /// Sets the unit's state byte, and tells its subscribers "connected" or "disconnected".
     void SetOnline(int unit, bool online);
+    /// From now on the end of a unit's last subscription takes it offline, and is answered with "disconnected".
+    void HangUpUnusedUnits() { FHangsUp = true; }
     void Describe(int unit, const QString& name, const QString& description);
     /// Stores a value, and tells the point's subscribers. A later subscriber is told when it subscribes.
     void Store(int unit, const QString& name, float value, std::uint8_t status = 0);
@@ -69,6 +71,7 @@ private:
     QStringList FRequests;
     std::vector<Upload> FUploads;
     std::optional<int> FUploadResult = 0;
+    bool FHangsUp = false;
     TMessageWindow FWindow;
 };
 
