@@ -138,8 +138,10 @@ bool TConnector::Login(const Credentials& logon)
         return false;
     }
 
-    // The zero of a register that was neither read nor cached does not mean that passwords are off.
-    if ((wasRead || FUnit->RegisterDataLoaded()) && !map[reg::PasswordsEnabled].AsBoolean()) {
+    // The zero of a register that was neither read nor cached does not mean that passwords are off. A cache
+    // without a slave address is that of a unit which was never read.
+    const bool isCached = FUnit->RegisterDataLoaded() && map[reg::SlaveAddress].AsInteger() != 0;
+    if ((wasRead || isCached) && !map[reg::PasswordsEnabled].AsBoolean()) {
         FUnit->FAccess = Access::Administrator;
         return true;
     }
