@@ -42,7 +42,6 @@ QLabel* CreatePanel(const char* name)
     auto* panel = new QLabel;
     panel->setObjectName(name);
     panel->setTextFormat(Qt::PlainText);
-    panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return panel;
 }
 
@@ -103,6 +102,7 @@ void TfrmRTEditor::LoadSettings()
 void TfrmRTEditor::CreateStatusBar()
 {
     FStatusPanel = CreatePanel("lblStatus");
+    FStatusPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     FScreenPanel = CreatePanel("lblScreen");
     FScreenPanel->setFixedWidth(ScreenPanelWidth);
     ProgressBar = new QProgressBar;

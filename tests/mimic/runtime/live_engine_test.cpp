@@ -50,7 +50,7 @@ protected:
     /// Lets modem ticks pass until the unit has that status, and returns the time since the test began.
     std::chrono::milliseconds TickUntil(const TTelvo& unit, TUnitStatus status)
     {
-        for (int tick = 0; tick < 1000 && unit.UnitStatus != status; ++tick) {
+        for (int tick = 0; tick < 200 && unit.UnitStatus != status; ++tick) {
             clock.Advance(10s);
             // A tick that comes late counts all the time since the last, so none need be waited for.
             (void)WaitFor([&] { return unit.UnitStatus == status; }, 20ms);
@@ -98,19 +98,19 @@ TEST_F(LiveEngine, SubscribesEachPointOnceAndFeedsEveryComponentOfIt)
 {
     TTelvo& radio = AddUnit(screen, "Far", 2, ctRadio);
     TTelvo& local = AddUnit(screen, "Near", 1);
-    auto& value = AddPoint(screen, &local, "i, $F ,0");
-    auto& lamp = AddPoint<TDataPointShape>(screen, &local, "I,15,0");
+    auto& value = AddPoint(screen, &local, "i, 0 ,$F");
+    auto& lamp = AddPoint<TDataPointShape>(screen, &local, "I,0,15");
     lamp.Set("ThresholdType", int(TThresholdType::ttGE));
     lamp.Set("ThresholdValue", 5.0);
-    auto& other = AddPoint(screen, &radio, "I,15,0");
+    auto& other = AddPoint(screen, &radio, "I,0,15");
     ASSERT_TRUE(Start());
-    EXPECT_EQ(Asked("add"), QStringList({"add 1 I,15,0", "add 2 I,15,0"}));
+    EXPECT_EQ(Asked("add"), QStringList({"add 1 I,0,15", "add 2 I,0,15"}));
 
-    Deliver(1, "I,15,0", 5);
+    Deliver(1, "I,0,15", 5);
     EXPECT_EQ(value.Caption(), "5.00");
     EXPECT_EQ(other.Caption(), "0.00");
     EXPECT_EQ(lamp.Brush.Color, clGreen);
-    Deliver(1, "I,15,0", 4.999f);
+    Deliver(1, "I,0,15", 4.999f);
     EXPECT_EQ(lamp.Brush.Color, clRed);
 
     // A second user of the unit comes and goes, and the table stays.
@@ -118,13 +118,13 @@ TEST_F(LiveEngine, SubscribesEachPointOnceAndFeedsEveryComponentOfIt)
     TTelvo& twin = AddUnit(draft, "Near", 1);
     twin.SetActive(true);
     twin.SetActive(false);
-    Deliver(1, "I,15,0", 7);
+    Deliver(1, "I,0,15", 7);
     EXPECT_EQ(value.Caption(), "7.00");
 
     clock.Advance(3s);
     EXPECT_TRUE(WaitFor([&] { return local.Counts.OnlineTime == 3s; }));
     engine.Stop();
-    EXPECT_EQ(Asked("remove"), QStringList({"remove 2 I,15,0", "remove 1 I,15,0"}));
+    EXPECT_EQ(Asked("remove"), QStringList({"remove 2 I,0,15", "remove 1 I,0,15"}));
     EXPECT_EQ(local.Counts.TotalDisconnects, 1);
     EXPECT_TRUE(local.Active());
 }
