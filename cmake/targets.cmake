@@ -159,6 +159,9 @@ function(telvo_library)
     target_link_libraries(${folder_target} PUBLIC ${ARG_LINKS})
 endfunction()
 
+# The suite's own programs, without the tests.
+add_custom_target(suite)
+
 # telvo_program(<name> [MAIN <file>] [VERSION <a.b.c.d>] [DESCRIPTION <text>]
 #               [USES <folder>...] [LINKS <library>...])
 #
@@ -183,5 +186,6 @@ function(telvo_program name)
         set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/tests/bin")
     else()
         install(TARGETS ${name} RUNTIME DESTINATION .)
+        add_dependencies(suite ${name})
     endif()
 endfunction()

@@ -27,9 +27,13 @@ TApplication::ExceptionHandler exceptionHandler;
 bool terminating = false;
 int endSignalEvent = -1;
 
-void Handle(const QString& className, const QString& message)
+QString WithoutNamespace(const QString& className)
 {
-    const UnhandledException exception{className.section("::", -1), message};
+    return className.section("::", -1);
+}
+
+void Handle(const UnhandledException& exception)
+{
     qWarning("%s", qUtf8Printable(exception.Text()));
 
     // A timer that fails at every tick must not bury the operator under message boxes.
@@ -85,7 +89,7 @@ bool TApplication::Guard(const QString& className, const std::function<void()>& 
         work();
         return true;
     } catch (const std::exception& exception) {
-        Handle(className, MessageOf(exception));
+        Handle({WithoutNamespace(className), MessageOf(exception)});
         return false;
     }
 }
@@ -99,10 +103,14 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
 {
     // Taken first, because the receiver may be gone by the time its handler throws.
     const char* className = receiver->metaObject()->className();
+    const QString name = receiver->objectName();
+    const QObject* owner = receiver->parent();
+    const char* ownerClass = owner ? owner->metaObject()->className() : "";
+    const QString ownerName = owner ? owner->objectName() : QString();
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& exception) {
-        Handle(className, MessageOf(exception));
+        Handle({WithoutNamespace(className), MessageOf(exception), name, WithoutNamespace(ownerClass), ownerName});
         return true;
     }
 }

@@ -12,6 +12,10 @@ struct UnhandledException {
     /// The class of the object whose event was being handled, without its namespace.
     QString className;
     QString message;
+    /// That object's name, and its parent's class and name. Empty where there is none.
+    QString objectName;
+    QString ownerClass;
+    QString ownerName;
 
     /// The line that is logged and shown.
     QString Text() const;

@@ -43,6 +43,8 @@ void OptionKeys(const auto& key, auto& options, auto& log)
     key("Rings", options.rings);
     key("PartialDLDownload", options.partialDLDownload);
     key("PartialDLCount", options.partialDLCount);
+    key("CallUser", options.callUser);
+    key("CallPassword", options.callPassword);
 }
 
 void WebStatusKeys(const auto& key, auto& web)

@@ -25,6 +25,9 @@ struct GeneralOptions {
     bool emailServer = false; ///< Accept incoming e-mail calls.
     bool partialDLDownload = false;
     int partialDLCount = 30; ///< The records of a partial data log download.
+    // The account under which the manager logs on to a unit that has called.
+    QString callUser = "@Report";
+    QString callPassword = "@FetchLogs";
 
     bool operator==(const GeneralOptions&) const = default;
 };

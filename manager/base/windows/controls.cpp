@@ -1,0 +1,106 @@
+#include "manager/base/windows/controls.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace telvo::manager {
+namespace {
+
+QWidget* CaptionOf(QWidget* field)
+{
+    for (const QFormLayout* form : field->parentWidget()->findChildren<QFormLayout*>()) {
+        if (QWidget* caption = form->labelForField(field))
+            return caption;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QLabel* ValueLabel(const QString& name, const QString& text)
+{
+    auto* label = Named<QLabel>(name, text);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QSpinBox* SpinBox(const QString& name, int lowest, int highest, const QString& suffix)
+{
+    auto* box = Named<QSpinBox>(name);
+    box->setRange(lowest, highest);
+    box->setSuffix(suffix);
+    return box;
+}
+
+QLineEdit* PasswordBox(const QString& name)
+{
+    auto* box = Named<QLineEdit>(name);
+    box->setEchoMode(QLineEdit::Password);
+    return box;
+}
+
+QPushButton* Button(const QString& name, const QString& caption, std::function<void()> onClick)
+{
+    auto* button = Named<QPushButton>(name, caption);
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, button, std::move(onClick));
+    return button;
+}
+
+QDialogButtonBox* OkCancelButtons(QDialog& dialog)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName("btnOK");
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName("btnCancel");
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    return buttons;
+}
+
+QWidget* SideBySide(std::initializer_list<QWidget*> widgets)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins({});
+    for (QWidget* widget : widgets)
+        layout->addWidget(widget);
+    return row;
+}
+
+QFormLayout* FormOf(std::initializer_list<FormRow> rows)
+{
+    auto* form = new QFormLayout;
+    for (const FormRow& row : rows) {
+        if (row.caption.isEmpty())
+            form->addRow(row.field);
+        else
+            form->addRow(row.caption, row.field);
+    }
+    return form;
+}
+
+QGroupBox* FormGroup(const QString& title, std::initializer_list<FormRow> rows)
+{
+    auto* group = new QGroupBox(title);
+    group->setLayout(FormOf(rows));
+    return group;
+}
+
+void SetFieldEnabled(QWidget* field, bool enabled)
+{
+    field->setEnabled(enabled);
+    if (QWidget* caption = CaptionOf(field))
+        caption->setEnabled(enabled);
+}
+
+void SetFieldVisible(QWidget* field, bool visible)
+{
+    field->setVisible(visible);
+    if (QWidget* caption = CaptionOf(field))
+        caption->setVisible(visible);
+}
+
+} // namespace telvo::manager

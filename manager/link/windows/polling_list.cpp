@@ -1,0 +1,61 @@
+#include "manager/link/windows/polling_list.h"
+
+#include "manager/base/core/private_messages.h"
+#include "manager/base/windows/controls.h"
+#include "manager/link/port/polling_control.h"
+#include "manager/link/registers/register_names.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace telvo::manager {
+
+TfrmPollingList::TfrmPollingList(QWidget* parent)
+    : QDialog(parent),
+      FList(Named<QTreeWidget>("lstPolls")),
+      FCount(ValueLabel("lblCount")),
+      FWindow([this](const Message& message) { TakePoll(message); })
+{
+    setObjectName("frmPollingList");
+    setWindowTitle("Register Polling List");
+    FList->setHeaderLabels({"Unit Name:", "Register:", "Freq. (ms):"});
+    FList->setRootIsDecorated(false);
+    FList->setUniformRowHeights(true);
+    FList->header()->setStretchLastSection(false);
+    FList->header()->setSectionResizeMode(QHeaderView::Stretch);
+    FList->header()->setSectionResizeMode(FList->columnCount() - 1, QHeaderView::Fixed);
+    QPushButton* ok = Button("btnOK", "OK", [this] { close(); });
+    ok->setDefault(true);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(FList, 0, 0, 1, 2);
+    layout->addWidget(FCount, 1, 0);
+    layout->addWidget(ok, 1, 1, Qt::AlignRight);
+    resize(520, 250);
+    ShowCount();
+}
+
+void TfrmPollingList::TakePoll(const Message& message)
+{
+    const auto* poll = message.Record<PollRecord>();
+    if (!poll || !poll->unit || !TTelvoMap::HasRegister(poll->registerIndex))
+        return;
+    const std::pair key(poll->unit->Id(), poll->registerIndex);
+    if (message.number == WM_POLL_ADDED) {
+        const TTelvoMap& map = poll->unit->Map();
+        FRows.emplace(key, new QTreeWidgetItem(FList, {map[reg::UnitName].AsString(), map[poll->registerIndex].Name(),
+                                                       QString::number(poll->interval.count())}));
+    } else if (const auto row = FRows.find(key); row != FRows.end()) {
+        delete row->second;
+        FRows.erase(row);
+    }
+    ShowCount();
+}
+
+void TfrmPollingList::ShowCount()
+{
+    FCount->setText(QString("%1 registers being polled.").arg(FRows.size()));
+}
+
+} // namespace telvo::manager

@@ -1,0 +1,19 @@
+#pragma once
+
+// Each function joins one topic to the manager. startup.cpp has their order.
+
+namespace telvo::manager {
+
+class TManager;
+
+void WireCommSetup(TManager& manager);
+void WireInactivity(TManager& manager);
+void WireIncomingCalls(TManager& manager);
+void WireLaunchers(TManager& manager);
+void WireMainWindow(TManager& manager);
+void WireOptions(TManager& manager);
+void WirePollingList(TManager& manager);
+void WirePortStatus(TManager& manager);
+void WireUnitList(TManager& manager);
+
+} // namespace telvo::manager

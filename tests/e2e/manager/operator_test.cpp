@@ -1,0 +1,246 @@
+#include "platform/core/ini_file.h"
+#include "tests/manager/fixtures/program/manager_program.h"
+#include "tests/rig/modem/simulated_modem.h"
+#include "tests/support/fake_time.h"
+#include "tests/support/files.h"
+
+#include <gmock/gmock.h>
+
+namespace telvo::test {
+namespace {
+
+using namespace std::chrono_literals;
+using manager::PortType;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::Pair;
+
+void AddUnit(TManagerProgram& manager, const QString& name)
+{
+    manager["frmUnitDB"]["btnNew"].Click();
+    const TControl dialog = manager["Create New Unit"];
+    dialog["Unit Description:"].SetText(name);
+    dialog["Comm 2: *"].Click();
+    dialog["OK"].Click();
+    manager["frmUnitDB"]["cboUnits"].WaitForText(name);
+}
+
+std::map<int, QString> NamesByNumber()
+{
+    std::map<int, QString> names;
+    for (const UnitRow& unit : EnteredUnits())
+        names[unit.number] = unit.description;
+    return names;
+}
+
+TEST(ManagerUnits, AreAddedEditedAndDeletedAndTheirNumbersReused)
+{
+    TManagerProgram manager;
+    const TControl list = manager.UnitList();
+    EXPECT_EQ(list["lblConnects"].Text(), "Connects on Comm ?");
+    list["btnNew"].Click();
+    manager["Create New Unit"].Screenshot("new-unit");
+    manager["Create New Unit"]["OK"].Click();
+    manager["Please Select a Comm Port."]["OK"].Click();
+    manager["Create New Unit"]["Cancel"].Click();
+
+    for (const char* name : {"Weir", "Tank", "booster"})
+        AddUnit(manager, name);
+    EXPECT_THAT(list["cboUnits"].Items(), ElementsAre("booster", "Tank", "Weir"));
+    EXPECT_EQ(list["lblConnects"].Text(), "Connects on Comm 2, *disabled*");
+
+    list["cboUnits"].Pick("Tank");
+    list["btnDelete"].Click();
+    manager["delete 'Tank'?"]["Yes"].Click();
+    list["lblLastLogin"].WaitForText("?");
+    AddUnit(manager, "Spring");
+    EXPECT_THAT(NamesByNumber(), ElementsAre(Pair(0, "Weir"), Pair(1, "Spring"), Pair(2, "booster")));
+
+    list["btnEdit"].Click();
+    manager["Edit Existing Unit"]["Any Phone Modem"].Click();
+    manager["Edit Existing Unit"]["Phone Number:"].SetText("555-0100\n");
+    list["lblConnects"].WaitForText("Connects on any phone modem.");
+    EXPECT_EQ(list["lblPhone"].Text(), "555-0100");
+    list.Screenshot("unit-list");
+}
+
+TEST(ManagerUnits, OpenOfflineOnlyWithACacheAndAreNotDeletedWhileOpen)
+{
+    TSite site;
+    TManagerProgram manager;
+    manager.UnitList("Unit 1")["btnOffline"].Click();
+    manager.WaitForLog("Unable to open unit offline.");
+    manager.WaitForOpenUnits({});
+
+    manager.Connect("Unit 1");
+    manager.UnitList("Unit 1")["btnDelete"].Click();
+    manager["delete 'Unit 1'?"]["Yes"].Click();
+    manager["Unit was online. Disconnect it before deleting."]["OK"].Click();
+    manager.Disconnect("Unit 1");
+
+    manager.OpenOffline("Unit 1");
+    manager.Main()["lblState"].WaitForText("Offline");
+    manager.Disconnect("Unit 1");
+
+    manager.UnitList("Unit 1")["btnMoreInfo"].Click();
+    const TControl info = manager["frmMoreInfo"];
+    EXPECT_EQ(info["lblMapStatus"].Text(), "File Exists");
+    info.Screenshot("more-info");
+    info["btnMapReset"].Click();
+    manager["This will delete the unit information file."]["Yes"].Click();
+    info["lblMapStatus"].WaitForText("File Deleted");
+    EXPECT_FALSE(Exists(site.row.dir + "/7000.dat"));
+}
+
+TEST(ManagerProgram, RunsOnceKeepsOthersSettingsAndStartsAfterACrash)
+{
+    SetSetting("Histview", "Colour", "teal");
+    {
+        TManagerProgram crashing;
+        crashing.Process().Kill();
+    }
+    TManagerProgram manager;
+    manager.Main().Menu({"Help", "About"});
+    manager["Halvern Telvo 7000"].Screenshot("about");
+    EXPECT_FALSE(manager["frmAbout"]["lblStatus"].IsShown());
+    manager["frmAbout"]["OK"].Click();
+    manager.Main().Resize({490, 185});
+    manager.Main()["memoMessages"].WaitUntilGone();
+    manager.Main().Screenshot("main-small");
+
+    manager.UnitList();
+    EXPECT_TRUE(WaitFor([&] { return !manager.Main().Property("isActiveWindow").toBool(); }));
+    EXPECT_EQ(RunProgram("telvo").exitCode, 0);
+    EXPECT_TRUE(WaitFor([&] { return manager.Main().Property("isActiveWindow").toBool(); }));
+
+    manager.Main().Menu({"File", "Exit"});
+    EXPECT_EQ(manager.Process().Wait(), 0);
+    EXPECT_EQ(Setting("Histview", "Colour"), "teal");
+    EXPECT_EQ(Setting("HCCMain", "Height"), "185");
+}
+
+TEST(ManagerProgram, EndsOnAUnitTableThatIsNoneAndLeavesItAlone)
+{
+    WriteFile("DB/units.db", "not a table");
+    TGuiProgram manager("telvo");
+    manager["Database Setup Error."]["OK"].Click();
+    EXPECT_EQ(manager.Process().Wait(), 1);
+    EXPECT_EQ(test::ReadFile("DB/units.db"), "not a table");
+}
+
+TEST(ManagerProgram, StartsTheScreenProgramWithTheChosenFile)
+{
+    WriteScript("mimicrun", "echo \"$#:$1\" > \"$TELVO_HOME/started\"");
+    WriteFile("wet well.7KF", "");
+    SetSetting("Mimicrun", "Designing", "1");
+    TManagerProgram manager;
+    manager.AnswerFile(HomePath("wet well.7KF"));
+    manager.Main()["R.T."].Click();
+    EXPECT_TRUE(WaitFor([] { return ReadLines("started") == QStringList{"1:" + HomePath("wet well.7KF")}; }));
+    EXPECT_EQ(Setting("Mimicrun", "Designing"), "0");
+}
+
+TEST(ManagerProgram, ClosesClientsAndUnitsWhenNobodyMovesTheMouse)
+{
+    const UnitRow row = EnterUnit({.description = "Weir", .slaveId = 1});
+    TManagerProgram manager({FakeTimeEnvironment(DateTime(2024, 3, 5), 20)});
+    TClientProgram client(row.number);
+    manager.Main().Menu({"File", "Options..."});
+    manager["Options"]["Use Inactivity Timeout"].SetChecked();
+    manager["Options"]["Timeout:"].SetText("1\n");
+
+    EXPECT_EQ(client.Ask("next close"), "close");
+    manager.WaitForOpenUnits({});
+    EXPECT_EQ(manager.Main()["lightTime"].Text(), "0");
+}
+
+TEST(ManagerPorts, AreSetUpUsedAndWatched)
+{
+    rig::TSimulatedUnit unit({.com = 2, .demo = true});
+    EnterUnit({.description = "Mill Creek Pump Station", .portNum = 1, .slaveId = 1});
+    SetSetting("Options", "Debug", "1");
+    TManagerProgram manager;
+    manager.Main().Menu({"Comm", "Setup..."});
+    const TControl setup = manager["Comm Port Setup"];
+    setup["tabSelectPort"].Pick("Comm 2");
+    setup["Enable Port"].SetChecked();
+    setup["Buffer Size:"].SetText("800");
+    setup["OK"].Click();
+    setup.WaitUntilGone();
+    EXPECT_EQ(Setting("Comm2", "BurstRate"), "500");
+
+    manager.Connect("Mill Creek Pump Station");
+    manager.Main()["lightComm2"].DoubleClick();
+    const TControl status = manager["Port Status"];
+    status["lblPort"].WaitForText("Serial Port, Open at 38400bps, In Use");
+    status["btnSnooper"].Click();
+    status["btnStop"].Click();
+    status["btnClear"].Click();
+    status["btnSingle"].Click();
+    status["memoSnooper"].WaitForText("OUT: 01 03 *\nIN: 01 03 *");
+    EXPECT_TRUE(WaitFor([&] { return status["btnSingle"].IsEnabled(); }));
+    EXPECT_GT(status["lblPacketsReceived"].Text().toInt(), 0);
+    status.Screenshot("port-status");
+    manager.Main().Screenshot("main");
+
+    status["btnPolls"].Click();
+    EXPECT_THAT(manager["frmPollingList"]["lstPolls"].Rows(), Contains(Contains("Mill Creek Pump Station")));
+    manager["frmPollingList"].Screenshot("polling-list");
+    manager.Main().Menu({"Comm", "Setup..."});
+    setup["tabSelectPort"].Pick("Comm 2");
+    EXPECT_FALSE(setup["Enable Port"].IsEnabled());
+    setup["Cancel"].Click();
+    manager.Disconnect("Mill Creek Pump Station");
+    manager["frmPollingList"]["lblCount"].WaitForText("0 registers being polled.");
+    EXPECT_EQ(manager.Exit(), 0);
+
+    TManagerProgram again;
+    again["Port Status"]["tabSelectPort"].WaitForText("Comm 2");
+}
+
+TEST(ManagerPorts, TakeModemAndRadioSettings)
+{
+    rig::TSimulatedModem modem(1);
+    TManagerProgram manager;
+    manager.Main().Menu({"Comm", "Setup..."});
+    const TControl setup = manager["Comm Port Setup"];
+    setup["Enable Port"].SetChecked();
+    setup["cboType"].Pick("Phone Modem");
+    setup["Answer Incoming Calls"].SetChecked();
+    setup.Screenshot("comm-setup");
+    setup["Modem Setup"].Click();
+    const TControl modemSetup = manager["Modem Setup"];
+    modemSetup["cboModem"].SetText("Office");
+    modemSetup["Setup String:"].SetText("ATL1");
+    modemSetup["Dial Time-Out:"].SetText("45");
+    modemSetup.Screenshot("modem-setup");
+    modemSetup["OK"].Click();
+
+    setup["tabSelectPort"].Pick("Comm 3");
+    setup["cboType"].Pick("Phone Modem");
+    setup["Answer Incoming Calls"].SetChecked();
+    setup["cboType"].Pick("Radio Modem");
+    setup["Radio Modem Setup"].Click();
+    const TControl radio = manager["Radio Modem Setup"];
+    radio.Screenshot("radio-setup");
+    radio["CTS Time Out:"].SetText("soon\n");
+    manager["Transmit CTS Time Out must be an integer value."]["OK"].Click();
+    radio["CTS Time Out:"].SetText("250\n");
+    setup["OK"].Click();
+
+    manager.WaitForLog("Modem on Comm 1 is in Auto Answer mode.");
+    EXPECT_THAT(modem.Commands(), Contains("ATL1"));
+    const TIniDocument ini = ReadIni(SettingsPath());
+    EXPECT_EQ(telvo::manager::ReadPortSettings(ini, 0), (telvo::manager::TPortSettings{.enabled = true,
+                                                                                       .type = PortType::PhoneModem,
+                                                                                       .burstRate = 250,
+                                                                                       .autoAnswer = true,
+                                                                                       .modem = "Office",
+                                                                                       .dialTimeout = 45s}));
+    EXPECT_EQ(Setting("Comm3", "CTSTimeOut"), "250");
+    EXPECT_EQ(Setting("Comm3", "AutoAnswer"), "0");
+    EXPECT_EQ(Setting("Comm3", "Asynchronous"), "0");
+}
+
+} // namespace
+} // namespace telvo::test
