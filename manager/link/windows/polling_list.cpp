@@ -44,7 +44,10 @@ void TfrmPollingList::TakePoll(const Message& message)
     const std::pair key(poll->unit->Id(), poll->registerIndex);
     if (message.number == WM_POLL_ADDED) {
         const TTelvoMap& map = poll->unit->Map();
-        FRows.emplace(key, new QTreeWidgetItem(FList, {map[reg::UnitName].AsString(), map[poll->registerIndex].Name(),
+        // At a first connect the polls come before the name has been read.
+        const QString name = map[reg::UnitName].AsString();
+        FRows.emplace(key, new QTreeWidgetItem(FList, {name.isEmpty() ? poll->unit->Name() : name,
+                                                       map[poll->registerIndex].Name(),
                                                        QString::number(poll->interval.count())}));
     } else if (const auto row = FRows.find(key); row != FRows.end()) {
         delete row->second;

@@ -1,6 +1,7 @@
 #include "manager/shell/app/startup.h"
 
 #include "datalib/telvo_lib.h"
+#include "manager/base/core/named_events.h"
 #include "manager/base/core/settings.h"
 #include "manager/base/core/status_log.h"
 #include "manager/link/windows/port_status.h"
@@ -103,6 +104,9 @@ bool StartupComms(TManager& manager, TfrmAbout& splash)
     splash.SetSplashStatus("Initializing...");
     if (!SetUpUnitTable(manager.Database(), splash))
         return false;
+    AddStatusMessage(8, "Creating synchronization objects...");
+    manager.Add<NamedEvents>();
+    AddStatusMessage(8, "Done creating synchronization objects.");
     manager.Lines().StartPorts(manager.Handle(), manager.Find<TfrmPortStatus>()->Handle());
     splash.SetSplashStatus("Initializing Modems...");
     manager.Lines().InitializeModems();

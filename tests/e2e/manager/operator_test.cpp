@@ -195,7 +195,7 @@ TEST(ManagerPorts, AreSetUpUsedAndWatched)
     EXPECT_EQ(manager.Exit(), 0);
 
     TManagerProgram again;
-    again["Port Status"]["tabSelectPort"].WaitForText("Comm 2");
+    EXPECT_EQ(again["Port Status"]["tabSelectPort"].Property("currentIndex"), 1);
 }
 
 TEST(ManagerPorts, TakeModemAndRadioSettings)

@@ -105,6 +105,12 @@ void TSimulatedUnit::SetChannelBusy(bool busy)
     Ask(QString("channel-busy %1").arg(busy));
 }
 
+std::chrono::steady_clock::time_point TSimulatedUnit::StartTime() const
+{
+    using std::chrono::steady_clock;
+    return steady_clock::time_point(steady_clock::duration(Ask("start-time").toLongLong()));
+}
+
 int TSimulatedUnit::RtsRises() const
 {
     return Ask("rts-rises").toInt();

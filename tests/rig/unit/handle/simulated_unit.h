@@ -75,6 +75,8 @@ public:
     /// Serves events until there are at least `count`, and returns them all. Throws when they do not come.
     std::vector<Frame> WaitForFrames(int count, const FrameFilter& filter = {}) const;
     void ClearFrames();
+    /// What the frames' times count from.
+    std::chrono::steady_clock::time_point StartTime() const;
 };
 
 } // namespace telvo::rig

@@ -162,6 +162,11 @@ void UseRadio(Call& call)
     call.station.wire.UseRadio(ctsDelay, call.Flag());
 }
 
+void TellStartTime(Call& call)
+{
+    call.answer = QByteArray::number(qint64{call.station.StartTime().time_since_epoch().count()});
+}
+
 void ListFrames(Call& call)
 {
     const FrameFilter filter = call.FaultFields().Filter();
@@ -213,6 +218,7 @@ const std::map<QByteArray, void (*)(Call&)> Commands = {
     {"radio",          UseRadio},
     {"channel-busy",   [](Call& c) { c.station.wire.SetChannelBusy(c.Flag()); }},
     {"rts-rises",      [](Call& c) { c.answer = QByteArray::number(c.station.wire.Terminal().RtsRises()); }},
+    {"start-time",     TellStartTime},
     {"frames",         ListFrames},
     {"count-frames",   CountFrames},
     {"clear-frames",   [](Call& c) { c.station.frames.clear(); }},

@@ -21,6 +21,9 @@ public:
     /// Does what is due, and says when there is more to do.
     Instant Serve(Instant now);
 
+    /// What the frames' times count from.
+    Instant StartTime() const { return FStart; }
+
     void Inject(const Fault& fault) { FFaults.push_back({fault}); }
     void ClearFaults() { FFaults.clear(); }
 
