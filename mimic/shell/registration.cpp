@@ -1,6 +1,8 @@
 #include "mimic/shell/registration.h"
 
 #include "mimic/controls/containers.h"
+#include "mimic/designer/builder_tools.h"
+#include "mimic/dynamic/dynamic_components.h"
 #include "mimic/points/data_points.h"
 
 namespace telvo::mimic {
@@ -9,11 +11,12 @@ void RegisterScreenClasses()
 {
     RegisterControls();
     RegisterDataPoints();
+    RegisterDynamicComponents();
 }
 
-std::unique_ptr<TDesignTools> CreateDesignTools(TWorkbench& /*workbench*/)
+std::unique_ptr<TDesignTools> CreateDesignTools(TWorkbench& workbench)
 {
-    return std::make_unique<TDesignTools>();
+    return std::make_unique<TBuilderTools>(workbench);
 }
 
 } // namespace telvo::mimic

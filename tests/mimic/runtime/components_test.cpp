@@ -1,6 +1,6 @@
 #include "mimic/points/timed_page_control.h"
 #include "tests/gui/control.h"
-#include "tests/mimic/runtime/screen_fixture.h"
+#include "tests/mimic/fixtures/screen_fixture.h"
 #include "tests/support/test_clock.h"
 #include "tests/support/wait.h"
 

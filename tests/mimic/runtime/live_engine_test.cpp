@@ -1,6 +1,6 @@
 #include "datalib/telvo_lib.h"
 #include "mimic/live/live_engine.h"
-#include "tests/mimic/runtime/screen_fixture.h"
+#include "tests/mimic/fixtures/screen_fixture.h"
 #include "tests/rig/data_server/data_server.h"
 #include "tests/support/test_clock.h"
 #include "tests/support/wait.h"

@@ -2,7 +2,7 @@
 #include "mimic/shell/main_window.h"
 #include "platform/core/ini_file.h"
 #include "tests/gui/program.h"
-#include "tests/mimic/runtime/screen_fixture.h"
+#include "tests/mimic/fixtures/screen_fixture.h"
 #include "tests/rig/data_server/data_server.h"
 #include "tests/support/files.h"
 #include "tests/support/pdf.h"

@@ -1,6 +1,6 @@
 #include "mimic/file/filer.h"
 #include "mimic/file/stream_codec.h"
-#include "tests/mimic/runtime/screen_fixture.h"
+#include "tests/mimic/fixtures/screen_fixture.h"
 #include "tests/support/files.h"
 
 #include <gmock/gmock.h>
