@@ -1,0 +1,220 @@
+#include "tests/gui/program.h"
+#include "tests/support/files.h"
+#include "tests/support/pdf.h"
+#include "tests/viewers/site/site.h"
+
+#include <gmock/gmock.h>
+
+namespace telvo::test {
+namespace {
+
+const QStringList Points{"Level", "Flow", "Amps"};
+
+struct Histview : testing::Test {
+    void Start()
+    {
+        program.emplace("Histview");
+        Main()["NewQuery"].Click();
+    }
+    TControl Main() { return (*program)["FrmDatalog"]; }
+    TControl Wizard() { return (*program)["frmSelectUafs"]; }
+
+    void ChooseEverything()
+    {
+        Wizard()["lbUnits"].ClickItem("North", {.twice = true});
+        Wizard()["lbUafs"].ClickCell(0, 0, {.twice = true});
+        Wizard()["btnRun"].WaitUntilShown();
+    }
+
+    void ChooseNorthForArchiving()
+    {
+        Main()["Archive"].Click();
+        Wizard()["lbUnits"].ClickItem("North");
+        Wizard()["btnUnitsNext"].Click();
+    }
+
+    void Run()
+    {
+        Wizard()["btnRun"].Click();
+        Wizard().WaitUntilGone();
+    }
+
+    std::optional<TGuiProgram> program;
+};
+
+int PixelsOf(const QImage& picture, QColor colour)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            count += picture.pixel(x, y) == colour.rgb();
+    }
+    return count;
+}
+
+TEST_F(Histview, ComparesTwoUnitsAndExportsPrintsAndGraphsTheResult)
+{
+    AddDataLog(AddUnit(1, "North").number, Points, RecordsPerDay);
+    AddDataLog(AddUnit(2, "South").number, {"Depth", "Head", "Volts"}, RecordsPerDay);
+    PrintToPdf();
+    program.emplace("Histview"); // The wizard comes by itself.
+    ChooseEverything();
+    Wizard().Screenshot("histview-wizard");
+    Run();
+    Main()["lblResults"].WaitForText("96");
+    EXPECT_EQ(Main()["grdResults"].Rows().value(1),
+              (QStringList{"03/01/2024, 12:15:00 AM", "130.25", "160.25", "190.25", "230.25", "260.25", "290.25"}));
+    Main().Screenshot("histview-result");
+
+    Main().Menu({"File", "Export/Copy Field Names"});
+    program->AnswerFile(HomePath("day"));
+    Main()["Export"].Click();
+    ASSERT_TRUE(WaitFor([] { return Exists("day.txt"); }));
+    const QString script = "import csv; rows = list(csv.reader(open('day.txt', newline=''), strict=True));"
+                           "print(len(rows), *{len(row) for row in rows}, rows[0][4], *rows[96][::6])";
+    EXPECT_EQ(RunProgram("/usr/bin/python3", {"-c", script}).output.trimmed(),
+              "97 7 SOUTH_DEPTH 3/1/2024 11:45:00 PM 313.75");
+
+    program->Answer("QPrintDialog", "Print");
+    Main()["Print"].Click();
+    ASSERT_TRUE(WaitFor([] { return PrintedFiles().size() == 1; }));
+    const QString printed = PdfText(PrintedFiles()[0]);
+    EXPECT_EQ(printed.count("3/1/2024"), 96);
+    EXPECT_TRUE(printed.contains(QRegularExpression("SOUTH_VOLTS +Page 1")));
+
+    Main()["Graph"].Click();
+    const TControl graph = (*program)["*Query Graph (Line style)"];
+    const TControl chart = graph["chtGraph"];
+    const QImage flat = chart.WaitUntilShown().Picture();
+    for (const QColor colour : {Qt::blue, Qt::red, Qt::darkGreen, Qt::darkMagenta, Qt::darkCyan, Qt::green})
+        EXPECT_GT(PixelsOf(flat, colour), flat.width() / 2);
+    QPoint onRed(flat.width() / 2, 0);
+    while (onRed.y() < flat.height() && flat.pixelColor(onRed) != Qt::red)
+        ++onRed.ry();
+    chart.ClickAt(onRed);
+    EXPECT_NEAR(graph["pnlValue"].Text().toDouble(), 172, 2);
+    graph.Screenshot("histview-graph");
+    EXPECT_FALSE(graph["sbVertical"].IsShown());
+    chart.Drag({200, 100}, {500, 300});
+    EXPECT_GT(graph["sbVertical"].WaitUntilShown().Property("value").toInt(), 0);
+    graph["Reset"].Click();
+    graph["Close"].Click();
+
+    for (const QString style : {"Bar", "Area"}) {
+        Main().Menu({"View", style + "Graph"});
+        Main()["Graph"].Click();
+        const TControl solid = (*program)["*(" + style + " style)"];
+        solid["3D"].Click();
+        solid["Orthogonal"].SetChecked(style == "Bar");
+        EXPECT_EQ(solid["udTilt"].IsEnabled(), style == "Area");
+        solid.Screenshot("histview-" + style);
+        program->Answer("QPrintDialog", "Print");
+        solid["Print"].Click();
+        program->WaitForAnswers();
+        solid["Close"].Click();
+    }
+    EXPECT_TRUE(PdfText(PrintedFiles().value(2)).contains("SOUTH_VOLTS"));
+
+    Main()["Close"].Click();
+    EXPECT_EQ(program->Process().Wait(), 0);
+    EXPECT_FALSE(Exists(SiteTable("DATALOG_C")));
+    EXPECT_THAT(ReadLines("telvo.ini"), testing::Contains("ExportFieldNames=1"));
+}
+
+TEST_F(Histview, ArchivesPacksJoinsAndRestoresADay)
+{
+    AddDataLog(AddUnit(1, "North").number, Points, 2 * RecordsPerDay);
+    const QString live = SiteTable("DATALOG_1");
+    const qint64 fullSize = QFileInfo(live).size();
+    Start();
+    ChooseNorthForArchiving();
+    Wizard()["dtpToDate"].SetText("3/1/2024\t");
+    Run();
+    EXPECT_EQ(Main()["lblStatus"].Text(), "All done. 288 records archived.");
+    Main().Menu({"File", "Pack selected tables ..."});
+    (*program)["1 DataLog/UafMap tables have been packed"]["OK"].Click();
+    EXPECT_LT(QFileInfo(live).size(), fullSize);
+
+    Main().Menu({"File", "Sql Editor"});
+    const TControl editor = (*program)["frmSqlEdit"];
+    const auto execute = [&](const QString& sql) {
+        editor["reSql"].SetText(sql);
+        editor["Execute Sql"].Click();
+    };
+    execute("DELETE FROM DataLog_1");
+    editor["lblFailure"].WaitForText("Error: *");
+    execute("SELECT READING FROM DataLog_1");
+    editor["lblFailure"].WaitForText("*'DATETIME' not found");
+    editor.Screenshot("histview-sql");
+    execute("// the last hour\nSELECT DATETIME, DESCRIPTION FROM Archive_1_240301_240301 A, UafMap_1 M\n"
+            "WHERE A.UAF_ID = M.UAF_ID AND DATETIME >= '3/1/2024 11:00:00 PM'");
+    Main()["lblResults"].WaitForText("12");
+    // Closing the editor ends a query that would not.
+    execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i FROM n) SELECT COUNT(*) FROM n");
+    editor["Close"].Click();
+    EXPECT_FALSE(Main()["Export"].IsEnabled());
+
+    std::optional<TTable> held = *TTable::Open(live);
+    program->AnswerFile(SiteTable("Archive_1_240301_240301"));
+    Main()["Restore"].Click();
+    const TControl question = (*program)["you must disconnect from the Host"].WaitUntilShown();
+    held.reset();
+    question["Retry"].Click();
+    Run();
+    EXPECT_EQ(Main()["lblStatus"].Text(), "Done. 288 records restored, 0 skipped");
+    EXPECT_EQ(RowCount(live), 576);
+}
+
+TEST_F(Histview, DeleteWithEverythingChosenKeepsToTheTimeFrame)
+{
+    AddDataLog(AddUnit(1, "North").number, Points, 3 * RecordsPerDay);
+    Start();
+    ChooseEverything();
+    Wizard()["dtpFromDate"].SetText("3/3/2024\t");
+    Run();
+    Main()["Delete"].Click();
+    (*program)["empty these DataLog tables"]["Yes"].Click();
+    (*program)["3 DataLog and UafMap files deleted"]["OK"].Click();
+    (*program)["tables have been packed"]["OK"].Click();
+    Wizard()["lbUnits"].WaitUntilShown();
+    EXPECT_EQ(RowCount(SiteTable("DATALOG_1")), 576);
+    EXPECT_EQ(RowCount(SiteTable("DATALOG_1"), {"DATETIME < '2024-03-03'"}), 576);
+    EXPECT_EQ(RowCount(SiteTable("UAFMAP_1")), 3);
+}
+
+enum class Ending { Kill, Abort, Close };
+
+struct HistviewInMidArchive : Histview, testing::WithParamInterface<Ending> {};
+
+TEST_P(HistviewInMidArchive, EndsWithoutLosingOrDoublingAReading)
+{
+    AddDataLog(AddUnit(1, "North").number, {"Level"}, 200 * RecordsPerDay);
+    const QString live = SiteTable("DATALOG_1");
+    // Holds the second slice up for good, after its readings were copied and while they are being deleted.
+    const QString stall = "CREATE TRIGGER stall AFTER DELETE ON DATALOG_1 WHEN OLD.DATETIME > '2024-07-01' "
+                          "BEGIN SELECT SUM(A.READING * B.READING * C.READING) FROM DATALOG_1 A, DATALOG_1 B, DATALOG_1 C; END";
+    TTable::Open(live)->Execute(stall).OrThrow();
+    Start();
+    ChooseNorthForArchiving();
+    Wizard()["btnRun"].Click();
+    Main()["lblStatus"].WaitForText("10000 records archived");
+    ASSERT_TRUE(WaitFor([&] { return Exists(live + "-journal"); }));
+
+    if (GetParam() == Ending::Kill) {
+        program->Process().Kill();
+    } else if (GetParam() == Ending::Abort) {
+        Wizard()["Abort"].Click();
+        Main()["lblStatus"].WaitForText("All done. 10000 records archived.");
+    } else {
+        Main().Close();
+        EXPECT_EQ(program->Process().Wait(), 0);
+    }
+    TTable rest = *TTable::Open(live);
+    EXPECT_EQ(*rest.Count(), 9200);
+    EXPECT_EQ(rest.AppendRowsOf(*TTable::Open(SiteTable("Archive_1_240301_240916")))->added, 10'000U);
+}
+
+INSTANTIATE_TEST_SUITE_P(By, HistviewInMidArchive, testing::Values(Ending::Kill, Ending::Abort, Ending::Close));
+
+} // namespace
+} // namespace telvo::test
