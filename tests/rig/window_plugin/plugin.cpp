@@ -3,6 +3,7 @@
 
 #include "tests/rig/window_agent/agent.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDataStream>
 #include <QDeadlineTimer>
@@ -76,6 +77,8 @@ private:
         });
         watch.start(CheckInterval);
         reply(FAgent.Serve(request));
+        // Input serves events, which uses up the wake-up of a loop that it has just told to end.
+        thread()->eventDispatcher()->wakeUp();
     }
 
     /// Typing serves events between its keys, and must not be overtaken merely because the text is long.
