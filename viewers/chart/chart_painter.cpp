@@ -237,7 +237,9 @@ void TChartPainter::PaintSeries(QPainter& painter, std::size_t series) const
 void TChartPainter::PaintLegend(QPainter& painter) const
 {
     const double swatch = FMetrics.ascent();
-    const auto widthOf = [&](const Series& series) { return swatch + FMetrics.horizontalAdvance(series.title) + 3 * Gap; };
+    const auto widthOf = [&](const Series& series) {
+        return swatch + FMetrics.horizontalAdvance(series.title) + 3 * Gap;
+    };
     QPointF place(FSize.width() / 2, FSize.height() - Gap - FMetrics.height());
     for (const Series& series : FScene.data.series)
         place.rx() -= widthOf(series) / 2;
@@ -271,7 +273,9 @@ std::optional<Sample> TChartPainter::SampleAt(QPointF point) const
         const std::vector<Sample> samples = VisibleSamples(series);
         const std::vector<QRectF> bars = Bars(series, samples);
         const QTransform plane = FProject.Plane(DepthOf(series));
-        const auto covers = [&](const QPolygonF& shape) { return plane.map(shape).containsPoint(point, Qt::OddEvenFill); };
+        const auto covers = [&](const QPolygonF& shape) {
+            return plane.map(shape).containsPoint(point, Qt::OddEvenFill);
+        };
         for (std::size_t k = 0; k < samples.size(); ++k) {
             const Sample& next = samples[std::min(k + 1, samples.size() - 1)];
             const QPointF from = InPlot(samples[k]);

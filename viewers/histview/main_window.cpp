@@ -61,7 +61,8 @@ void TFrmDatalog::CreateCommands()
     CreateStyleEntries(view);
     AddEntry(*menuBar()->addMenu("&Help"), "About", "&About", [this] { ShowAbout(); });
 
-    for (const QString name : {"Graph", "Export", "Copy", "Delete", "Print", "NewQuery", "Archive", "Restore", "Close"}) {
+    for (const QString name :
+         {"Graph", "Export", "Copy", "Delete", "Print", "NewQuery", "Archive", "Restore", "Close"}) {
         auto* entry = findChild<QAction*>("mi" + name);
         QPushButton* button = AddButton(*FButtonRow, "btn" + name, name, [entry] { entry->trigger(); });
         connect(entry, &QAction::enabledChanged, button, &QWidget::setEnabled);

@@ -63,7 +63,7 @@ private:
     std::vector<QAction*> FResultActions;
     QActionGroup* FGraphStyles = nullptr;
     QString FDateTimeFormat;
-    Selection FQueried; ///< What the result shown was made from.
+    Selection FQueried;   ///< What the result shown was made from.
     QString FArchiveFile; ///< The one chosen for restoring.
 };
 

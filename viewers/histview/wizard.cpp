@@ -64,8 +64,8 @@ TfrmSelectUafs::TfrmSelectUafs(TViewerWindow& viewer)
 }
 
 TfrmSelectUafs::ListStep TfrmSelectUafs::CreateStep(const QString& name, const QString& prompt, const QString& counted,
-                                                    int limit, const char* limitText,
-                                                    void (TfrmSelectUafs::*changed)(), void (TfrmSelectUafs::*next)())
+                                                    int limit, const char* limitText, void (TfrmSelectUafs::*changed)(),
+                                                    void (TfrmSelectUafs::*next)())
 {
     ListStep step{.panel = NewPanel("pnl" + name), .list = Named<TChoiceList>("lb" + name, limit)};
     step.list->setFixedSize(ListSize);
@@ -77,9 +77,8 @@ TfrmSelectUafs::ListStep TfrmSelectUafs::CreateStep(const QString& name, const Q
     step.available = AddCount(*side, "lbl" + name + "Available", counted + " Available");
     step.selected = AddCount(*side, "lbl" + name + "Selected", counted + " Selected");
     side->addStretch();
-    step.next = AddButton(*side, "btn" + name + "Next", "Next", [this, next] {
-        TApplication::Guard("TfrmSelectUafs", [&] { (this->*next)(); });
-    });
+    step.next = AddButton(*side, "btn" + name + "Next", "Next",
+                          [this, next] { TApplication::Guard("TfrmSelectUafs", [&] { (this->*next)(); }); });
     layout()->addWidget(step.panel);
 
     connect(step.list, &TChoiceList::ChoiceChanged, this, changed);

@@ -50,8 +50,8 @@ TfrmMain::TfrmMain()
 void TfrmMain::CreateButtons()
 {
     const auto addExport = [this](const QString& caption, ExportKind kind) {
-        FExportButtons.push_back(AddButton(*FButtonRow, "btn" + caption, caption,
-                                           [this, kind] { Perform([&] { ExportResults(kind); }); }));
+        FExportButtons.push_back(
+            AddButton(*FButtonRow, "btn" + caption, caption, [this, kind] { Perform([&] { ExportResults(kind); }); }));
     };
     btnEvents = AddButton(*FButtonRow, "btnEvents", "E&vents", [this] { ShowSelection(); });
     btnEvents->setToolTip("Select query parameters");

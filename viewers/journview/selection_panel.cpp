@@ -81,7 +81,8 @@ void TSelectionPanel::CreateEventPanel()
     middle->addWidget(clbEvents);
     middle->addLayout(quickButtons);
     for (const auto& quick : QuickWords)
-        AddButton(*quickButtons, QString("btn") + quick.first, quick.first, [this, quick] { QuickSelect(quick.second); });
+        AddButton(*quickButtons, QString("btn") + quick.first, quick.first,
+                  [this, quick] { QuickSelect(quick.second); });
     quickButtons->addStretch();
     lblEventsSelected = AddCount(*layout, "lblEventsSelected", "Event types selected");
     btnEventsNext = AddButton(*layout, "btnEventsNext", "Next", [this] { EventsNext(); });

@@ -66,7 +66,9 @@ RestoreCounts RestoreRows(TTable& archive, TTable& live, const TimeFrame& days, 
     using namespace data_log_field;
     Announce("Restoring", archive.Path(), live.Path(), job);
     RestoreCounts counts;
-    const auto progress = [&] { return FormatText("%d records restored, %d skipped", counts.restored, counts.skipped); };
+    const auto progress = [&] {
+        return FormatText("%d records restored, %d skipped", counts.restored, counts.skipped);
+    };
     ForEachSlice(archive, days.WholeDays(), job, [&](const TimeFrame& slice) {
         std::vector<FieldValues> rows;
         for (const TTableRecord& reading : *archive.Select({.filter = slice.Filter()}))

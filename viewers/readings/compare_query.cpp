@@ -52,7 +52,8 @@ FieldsOfPoints MarkLoggedUafs(const Selection& selection, const TUnitRec& unit, 
     job.ShowStatus(Panel::Detail, FormatText("Checking logged Data Points for unit <%s>", unit.listText));
     FieldsOfPoints fields;
     try {
-        const TTable map = *TTable::Open(TablePath(selection.folder, UafMapTableName(unit.index)), TableAccess::ReadOnly);
+        const TTable map =
+            *TTable::Open(TablePath(selection.folder, UafMapTableName(unit.index)), TableAccess::ReadOnly);
         for (std::size_t column = 0; column < selection.points.size(); ++column) {
             const TUafRec& point = selection.points[column];
             const auto row = point.unit == unit ? *map.Find({point.id}) : std::nullopt;

@@ -87,15 +87,26 @@ TResultGrid::TResultGrid(bool ctrlSizesColumns, QWidget& area)
     : QTableView(&area),
       FCtrlSizesColumns(ctrlSizesColumns),
       FModel(new TResultModel(this)),
+      FFixedColumn(new QTableView(this)),
       tmrResults(RenewalPeriod, [this] { RenewAfterMove(); })
 {
     setObjectName("grdResults");
-    setModel(FModel);
-    setSelectionMode(SingleSelection);
-    setWordWrap(false);
-    verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + CellMargin / 2);
-    horizontalHeader()->setMinimumSectionSize(0);
+    for (QTableView* view : {static_cast<QTableView*>(this), FFixedColumn}) {
+        view->setModel(FModel);
+        view->setSelectionMode(SingleSelection);
+        view->setWordWrap(false);
+        view->verticalHeader()->hide();
+        view->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + CellMargin / 2);
+        view->horizontalHeader()->setMinimumSectionSize(0);
+    }
+    FFixedColumn->setFrameShape(NoFrame);
+    FFixedColumn->setFocusPolicy(Qt::NoFocus);
+    FFixedColumn->setAttribute(Qt::WA_TransparentForMouseEvents);
+    FFixedColumn->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FFixedColumn->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FFixedColumn->setStyleSheet("QTableView { background: palette(button) }");
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, FFixedColumn->verticalScrollBar(), &QScrollBar::setValue);
+    setHorizontalScrollMode(ScrollPerPixel);
     horizontalHeader()->setResizeContentsPrecision(RowsPerPage);
     hide();
     area.installEventFilter(this);
@@ -168,6 +179,23 @@ void TResultGrid::Fit()
     const int wanted = horizontalHeader()->length() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
     const int fitted = std::min(room.width(), wanted);
     setGeometry((room.width() - fitted) / 2, 0, fitted, room.height());
+}
+
+void TResultGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    FFixedColumn->setColumnWidth(0, columnWidth(0));
+    FFixedColumn->setGeometry(frameWidth(), frameWidth(), columnWidth(0),
+                              horizontalHeader()->height() + viewport()->height());
+    FFixedColumn->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void TResultGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    QTableView::scrollTo(index, hint);
+    const int covered = columnWidth(0) - columnViewportPosition(index.column());
+    if (index.column() > 0 && covered > 0)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - covered);
 }
 
 bool TResultGrid::eventFilter(QObject* area, QEvent* event)

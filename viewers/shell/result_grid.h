@@ -27,7 +27,10 @@ public:
     void Clear();
     const std::optional<ResultSet>& Shown() const;
 
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 protected:
+    void updateGeometries() override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* area, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -42,6 +45,8 @@ private:
 
     bool FCtrlSizesColumns;
     TResultModel* FModel;
+    /// Lies over the first column, and stays when the others scroll.
+    QTableView* FFixedColumn;
     Timer tmrResults;
     int FSeenRow = -1;
     Requery FRequery;

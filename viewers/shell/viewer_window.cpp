@@ -62,6 +62,7 @@ TViewerWindow::TViewerWindow(ViewerTraits traits)
 
     setCentralWidget(new QWidget);
     PaintGrey(*centralWidget());
+    centralWidget()->setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(centralWidget());
     layout->setContentsMargins(WindowMargins);
     layout->addWidget(pnlTop);

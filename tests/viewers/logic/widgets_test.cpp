@@ -69,8 +69,8 @@ TEST(ResultGrid, FollowsItsKeysAndRenewsALiveResultAfterAMove)
     grid->ShowResult({*query({})}, query);
     TTable::Open(SiteTable("DATALOG_1"))->Update({FirstReading, 1}, {{"READING", 7.5}}).OrThrow();
 
-    const std::pair<const char*, int> steps[] = {{"End Down", 100}, {"PgUp PgDown", 90}, {"Up PgDown", 99},
-                                                 {"Home PgUp Up Tab", 1}, {"Ctrl+Down Shift+Up", 2}};
+    const std::pair<const char*, int> steps[] = {
+        {"End Down", 100}, {"PgUp PgDown", 90}, {"Up PgDown", 99}, {"Home PgUp Up Tab", 1}, {"Ctrl+Down Shift+Up", 2}};
     for (const auto& [keys, record] : steps) {
         gui["area"]["grdResults"].Press(keys);
         EXPECT_EQ(grid->currentIndex().row() + 1, record) << keys;

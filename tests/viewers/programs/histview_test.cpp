@@ -191,8 +191,9 @@ TEST_P(HistviewInMidArchive, EndsWithoutLosingOrDoublingAReading)
     AddDataLog(AddUnit(1, "North").number, {"Level"}, 200 * RecordsPerDay);
     const QString live = SiteTable("DATALOG_1");
     // Holds the second slice up for good, after its readings were copied and while they are being deleted.
-    const QString stall = "CREATE TRIGGER stall AFTER DELETE ON DATALOG_1 WHEN OLD.DATETIME > '2024-07-01' "
-                          "BEGIN SELECT SUM(A.READING * B.READING * C.READING) FROM DATALOG_1 A, DATALOG_1 B, DATALOG_1 C; END";
+    const QString stall =
+        "CREATE TRIGGER stall AFTER DELETE ON DATALOG_1 WHEN OLD.DATETIME > '2024-07-01' "
+        "BEGIN SELECT SUM(A.READING * B.READING * C.READING) FROM DATALOG_1 A, DATALOG_1 B, DATALOG_1 C; END";
     TTable::Open(live)->Execute(stall).OrThrow();
     Start();
     ChooseNorthForArchiving();

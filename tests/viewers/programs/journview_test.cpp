@@ -83,7 +83,8 @@ TEST(Journview, PrintsAndKeepsItsOptionsAndRunsOnce)
     main["Close"].Click();
     EXPECT_EQ(program.Process().Wait(), 0);
     EXPECT_TRUE(Exists("EventLog.Log"));
-    EXPECT_THAT(ReadLines("telvo.ini"), IsSupersetOf<QString>({"LogStatus=1", "ExportFieldNames=1", "Selected=|19||20||21||22||23|"}));
+    EXPECT_THAT(ReadLines("telvo.ini"),
+                IsSupersetOf<QString>({"LogStatus=1", "ExportFieldNames=1", "Selected=|19||20||21||22||23|"}));
 }
 
 TEST(Journview, AMissingUnitTableIsReportedAndTheOperatorMayEnd)
