@@ -70,6 +70,7 @@ TEST_F(RealMouse, AScreenIsDrawnSavedReopenedAndRun)
     ASSERT_TRUE(LiesAt(copy, {QPoint(48, 36), size}));
     Drag({160, 90}, {280, 82});
     ASSERT_TRUE(LiesAt(copy, {QPoint(168, 28), size}));
+    ASSERT_TRUE(WaitFor([&] { return ShownValue(inspector, "Left") == "168"; }));
     test::SaveScreenshot(display.Capture(), "mimic-designer");
 
     program.AnswerFile(test::HomePath("Plant.7KF"));
