@@ -13,6 +13,10 @@ namespace telvo::manager {
 
 using namespace std::chrono_literals;
 
+namespace {
+constexpr auto ExitInterval = 10ms;
+} // namespace
+
 TManager::TManager() : FBoxes(PresentMessageBox), FWindow([this](const Message& message) { WndProc(message); })
 {
     connect(&FMainWindow, &TfrmHCCMain::Commanded, this, &TManager::RunCommand);
@@ -94,7 +98,10 @@ void TManager::ShutdownManager()
     WaitPumping(750ms);
     AddStatusMessage(1, "Shutdown Complete.");
     Clock::Sleep(250ms);
-    QCoreApplication::exit(0);
+    // Again and again: a wait that is still unwinding would use up the event loop's only wake-up.
+    (new Timer(
+         ExitInterval, [] { QCoreApplication::exit(0); }, this))
+        ->Start();
 }
 
 } // namespace telvo::manager
