@@ -26,11 +26,6 @@ constexpr int ManagerClientType = 1;
 
 constexpr auto ClearPasswordKey = "SMTPPassword";
 
-QString LinkdialPath()
-{
-    return ProgramFile("linkdial.ini");
-}
-
 void OptionKeys(const auto& key, auto& options, auto& log)
 {
     key("UseTimeout", options.useTimeout);
@@ -159,7 +154,7 @@ QRect LoadMainWindow(const TIniDocument& ini)
 
 void LoadLinkdialSettings(InternetSettings& internet)
 {
-    const TIniDocument ini = ValueOrLog(LoadIni(LinkdialPath()));
+    const TIniDocument ini = ValueOrLog(LoadIni(HandshakePath()));
     internet.connectType = static_cast<ConnectType>(ini.ReadInt(
         "Main", "ConnectType", static_cast<int>(ConnectType::None), 0, static_cast<int>(ConnectType::AlwaysOn)));
     internet.phoneBookEntry = ini.ReadString("RAS", "Entry");
@@ -167,7 +162,7 @@ void LoadLinkdialSettings(InternetSettings& internet)
 
 Result<> SaveLinkdialSettings(const InternetSettings& internet)
 {
-    return UpdateIni(LinkdialPath(), [&](TIniDocument& ini) {
+    return UpdateIni(HandshakePath(), [&](TIniDocument& ini) {
         ini.WriteInt("Main", "ClientType", ManagerClientType);
         ini.WriteInt("Main", "ConnectType", static_cast<int>(internet.connectType));
         ini.WriteString("RAS", "Entry", internet.phoneBookEntry);

@@ -3,6 +3,7 @@
 // The manager's part of "telvo.ini" and "linkdial.ini". For the main thread: other threads are handed copies.
 // The log's three keys are kept by `status_log.h`, and loaded and saved here with the rest.
 
+#include "common/delivery/handshake.h"
 #include "common/schemas/database_location.h"
 #include "manager/base/core/application.h"
 #include "manager/base/core/port_settings.h"
@@ -55,8 +56,6 @@ struct DatabaseSettings : DatabaseLocation {
     int decimalPoints = 4;      ///< Of downloaded readings.
     bool netDirChecked = false; ///< Only carried along: tables need no network folder.
 };
-
-enum class ConnectType { PhoneBook = 0, AlwaysOn = 2, None = 3 };
 
 struct InternetSettings {
     QString email;

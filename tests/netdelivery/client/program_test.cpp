@@ -1,0 +1,196 @@
+#include "common/password/password_file.h"
+#include "netdelivery/client/window/status_strip.h"
+#include "platform/core/ini_file.h"
+#include "platform/dialup/phone_book.h"
+#include "tests/gui/driver.h"
+#include "tests/rig/dialup/dialup_rig.h"
+#include "tests/rig/servers/servers.h"
+#include "tests/support/files.h"
+#include "tests/support/test_clock.h"
+
+#include <gtest/gtest.h>
+
+namespace telvo::linkdial {
+namespace {
+
+using namespace std::chrono_literals;
+using rig::TDialupRig;
+using rig::TFtpServer;
+using rig::TMailServer;
+using test::HomePath;
+using test::WriteFile;
+
+/// Runs the real program as the manager does, and gives its status text.
+QString Deliver(const QStringList& arguments)
+{
+    ResetHandshake(TClientState::csStarted).OrThrow();
+    test::RunProgram("Linkdial", arguments);
+    const DeliveryOutcome outcome = ReadDeliveryOutcome();
+    EXPECT_EQ(outcome.state, TClientState::csFinished);
+    EXPECT_EQ(outcome.result, outcome.statusMsg == "Ok" ? DeliveryResult::Delivered : DeliveryResult::Failed);
+    return outcome.statusMsg;
+}
+
+QString Reported(const QString& key)
+{
+    return ReadIni(HandshakePath()).ReadRaw("FTP", key).value();
+}
+
+QString UploadJob(const TFtpServer& server, const QString& password = "secret", const QString& folder = "web")
+{
+    WritePasswordFile(HomePath("pw"), password).OrThrow();
+    FtpJob job{.server = {server.Host(), folder, "pump"}};
+    for (const char* name : {"status.htm", "gone.gif", "a.gif", "b.gif"})
+        job.files += HomePath("unit/") + name;
+    UpdateIni(HomePath("webstat.ini"), [&](TIniDocument& ini) { WriteFtpJob(ini, job, HomePath("pw")); }).OrThrow();
+    return HomePath("webstat.ini");
+}
+
+QString MailJob(const TMailServer& server, const QString& password = "secret")
+{
+    const TSMTPEntry mail{server.Host(), "pump",       password,      "ann@a.test, Bo <bo@b.test>",
+                          "Tank high",   "rtu@c.test", "Mill Creek", "Level 98°\r\n.\r\nend"};
+    WriteSmtpJob(HomePath("Email_1.txt"), mail).OrThrow();
+    return HomePath("Email_1.txt");
+}
+
+struct FtpDelivery : testing::Test {
+    FtpDelivery()
+    {
+        WriteFile("site/web/other", "");
+        WriteFile("unit/status.htm", "<p>\r\n\n");
+        WriteFile("unit/a.gif", QByteArray("GIF\0\r\n\xff", 7).repeated(40000));
+        WriteFile("unit/b.gif", "b");
+    }
+
+    TFtpServer server{"site", "pump", "secret"};
+};
+
+TEST_F(FtpDelivery, SendsEverythingInActiveModeThenOnlyThePage)
+{
+    server.SetFault(TFtpServer::Fault::RefusePassive);
+    EXPECT_EQ(Deliver({UploadJob(server)}), "Ok");
+    EXPECT_EQ(Reported("FilesSent"), "status.htm a.gif b.gif ");
+    EXPECT_EQ(Reported("FilesNotFound"), HomePath("unit/gone.gif") + ' ');
+    for (const QString name : {"status.htm", "a.gif", "b.gif"})
+        EXPECT_TRUE(test::ReadFile("site/web/" + name) == test::ReadFile("unit/" + name));
+
+    EXPECT_EQ(Deliver({UploadJob(server)}), "Ok");
+    EXPECT_EQ(Reported("FilesSent"), "status.htm ");
+    EXPECT_EQ(Reported("FilesCurrent"), "a.gif b.gif ");
+
+    WriteFile("linkdial.ini", "[FTP]\nCheckDateTime=0\n");
+    EXPECT_EQ(Deliver({UploadJob(server)}), "Ok");
+    EXPECT_EQ(Reported("FilesSent"), "status.htm a.gif b.gif ");
+}
+
+TEST_F(FtpDelivery, ReportsEachFailure)
+{
+    EXPECT_EQ(Deliver({}), "No input param file");
+    EXPECT_EQ(Deliver({UploadJob(server, "wrong")}), "FTP login failed");
+    EXPECT_EQ(Deliver({UploadJob(server, "secret", "nowhere")}), "FTP ChangeDir failed");
+    server.SetFault(TFtpServer::Fault::RefuseStore);
+    EXPECT_EQ(Deliver({UploadJob(server)}), "FTP Store failed");
+    EXPECT_EQ(server.Commands().filter("STOR").size(), 3);
+    server.SetFault(TFtpServer::Fault::DieInTransfer);
+    EXPECT_EQ(Deliver({UploadJob(server)}), "FTP Store failed");
+    EXPECT_EQ(Reported("FilesSent"), "");
+}
+
+TEST_F(FtpDelivery, WatchdogEndsAStoreThatIsNeverAnswered)
+{
+    TestClock clock;
+    test::TGui gui;
+    server.SetFault(TFtpServer::Fault::Stall);
+    TDelivery delivery({UploadJob(server)});
+    TfrmClient window(delivery);
+    window.show();
+    ASSERT_TRUE(test::WaitFor([&] { return !server.Commands().filter("STOR").isEmpty(); }));
+    clock.Advance(899s);
+    gui["Telvo Internet Client"]["pnlWatchDog"].WaitForText("899");
+    gui["frmClient"].Screenshot("linkdial");
+    clock.Advance(1s);
+    gui["frmClient"].WaitUntilGone();
+    ASSERT_TRUE(delivery.Finish());
+    EXPECT_EQ(ReadDeliveryOutcome().statusMsg, "WatchDogTimeout <csFTPConnected  xsWaitForFTPSent>");
+}
+
+TEST(MailDelivery, KeepsTheJobUntilTheServerHasTakenTheMail)
+{
+    TMailServer server("pump", "secret");
+    EXPECT_EQ(Deliver({MailJob(server, "wrong")}), "SMTP connect failed");
+    for (const auto fault : {TMailServer::Fault::RefuseData, TMailServer::Fault::HangUp}) {
+        server.SetFault(fault);
+        EXPECT_EQ(Deliver({MailJob(server)}), "SMTP send failed");
+        EXPECT_TRUE(test::Exists("Email_1.txt"));
+    }
+
+    server.SetFault(TMailServer::Fault::None);
+    EXPECT_EQ(Deliver({MailJob(server)}), "Ok");
+    EXPECT_FALSE(test::Exists("Email_1.txt"));
+    ASSERT_EQ(server.Mails().size(), 1U);
+    const rig::ReceivedMail mail = server.Mails().front();
+    EXPECT_EQ(mail.to, QStringList({"ann@a.test", "bo@b.test"}));
+    EXPECT_EQ(mail.fromName, "Mill Creek");
+    EXPECT_EQ(mail.subject, "Tank high");
+    EXPECT_EQ(mail.body, "Level 98°\n.\nend\n");
+}
+
+struct DialupDelivery : testing::Test {
+    DialupDelivery() { WriteFile("linkdial.ini", QByteArray("[Main]\nConnectType=0\n[RAS]\nEntry=") + TDialupRig::Entry); }
+
+    rig::TSimulatedModem modem;
+    TDialupRig dialup{modem};
+    TMailServer server{"pump", "secret"};
+};
+
+TEST_F(DialupDelivery, HangsUpOnlyWhatItDialled)
+{
+    modem.ScriptDials({"BUSY"});
+    EXPECT_TRUE(Deliver({MailJob(server)}).startsWith("RAS "));
+    EXPECT_EQ(Deliver({MailJob(server)}), "Ok");
+    EXPECT_TRUE(ActiveDialupEntries().isEmpty());
+
+    TDialup other;
+    ASSERT_TRUE(other.Dial(TDialupRig::Entry));
+    EXPECT_EQ(Deliver({MailJob(server)}), "Ok");
+    EXPECT_EQ(modem.Dialled().size(), 3);
+    EXPECT_TRUE(modem.IsConnected());
+}
+
+TEST_F(DialupDelivery, DialsANumberAndNoticesALostLine)
+{
+    WriteFile("linkdial.ini", QString("[Main]\nConnectType=1\n[RAS]\nNumber=%1\nUsername=%2\nPassword=%3\n")
+                                  .arg(TDialupRig::Number, TDialupRig::UserName, TDialupRig::Password)
+                                  .toUtf8());
+    server.SetFault(TMailServer::Fault::Silent);
+    test::TGui gui;
+    TDelivery delivery({MailJob(server)});
+    TfrmClient window(delivery);
+    window.show();
+    gui["frmClient"]["pnlPhase"].WaitForText("SMTP");
+    modem.DropCarrier();
+    gui["frmClient"].WaitUntilGone();
+    ASSERT_TRUE(delivery.Finish());
+    EXPECT_EQ(ReadDeliveryOutcome().statusMsg, "RAS disconnected");
+}
+
+TEST_F(DialupDelivery, SilentServerEndsByTheWatchdogAndFreesTheLine)
+{
+    TestClock clock;
+    test::TGui gui;
+    server.SetFault(TMailServer::Fault::Silent);
+    TDelivery delivery({MailJob(server)});
+    TfrmClient window(delivery);
+    window.show();
+    gui["frmClient"]["pnlPhase"].WaitForText("SMTP");
+    clock.Advance(60s);
+    gui["frmClient"].WaitUntilGone();
+    ASSERT_TRUE(delivery.Finish());
+    EXPECT_EQ(ReadDeliveryOutcome().statusMsg, "WatchDogTimeout <csNetConnected  xsWaitForSMTPConnect>");
+    EXPECT_TRUE(ActiveDialupEntries().isEmpty());
+    EXPECT_TRUE(test::Exists("Email_1.txt"));
+}
+
+} // namespace
+} // namespace telvo::linkdial
