@@ -1,6 +1,6 @@
 #include "manager/base/core/port_settings.h"
 
-#include "manager/base/core/ini_section.h"
+#include "platform/core/ini_section.h"
 
 namespace telvo::manager {
 

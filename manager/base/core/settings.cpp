@@ -1,7 +1,7 @@
 #include "manager/base/core/settings.h"
 
 #include "common/password/password_file.h"
-#include "manager/base/core/ini_section.h"
+#include "platform/core/ini_section.h"
 #include "manager/base/core/status_log.h"
 #include "manager/base/core/upgrade.h"
 #include "platform/core/file_names.h"

@@ -41,7 +41,7 @@ QString UploadJob(const TFtpServer& server, const QString& password = "secret", 
     WritePasswordFile(HomePath("pw"), password).OrThrow();
     FtpJob job{.server = {server.Host(), folder, "pump"}};
     for (const char* name : {"status.htm", "gone.gif", "a.gif", "b.gif"})
-        job.files += HomePath("unit/") + name;
+        job.files += HomePath(QString("unit/") + name);
     UpdateIni(HomePath("webstat.ini"), [&](TIniDocument& ini) { WriteFtpJob(ini, job, HomePath("pw")); }).OrThrow();
     return HomePath("webstat.ini");
 }

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace telvo::manager {
+namespace telvo {
 
 /// Reads keys into values. A value whose key is missing or malformed stays as it is.
 class TSectionReader {
@@ -64,4 +64,4 @@ private:
     QString FSection;
 };
 
-} // namespace telvo::manager
+} // namespace telvo
