@@ -42,7 +42,8 @@ void ForgetPeakMemory()
 
 double PeakMegabytes()
 {
-    return test::ReadLines("/proc/self/status").filter("VmHWM").value(0).simplified().section(' ', 1, 1).toDouble() / 1024;
+    return test::ReadLines("/proc/self/status").filter("VmHWM").value(0).simplified().section(' ', 1, 1).toDouble() /
+           1024;
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "manager/base/core/settings.h"
 
 #include "common/password/password_file.h"
-#include "platform/core/ini_section.h"
 #include "manager/base/core/status_log.h"
 #include "manager/base/core/upgrade.h"
 #include "platform/core/file_names.h"
 #include "platform/core/folders.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/ini_section.h"
 
 #include <limits>
 

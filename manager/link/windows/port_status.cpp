@@ -1,11 +1,11 @@
 #include "manager/link/windows/port_status.h"
 
-#include "manager/base/core/ini_section.h"
 #include "manager/base/core/pumping.h"
 #include "manager/base/core/settings.h"
 #include "manager/base/core/status_log.h"
 #include "manager/link/windows/port_tabs.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/ini_section.h"
 #include "platform/core/number_text.h"
 #include "platform/ui/desktop.h"
 

@@ -79,9 +79,9 @@ QWidget* TfrmOptions::LocalPage()
         bool install;
     };
     auto* form = new QFormLayout(new QWidget);
-    for (const Mode mode : {Mode{"Manual Operation", false, false},
-                            Mode{"Automatically Download after Verification", true, false},
-                            Mode{"Automatically Download and Install", true, true}}) {
+    for (const Mode mode :
+         {Mode{"Manual Operation", false, false}, Mode{"Automatically Download after Verification", true, false},
+          Mode{"Automatically Download and Install", true, true}}) {
         auto* button = new QRadioButton(mode.caption);
         form->addRow(button);
         button->setChecked(mode.download == FSettings.autoDownload && mode.install == FSettings.autoInstall);

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-
 namespace telvo::upgrader {
 
 class TfrmOptions : public QDialog {

@@ -48,7 +48,7 @@ QString UploadJob(const TFtpServer& server, const QString& password = "secret", 
 
 QString MailJob(const TMailServer& server, const QString& password = "secret")
 {
-    const TSMTPEntry mail{server.Host(), "pump",       password,      "ann@a.test, Bo <bo@b.test>",
+    const TSMTPEntry mail{server.Host(), "pump",       password,     "ann@a.test, Bo <bo@b.test>",
                           "Tank high",   "rtu@c.test", "Mill Creek", "Level 98°\r\n.\r\nend"};
     WriteSmtpJob(HomePath("Email_1.txt"), mail).OrThrow();
     return HomePath("Email_1.txt");
@@ -137,7 +137,10 @@ TEST(MailDelivery, KeepsTheJobUntilTheServerHasTakenTheMail)
 }
 
 struct DialupDelivery : testing::Test {
-    DialupDelivery() { WriteFile("linkdial.ini", QByteArray("[Main]\nConnectType=0\n[RAS]\nEntry=") + TDialupRig::Entry); }
+    DialupDelivery()
+    {
+        WriteFile("linkdial.ini", QByteArray("[Main]\nConnectType=0\n[RAS]\nEntry=") + TDialupRig::Entry);
+    }
 
     rig::TSimulatedModem modem;
     TDialupRig dialup{modem};

@@ -112,6 +112,20 @@ TEST_F(Upgrader, StartDoesItAllAndLaunchesTheManager)
     EXPECT_FALSE(NewVersion());
 }
 
+TEST_F(Upgrader, ManagerSwapsInTheNewUpgrader)
+{
+    Configure("");
+    TGuiProgram program("Patchfetch");
+    VerifyAndRetrieve(program["frmMain"]);
+    EXPECT_EQ(test::RunProgram(HomePath("Patchfetch")).output, "1\n");
+    program["frmMain"]["btnInstall"].Click();
+    EXPECT_EQ(program.Process().Wait(), 0);
+
+    test::TRemoteGui manager("telvo");
+    ASSERT_TRUE(WaitFor([] { return !test::Exists("patchfetch.exe.new") && !NewVersion(); }));
+    EXPECT_EQ(test::RunProgram(HomePath("Patchfetch")).output, "2\n");
+}
+
 TEST_F(Upgrader, ReportsBadArchivesAndStaysOpen)
 {
     Configure("AutoLaunch=0");
