@@ -40,6 +40,7 @@ void OptionKeys(const auto& key, auto& options, auto& log)
     key("PartialDLCount", options.partialDLCount);
     key("CallUser", options.callUser);
     key("CallPassword", options.callPassword);
+    key("EmailDeliveryNumber", options.emailDeliveryNumber);
 }
 
 void WebStatusKeys(const auto& key, auto& web)

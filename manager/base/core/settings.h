@@ -29,6 +29,8 @@ struct GeneralOptions {
     // The account under which the manager logs on to a unit that has called.
     QString callUser = "@Report";
     QString callPassword = "@FetchLogs";
+    /// What a unit dials to deliver e-mail, unless it is given a number of its own.
+    QString emailDeliveryNumber = "15555550100";
 
     bool operator==(const GeneralOptions&) const = default;
 };

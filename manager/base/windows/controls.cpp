@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 
 namespace telvo::manager {
@@ -58,6 +59,20 @@ QDialogButtonBox* OkCancelButtons(QDialog& dialog)
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     return buttons;
+}
+
+void FillWith(QWidget& panel, const QColor& colour)
+{
+    QPalette palette = panel.palette();
+    palette.setColor(QPalette::Window, colour);
+    panel.setPalette(palette);
+    panel.setAutoFillBackground(true);
+}
+
+QColor WindowColour(const QWidget& window)
+{
+    constexpr int PaletteDepth = 8;
+    return window.screen()->depth() > PaletteDepth ? QColor(255, 128, 0) : QColor(Qt::lightGray);
 }
 
 QWidget* SideBySide(std::initializer_list<QWidget*> widgets)

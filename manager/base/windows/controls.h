@@ -35,6 +35,11 @@ QPushButton* Button(const QString& name, const QString& caption, std::function<v
 /// `btnOK` and `btnCancel`, which call the dialog's `accept` and `reject`.
 QDialogButtonBox* OkCancelButtons(QDialog& dialog);
 
+/// Gives a widget a background of its own.
+void FillWith(QWidget& panel, const QColor& colour);
+/// Of the main window and the unit windows: orange, or silver on a display with few colours.
+QColor WindowColour(const QWidget& window);
+
 /// Side by side, without margins.
 QWidget* SideBySide(std::initializer_list<QWidget*> widgets);
 

@@ -165,6 +165,12 @@ void TRegClass::QueueWrite()
     SendWrite();
 }
 
+void TRegClass::StartHolding()
+{
+    const std::scoped_lock lock(FMutex);
+    FHoldWrites = true;
+}
+
 void TRegClass::ReleaseWrite()
 {
     const std::scoped_lock lock(FMutex);

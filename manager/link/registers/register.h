@@ -65,6 +65,8 @@ public:
 
     /// Marks the write pending, and sends it unless writes are held or the unit is not connected.
     void QueueWrite();
+    /// Writes stay pending and unsent from now on.
+    void StartHolding();
     /// Stops holding writes, and sends a pending one.
     void ReleaseWrite();
     /// Stops holding writes; a pending one stays unsent.

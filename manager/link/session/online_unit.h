@@ -65,6 +65,8 @@ public:
     int UnitNumber() const { return FUnitNumber; }
     QString Name() const { return FEntry->Name(); }
     const QString& Directory() const { return FDirectory; }
+    /// After the directory has been renamed.
+    void SetDirectory(const QString& directory) { FDirectory = directory; }
     /// The telephone number; for an identified caller, its "Unit ID Number".
     const QString& UnitIdText() const { return FUnitIdText; }
     /// `AnyModemPort` until a connect has chosen one.
@@ -73,6 +75,7 @@ public:
     bool RegisterDataLoaded() const { return FRegisterDataLoaded; }
     /// A connect has set the unit up as a new one.
     bool IdentityWritten() const { return FIdentityWritten; }
+    void ClearIdentityWritten() { FIdentityWritten = false; }
     Access AccessCode() const { return FAccess; }
     /// The user who logged on, or -1 for a name that is not in the unit's table.
     int UserNumber() const { return FUserNumber; }

@@ -72,6 +72,11 @@ signals:
     /// The unit is about to be freed; its session can still be asked for its number and directory. Must not pump.
     void UnitClosing(const telvo::manager::POnlineUnit& unit);
 
+    /// The unit's directory is about to be renamed: close what is open in it. Must not pump.
+    void UnitRenaming(const telvo::manager::POnlineUnit& unit);
+    /// Its name has changed, and perhaps its directory.
+    void UnitRenamed(const telvo::manager::POnlineUnit& unit);
+
     /// The alarm's bit in the unit's bitmap was set, or cleared.
     void AlarmRaised(const telvo::manager::POnlineUnit& unit, int alarm);
     void AlarmCleared(const telvo::manager::POnlineUnit& unit, int alarm);

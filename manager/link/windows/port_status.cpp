@@ -123,6 +123,12 @@ void TfrmPortStatus::SelectPort(int portIndex)
     FTabs->setCurrentIndex(portIndex);
 }
 
+void TfrmPortStatus::Snoop(int portIndex)
+{
+    SelectPort(portIndex);
+    ShowSnooper(true);
+}
+
 void TfrmPortStatus::done(int result)
 {
     if (isVisible())

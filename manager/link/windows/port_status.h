@@ -26,6 +26,8 @@ public:
     /// Shows it as it was left; only raises it when it is open already.
     void Open();
     void SelectPort(int portIndex);
+    /// Also starts the snooper.
+    void Snoop(int portIndex);
 
     /// Also writes how it was left to the settings file, whether it is open or not.
     void done(int result) override;

@@ -39,6 +39,7 @@ constexpr Topic Topics[] = {
     {WireCommSetup, "Comm Setup Form"},
     {MadeByItsOwner, "Radio Setup Form"},
     {WireUnitList, "Unit DB Form"},
+    {WireUnitWindow},
     {WirePollingList, "Polling List Form"},
     {MadeByItsOwner, "Select Unit Form"},
     {MadeByItsOwner, "More Info Form"},

@@ -7,31 +7,7 @@ namespace telvo::manager {
 
 namespace {
 constexpr std::chrono::milliseconds ErrorFlash{750};
-constexpr QSize LightSize{54, 18};
 } // namespace
-
-TLight::TLight(const QString& name, const QString& caption) : QLabel(caption)
-{
-    setObjectName(name);
-    setAlignment(Qt::AlignCenter);
-    setFrameStyle(QFrame::Box);
-    setAutoFillBackground(true);
-    setMinimumSize(LightSize);
-    QSizePolicy policy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    policy.setRetainSizeWhenHidden(true);
-    setSizePolicy(policy);
-    Light(lamp::Off);
-}
-
-void TLight::Light(const LightColours& colours, const QString& hint)
-{
-    FColours = colours;
-    QPalette lit = palette();
-    lit.setColor(QPalette::Window, colours.background);
-    lit.setColor(QPalette::WindowText, colours.text);
-    setPalette(lit);
-    setToolTip(hint);
-}
 
 TPortLight::TPortLight(int portIndex)
     : TLight(QString("lightComm%1").arg(portIndex + 1), QString("Comm %1").arg(portIndex + 1)),

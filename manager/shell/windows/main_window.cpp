@@ -72,10 +72,7 @@ constexpr BarButton BarButtons[] = {
 QWidget* Panel(const QColor& colour)
 {
     auto* panel = new QWidget;
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, colour);
-    panel->setPalette(palette);
-    panel->setAutoFillBackground(true);
+    FillWith(*panel, colour);
     return panel;
 }
 
@@ -122,8 +119,7 @@ TfrmHCCMain::TfrmHCCMain() : FAlarmBlink(AlarmBlinkInterval, [this] { FAlarmLigh
     setWindowTitle(ServerWindowCaption);
     BuildMenus();
 
-    constexpr int PaletteDepth = 8;
-    QWidget* body = Panel(screen()->depth() > PaletteDepth ? QColor(255, 128, 0) : QColor(Qt::lightGray));
+    QWidget* body = Panel(WindowColour(*this));
     auto* content = TightLayout<QVBoxLayout>(body);
     content->addWidget(FOpenUnits);
     content->addWidget(new TMessageArea, 1);

@@ -15,5 +15,6 @@ void WireOptions(TManager& manager);
 void WirePollingList(TManager& manager);
 void WirePortStatus(TManager& manager);
 void WireUnitList(TManager& manager);
+void WireUnitWindow(TManager& manager);
 
 } // namespace telvo::manager

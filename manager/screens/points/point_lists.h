@@ -1,0 +1,29 @@
+#pragma once
+
+// What the two data-point pickers list.
+
+#include "manager/link/registers/register_map.h"
+
+#include <QStringList>
+
+#include <vector>
+
+class QComboBox;
+class QListWidgetItem;
+
+namespace telvo::manager {
+
+/// Fills a combo box with every source but gas flow and `without`, and selects the inputs.
+void ListSources(QComboBox& combo, UafSource without);
+/// In table order, of the source that is selected in such a box. Whole timers and counters are left out.
+std::vector<const TUAF*> PointsOfSource(const TTelvoMap& map, const QComboBox& combo);
+
+/// "I,0,3: Wet Well", carrying its point.
+QListWidgetItem* NewPointItem(const TTelvoMap& map, const TUAF& point);
+/// Null for null.
+const TUAF* PointOfItem(const TTelvoMap& map, const QListWidgetItem* item);
+
+/// The lines of "cvar.dat" in a unit's directory, which name its C variables. None when it cannot be read.
+QStringList ReadCVariableNames(const QString& unitDir);
+
+} // namespace telvo::manager

@@ -1,0 +1,29 @@
+#include "manager/screens/unit_window/unit_window.h"
+
+#include "manager/link/windows/port_status.h"
+#include "manager/shell/app/manager.h"
+#include "manager/shell/app/wiring/wiring.h"
+
+namespace telvo::manager {
+namespace {
+
+void ShowUnitWindow(TManager& manager, const POnlineUnit& unit, OpenReason reason)
+{
+    auto* window = new TfrmTelvoMain(unit, reason);
+    QObject::connect(window, &TfrmTelvoMain::SnooperRequested, manager.Find<TfrmPortStatus>(), &TfrmPortStatus::Snoop);
+
+    QObject::connect(window, &TfrmTelvoMain::AlarmsRequested, &manager, ShowUnderDevelopment);
+
+    QObject::connect(window, &TfrmTelvoMain::PrintRequested, &manager, ShowUnderDevelopment);
+
+    window->Open();
+}
+
+} // namespace
+
+void WireUnitWindow(TManager& manager)
+{
+    manager.Hooks().showUnitWindow = std::bind_front(ShowUnitWindow, std::ref(manager));
+}
+
+} // namespace telvo::manager

@@ -1,0 +1,163 @@
+// What holds for every screen. A new one joins by a row of `Screens`.
+
+#include "tests/manager/fixtures/screens/screen_fixture.h"
+#include "tests/support/wait.h"
+
+#include <QApplication>
+#include <QTabBar>
+
+#include <gtest/gtest.h>
+
+namespace telvo::test {
+namespace {
+
+using namespace manager;
+
+struct ScreenCase {
+    ScreenKind kind;
+    /// Stores valid values that are not the default, those of the first two records among them. Give numbers that
+    /// the screen shows rounded.
+    std::function<void(TScreenFixture&)> prepare;
+    /// Below this level the unit window does not offer the screen.
+    Access level = Access::StatusOnly;
+    /// Opens a screen that this one owns, where the level allows it.
+    const char* childButton = nullptr;
+};
+
+const ScreenCase Screens[] = {
+    {.kind = ScreenKind::System,
+     .prepare =
+         [](TScreenFixture& site) {
+             for (const int index :
+                  {reg::DialMethod, reg::AlphanumericPageSpeed, reg::AutoDaylightSavings, reg::AlarmDialingPriority})
+                 site.Set(index, 1);
+             for (const int index : {reg::VoiceReps, reg::MaximumCallingRounds, reg::RingsTillAnswer,
+                                     reg::CarrierWaitTime, reg::OnlineTimeout})
+                 site.Set(index, 7);
+             for (const int index : {reg::DialingPrefix, reg::VoicePassword, reg::EmailPhoneNumber})
+                 site.SetText(index, "9123");
+         },
+     .childButton = "btnAdvanced"},
+
+    {ScreenKind::Alarms,
+     [](TScreenFixture& site) {
+         site.Set(reg::NumberOfPhrases, 8);
+         for (const int alarm : {0, 1}) {
+             site.SetText(reg::AlarmName(alarm), QString("High Level %1").arg(alarm));
+             site.Set(reg::AlarmType(alarm), 2);
+             site.SetPoint(reg::AlarmSourceUaf(alarm), QString("I,0,%1").arg(alarm + 3));
+             site.SetFloat(reg::AlarmLowLimit(alarm), 0.004F);
+             site.SetFloat(reg::AlarmHighLimit(alarm), 12.345F + alarm);
+             site.Set(reg::AlarmRecogTime(alarm), 3725 + alarm);
+             site.Set(reg::AlarmEnable(alarm), 1);
+             site.Set(reg::AlarmVoiceYesNo(alarm), 1);
+             site.Set(reg::AlarmVoiceTypeNum(alarm), 7 - alarm);
+             site.SetText(reg::AlarmCallList(alarm), QString(alarm + 1, 'A'));
+         }
+     }},
+};
+
+void TabThrough(const TControl& screen, const QWidget& widget)
+{
+    const auto stops = std::ranges::count_if(widget.findChildren<QWidget*>(), [](const QWidget* control) {
+        return control->isVisible() && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus);
+    });
+    screen.Type(QString(stops + 1, '\t'));
+}
+
+/// Goes through every control of every tab, and a page forward and back.
+void Browse(TScreenFixture& site, TUnitScreen& widget)
+{
+    const TControl screen = site.gui[widget.objectName()];
+    const QString shot = widget.objectName() + QString::number(static_cast<int>(site.unit->AccessCode()));
+    screen.Screenshot(shot);
+    TabThrough(screen, widget);
+    for (QTabBar* tabs : widget.findChildren<QTabBar*>()) {
+        for (int tab = 1; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            screen.Screenshot(shot + QString("-%1").arg(tab));
+            TabThrough(screen, widget);
+        }
+    }
+    if (screen["btnNext"].IsShown()) {
+        screen["btnNext"].Click();
+        TabThrough(screen, widget);
+        screen["btnPrevious"].Click();
+    }
+}
+
+class EveryScreen : public testing::TestWithParam<Access> {
+protected:
+    void SetUp() override
+    {
+        for (const ScreenCase& row : Screens)
+            row.prepare(site);
+        site.OpenWindow(GetParam());
+        ASSERT_EQ(site.unit->AccessCode(), GetParam());
+        // The window's own poll of this ends with the first answer.
+        ASSERT_TRUE(WaitFor([&] { return !site.Polls().contains(reg::FaultBitmap); }));
+    }
+
+    TScreenFixture site;
+};
+
+TEST_P(EveryScreen, LookingWritesNothingAndLeavesNoPoll)
+{
+    const std::set<int> polls = site.Polls();
+    for (const ScreenCase& row : Screens) {
+        if (GetParam() < row.level)
+            continue;
+        SCOPED_TRACE(RowOf(row.kind).title.toStdString());
+        const QPointer<TUnitScreen> screen = site.window->OpenScreen(row.kind);
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(site.window->OpenScreen(row.kind), screen);
+        const TControl control = site.gui[screen->objectName()];
+        EXPECT_EQ(control.Text(), "Telvo 7000: 'Pump 1', " + RowOf(row.kind).title);
+        Browse(site, *screen);
+        if (row.childButton && control[row.childButton].IsEnabled()) {
+            control[row.childButton].Click();
+            Browse(site, *screen->findChild<TUnitScreen*>());
+        }
+        screen->close();
+
+        ASSERT_TRUE(WaitFor([&] { return !screen; }));
+        EXPECT_EQ(site.TakeWrites(), std::vector<int>());
+        EXPECT_EQ(site.Polls(), polls);
+    }
+    EXPECT_EQ(site.BoxTexts(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Level, EveryScreen,
+                         testing::Values(Access::StatusOnly, Access::Operator, Access::Programming,
+                                         Access::Administrator),
+                         [](const auto& info) { return std::to_string(static_cast<int>(info.param)); });
+
+TEST(EveryOpenScreen, ClosesWhenTheSessionDropsInsideAWait)
+{
+    TScreenFixture site;
+    for (const ScreenCase& row : Screens)
+        row.prepare(site);
+    site.remote.RaiseAlarm(0);
+    site.OpenWindow();
+    for (const ScreenCase& row : Screens) {
+        if (row.kind != ScreenKind::Flash)
+            site.Open(row.kind);
+    }
+
+    // The acknowledgement is never answered, so its button waits until the unit is gone.
+    site.SetUpPort(0, [](TPortSettings& port) { port.packetTimeout = std::chrono::seconds(2); });
+    site.remote.Inject({.kind = rig::Fault::Drop, .count = rig::Fault::Always, .address = rig::at::Command});
+    Timer drop(std::chrono::milliseconds(5), [&] {
+        if (site.unit->State() == UnitState::Online && site.unit->Map()[reg::RunDiagnostic].WritePending())
+            site.units.DisconnectUnit(site.unit->Entry());
+    });
+    drop.Start();
+    site.Open(ScreenKind::Alarms)["btnAck"].Click();
+
+    EXPECT_TRUE(WaitFor([&] { return !site.window; }));
+    EXPECT_EQ(site.gui.WindowTitles(), QStringList());
+    EXPECT_TRUE(site.units.Units().empty());
+}
+
+} // namespace
+} // namespace telvo::test
