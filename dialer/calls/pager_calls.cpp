@@ -8,6 +8,8 @@ namespace {
 
 constexpr std::chrono::seconds ReplyTimeout{3};
 constexpr int TriesPerStage = 3;
+/// Lets the modem's own time-out come first, which records that nobody answered.
+constexpr std::chrono::seconds DialMargin{5};
 
 constexpr auto IdPrompt = "ID=";
 constexpr auto Logon = "\033PG1\r";
@@ -29,6 +31,7 @@ bool TTapCall::Start()
     }
     FContext.Entry().status = as_Dialing;
     FPort.SetState(ps_Dialing);
+    FContext.countdown = FPort.Params().connectTimeout + DialMargin;
     return true;
 }
 
@@ -45,7 +48,11 @@ void TTapCall::TakeModemEvent(ModemEvent event, int value)
 
 void TTapCall::Step(std::chrono::seconds elapsed)
 {
-    if (FPort.State() == ps_PagerConnected && StaysConnected(elapsed) && !HandleTapPgrState() && --FTriesLeft == 0)
+    // "VOICE" or "OK" ends the modem's dial with no outcome and no time-out, and would hold the port for ever.
+    const bool failed = FPort.State() == ps_Dialing
+                            ? !FContext.CountDown(elapsed)
+                            : StaysConnected(elapsed) && !HandleTapPgrState() && --FTriesLeft == 0;
+    if (failed)
         FContext.Report(as_NotDelivered, ps_Hangup);
 }
 
@@ -100,6 +107,11 @@ bool TNumericPageCall::Start()
 
 void TNumericPageCall::Step(std::chrono::seconds elapsed)
 {
+    // The reply to an "@" that heard no service pick up: the digits after it were never keyed.
+    if (FPort.LastReply().startsWith("NO ANSWER", Qt::CaseInsensitive)) {
+        FContext.LogEvent(EventCode::NoAnswer);
+        return FContext.Report(as_NotDelivered, ps_Cancel);
+    }
     // A modem that never said a word is switched off, and has paged nobody.
     StaysConnected(elapsed, FPort.HasHeardModem() ? as_Delivered : as_NotDelivered, ps_Cancel);
 }

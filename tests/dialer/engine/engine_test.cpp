@@ -163,6 +163,14 @@ TEST_F(Engine, ANumericPageThatRunsOutIsDeliveredUnlessTheModemIsDead)
     EXPECT_THAT(EventCodesOf(2), ElementsAre(15, 22, 9));
 }
 
+TEST_F(Engine, APageThatNoServiceTookIsNotDeliveredAndHoldsNothingUp)
+{
+    dialReplies = {"VOICE", "OK", "NO ANSWER"};
+    const int id = Add(1, {Inform(dt_AlphaNumPg, "111A7"), Inform(dt_AlphaNumPg, "222A7"), Inform(dt_NumPg, "333")});
+    ASSERT_TRUE(Reaches(id, as_SelfAcked));
+    EXPECT_THAT(EventCodesOf(id), ElementsAre(15, 25, 15, 25, 15, 22, 17, 9));
+}
+
 TEST_F(Engine, ASilentPagingServiceGetsThreeTries)
 {
     settings.port.connectedTimeout = 300s;
