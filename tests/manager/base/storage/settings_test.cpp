@@ -65,7 +65,7 @@ TEST_F(ManagerSettingsFile, EveryKeySurvivesASaveAndOnlyOwnSectionsAreReplaced)
 {
     const QByteArray stored =
         "[Options]\nUseTimeout=1\nTimeout=120\nDebug=7\nUseDialoutServer=1\nEmailServer=1\nDebugLog=1\nLogFile=a.log\n"
-        "Rings=4\nPartialDLDownload=1\nPartialDLCount=9\n"
+        "Rings=4\nPartialDLDownload=1\nPartialDLCount=9\nCallUser=u\nCallPassword=p\nEmailDeliveryNumber=5\n"
         "[WebStatus]\nDefaultFTPEnabled=1\nRetries=8\nDefaultDir=/w/\nDefaultFTP=host\nDefaultLogin=me\n"
         "DefaultFTPDir=up\nDefaultLogo1=a\nDefaultLogo2=b\nDefaultLink1=c\nDefaultLink2=d\nWML=1\n"
         "[Database]\nLocation=/db/\nUnitDB=/u.db\nLastUnit=3\nDecimalPoints=2\nNetDirChecked=1\n[PortStatus]\nOpen=1\n"
