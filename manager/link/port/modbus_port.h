@@ -47,6 +47,8 @@ public:
     /// The unit attached last, or null.
     POnlineUnit CurrentUnit() const { return FAccess.CurrentUnit(); }
     bool PortOpen() const { return FAccess.IsOpen(); }
+    /// When any request was last answered. Full duplex reports no silence, so this is how to tell a dead line.
+    Instant LastAnswer() const { return FMonitor.LastAnswer(); }
     /// For the modem of a telephone port, while no session is attached. The port alone opens and closes it.
     TSerialLine& Line() const { return FSerialLine; }
 
@@ -66,6 +68,8 @@ public:
     /// `window` gets WM_FILE_RECORD or WM_FILE_DONE, as the file's number has it, or WM_FILE_ERROR.
     void QueueFileWrite(WindowHandle window, const POnlineUnit& unit, int file, int record, QByteArrayView data);
     void CancelFileRequests(int file, const POnlineUnit& unit);
+    /// Those that report to this window, and not another's for the same file.
+    void CancelFileRequests(WindowHandle window);
     /// Of all units when `unit` is null.
     void PurgeNormalQueue(const POnlineUnit& unit);
     void PurgeBackgroundQueue(const POnlineUnit& unit);
@@ -86,6 +90,7 @@ private:
 
     PRequest Prepare(TModbusRequest request) const;
     void QueueFileRequest(TModbusRequest request, qsizetype recordSize);
+    void CancelFileRequestsIf(const std::function<bool(const TModbusRequest&)>& matches);
     void Purge(Queue queue, std::optional<UnitId> unit);
     void PurgeAllQueues(std::optional<UnitId> unit);
     void Wake();

@@ -15,11 +15,14 @@ namespace telvo::manager {
 /// For the port thread, unless said otherwise. A statistic is named by the WM_STAT_ message that reports it.
 class TPortMonitor {
 public:
-    // These four are for any thread.
+    // These five are for any thread.
     void SetWindows(WindowHandle mainWindow, WindowHandle statusWindow);
     void SetPortIndex(int portIndex) { FPortIndex = portIndex; }
     void ReportOpen(bool open) const;
     void ReportError(PortError error, MessageParam detail = 0) const;
+    Instant LastAnswer() const { return FLastAnswer; }
+
+    void NoteAnswer() { FLastAnswer = Clock::Now(); }
 
     void SetSnooping(bool on) { FSnooping = on; }
     /// Passes a message on to the snooper, when that is on.
@@ -54,6 +57,7 @@ private:
     std::atomic<WindowHandle> FMainWindow = NoWindow;
     std::atomic<WindowHandle> FStatusWindow = NoWindow;
     std::atomic<int> FPortIndex = 0;
+    std::atomic<Instant> FLastAnswer = Instant();
     bool FSnooping = false;
     bool FStatisticsOn = false;
     bool FPostAll = false;

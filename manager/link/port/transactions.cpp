@@ -154,8 +154,10 @@ TTransactions::Outcome TTransactions::Check(const QByteArray& reply, const TModb
     }
     const bool stray = FSettings.asynchronous && !modbus::IsFromAddressee(reply, request.frame);
     if (!stray && modbus::HasGoodCrc(reply)) {
-        if (modbus::Matches(reply, request.frame))
+        if (modbus::Matches(reply, request.frame)) {
+            FMonitor.NoteAnswer();
             return Outcome::Answered;
+        }
         FMonitor.ReportError(PortError::WrongReply);
     }
     FMonitor.Count(WM_STAT_BAD_CRCS);

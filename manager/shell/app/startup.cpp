@@ -35,6 +35,7 @@ struct Topic {
 /// Wired in this order, once the ports run. A row without a function is passed over.
 constexpr Topic Topics[] = {
     {WireLaunchers},
+    {WireLogDownloads},
     {MadeByItsOwner, "New Unit Form"},
     {WireCommSetup, "Comm Setup Form"},
     {MadeByItsOwner, "Radio Setup Form"},
@@ -47,7 +48,7 @@ constexpr Topic Topics[] = {
 
     {nullptr, "Polling Form"},
 
-    {nullptr, "Alarms Form", "Error Creating Alarms Form!"},
+    {WireAlarms, "Alarms Form", "Error Creating Alarms Form!"},
 
     {WireOptions, "Options Form", "Error: 'Creating Options Form: %1.'"},
 

@@ -6,10 +6,12 @@ namespace telvo::manager {
 
 class TManager;
 
+void WireAlarms(TManager& manager);
 void WireCommSetup(TManager& manager);
 void WireInactivity(TManager& manager);
 void WireIncomingCalls(TManager& manager);
 void WireLaunchers(TManager& manager);
+void WireLogDownloads(TManager& manager);
 void WireMainWindow(TManager& manager);
 void WireOptions(TManager& manager);
 void WirePollingList(TManager& manager);
