@@ -46,7 +46,7 @@ constexpr Topic Topics[] = {
     {MadeByItsOwner, "More Info Form"},
     {MadeByItsOwner, "Modem Setup Form"},
 
-    {nullptr, "Polling Form"},
+    {WireSchedule, "Polling Form"},
 
     {WireAlarms, "Alarms Form", "Error Creating Alarms Form!"},
 

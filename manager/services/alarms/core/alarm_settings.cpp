@@ -1,6 +1,6 @@
 #include "manager/services/alarms/core/alarm_settings.h"
 
-#include "manager/base/core/ini_section.h"
+#include "platform/core/ini_section.h"
 #include "manager/base/core/status_log.h"
 #include "platform/core/bytes.h"
 #include "platform/core/file_names.h"

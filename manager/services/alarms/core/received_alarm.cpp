@@ -14,17 +14,17 @@ namespace telvo::manager {
 
 namespace {
 
-AlarmType TypeOfEvent(int code)
+DetectionType TypeOfEvent(int code)
 {
     switch (code) {
     case event_code::Alarm:
-        return AlarmType::Alarm;
+        return DetectionType::Alarm;
     case event_code::AlarmLow:
-        return AlarmType::Low;
+        return DetectionType::Low;
     case event_code::AlarmHigh:
-        return AlarmType::High;
+        return DetectionType::High;
     default:
-        return AlarmType::Other;
+        return DetectionType::Other;
     }
 }
 
@@ -41,15 +41,15 @@ QString ReadValue(const POnlineUnit& unit, const TUAF& source, bool withUnits)
 void DescribeAlarm(TAlarmHistoryData& alarm, const POnlineUnit& unit, int eventCode, const AlarmSettings& settings)
 {
     const int number = alarm.alarmNumber;
-    alarm.alarmType = reg::Alarms.HasElement(number) ? TypeOfEvent(eventCode) : AlarmType::Other;
-    if (alarm.alarmType == AlarmType::Other || !unit)
+    alarm.alarmType = reg::Alarms.HasElement(number) ? TypeOfEvent(eventCode) : DetectionType::Other;
+    if (alarm.alarmType == DetectionType::Other || !unit)
         return;
 
     const TTelvoMap& map = unit->Map();
     alarm.alarmUaf = FormatText("A,%d", number);
     alarm.alarmName = map[reg::AlarmName(number)].AsString();
-    const reg::Family& limit = alarm.alarmType == AlarmType::Low ? reg::AlarmLowLimit : reg::AlarmHighLimit;
-    alarm.limitExceeded = alarm.alarmType == AlarmType::Alarm ? "n.a." : map[limit(number)].AsString();
+    const reg::Family& limit = alarm.alarmType == DetectionType::Low ? reg::AlarmLowLimit : reg::AlarmHighLimit;
+    alarm.limitExceeded = alarm.alarmType == DetectionType::Alarm ? "n.a." : map[limit(number)].AsString();
     if (!settings.log)
         alarm.currentValue = "?";
 
@@ -86,7 +86,7 @@ QString FormatAlarmLogLine(const TAlarmHistoryData& alarm, const AlarmLogFormat&
 
 QString SampleAlarmLogLine(const AlarmLogFormat& format)
 {
-    const TAlarmHistoryData sample{.alarmType = AlarmType::High,
+    const TAlarmHistoryData sample{.alarmType = DetectionType::High,
                                    .alarmNumber = 0,
                                    .time = Clock::WallTime(),
                                    .unitName = "Unit Name",

@@ -7,13 +7,13 @@
 
 namespace telvo::manager {
 
-enum class AlarmType { Other, Alarm, Low, High };
+enum class DetectionType { Other, Alarm, Low, High };
 
 /// An alarm that a unit's event log or call has told of.
 struct TAlarmHistoryData {
     /// -1 for a caller that is not in the unit table, which has no alarm number either.
     int unitNumber = -1;
-    AlarmType alarmType = AlarmType::Other;
+    DetectionType alarmType = DetectionType::Other;
     int alarmNumber = -1;
     DateTime time;
     QString unitName;

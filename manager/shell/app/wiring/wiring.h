@@ -16,6 +16,7 @@ void WireMainWindow(TManager& manager);
 void WireOptions(TManager& manager);
 void WirePollingList(TManager& manager);
 void WirePortStatus(TManager& manager);
+void WireSchedule(TManager& manager);
 void WireUnitList(TManager& manager);
 void WireUnitWindow(TManager& manager);
 
