@@ -28,7 +28,8 @@ struct TTimingView : TDownloadView {
     void ShowProgress(qsizetype, qsizetype) override
     {
         if (storing)
-            longestStall = std::max(longestStall, storing->Milliseconds() - std::exchange(lastServed, storing->Milliseconds()));
+            longestStall =
+                std::max(longestStall, storing->Milliseconds() - std::exchange(lastServed, storing->Milliseconds()));
     }
     void ShowDetail(const QString&) override {}
     bool IsAborted() const override { return false; }
@@ -80,7 +81,8 @@ TELVO_BENCHMARK(LargestDataLog)
     const double empty = bestSeconds();
     readings
         .Execute("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?1) INSERT INTO " +
-                     readings.SqlName() + " SELECT strftime('%Y-%m-%d %H:%M:%f', 1.5e9 + i / ?2 * 60, 'unixepoch'), i % ?2, i FROM n",
+                     readings.SqlName() +
+                     " SELECT strftime('%Y-%m-%d %H:%M:%f', 1.5e9 + i / ?2 * 60, 'unixepoch'), i % ?2, i FROM n",
                  {OldRows, Points})
         .OrThrow();
     const double full = bestSeconds();

@@ -4,7 +4,8 @@
 
 namespace telvo::manager {
 
-TTextGrid::TTextGrid(const QString& name, const QStringList& headings) : QTableWidget(0, static_cast<int>(headings.size()))
+TTextGrid::TTextGrid(const QString& name, const QStringList& headings)
+    : QTableWidget(0, static_cast<int>(headings.size()))
 {
     setObjectName(name);
     setHorizontalHeaderLabels(headings);

@@ -99,9 +99,8 @@ void TModbusPort::QueueFileWrite(WindowHandle window, const POnlineUnit& unit, i
 
 void TModbusPort::CancelFileRequests(int file, const POnlineUnit& unit)
 {
-    CancelFileRequestsIf([&](const TModbusRequest& request) {
-        return request.unit == unit && modbus::FileOf(request.frame) == file;
-    });
+    CancelFileRequestsIf(
+        [&](const TModbusRequest& request) { return request.unit == unit && modbus::FileOf(request.frame) == file; });
 }
 
 void TModbusPort::CancelFileRequests(WindowHandle window)
@@ -113,7 +112,8 @@ void TModbusPort::CancelFileRequestsIf(const std::function<bool(const TModbusReq
 {
     // In the order in which a request travels, so that it cannot slip between the two.
     for (const Queue queue : {Queue::HighPriority, Queue::InFlight})
-        FQueues.RemoveIf(queue, [&](const TModbusRequest& request) { return request.IsFileRequest() && matches(request); });
+        FQueues.RemoveIf(queue,
+                         [&](const TModbusRequest& request) { return request.IsFileRequest() && matches(request); });
 }
 
 void TModbusPort::PurgeNormalQueue(const POnlineUnit& unit)

@@ -34,8 +34,8 @@ protected:
         site.unit.AppendEvent(FirstTime, 1);
     }
 
-    /// Enters the poll and has it run at once.
-    void StartPoll()
+    /// Starts the manager, and enters a poll that is due.
+    void EnterPoll()
     {
         // Far from the next whole hour, which the dialog offers and must still find ahead.
         manager.emplace(ProcessOptions{FakeTimeEnvironment(DateTime(2024, 3, 5, 12, 0, 10))});
@@ -53,8 +53,9 @@ protected:
         dialog.WaitUntilGone();
         Window()["btnPollNow"].Click();
         Window().Screenshot("polling_schedule");
-        Window()["chkEnabled"].SetChecked();
     }
+
+    void EnablePolling() { Window()["chkEnabled"].SetChecked(); }
 
     TControl Window() { return (*manager)["frmPolling"]; }
 
@@ -83,14 +84,16 @@ protected:
 TEST_F(ADailyPoll, StoresAndPrintsEveryReadingAndOnlyThenResets)
 {
     site.unit.Inject({.kind = rig::Fault::BadCrc, .file = DataFile, .record = 7});
-    StartPoll();
+    EnterPoll();
+    EnablePolling();
     ASSERT_TRUE(WaitFor([&] { return site.unit.CountFrames({.address = rig::at::LogReset}) > 0; }, 4 * Patience));
     const TableRecords rows = Readings();
     ASSERT_EQ(rows.size(), 3U * Records);
     for (std::size_t row = 0; row < rows.size(); ++row) {
         const int record = static_cast<int>(row / 3);
         const double values[] = {(100 * record + 13) / 100.0, -1.5, 7};
-        ASSERT_EQ(rows[row].Values(), (FieldValues{DateTime::FromUnitTime(FirstTime + 60 * record), row % 3, values[row % 3]}));
+        ASSERT_EQ(rows[row].Values(),
+                  (FieldValues{DateTime::FromUnitTime(FirstTime + 60 * record), row % 3, values[row % 3]}));
     }
 
     EXPECT_EQ(AwaitResult(), "Got Eventlog. Got Datalog. Datalog Reset.");
@@ -109,7 +112,8 @@ TEST_F(ADailyPoll, StoresAndPrintsEveryReadingAndOnlyThenResets)
 TEST_F(ADailyPoll, IsRetriedWhenTheLineIsCut)
 {
     site.unit.Inject({.kind = rig::Fault::Drop, .skip = 9, .count = rig::Fault::Always, .file = DataFile});
-    StartPoll();
+    EnterPoll();
+    EnablePolling();
     ExpectARetryAndNoReset();
 }
 
@@ -117,12 +121,15 @@ TEST_F(ADailyPoll, IsRetriedWhenTheDiskIsFull)
 {
     // Inherited, so that a write beyond the limit fails instead of ending the manager.
     const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    StartPoll();
+    EnterPoll();
     std::signal(SIGXFSZ, handler);
+    // The unit is opened first, for the limit holds for its shared memory too.
+    TClientProgram client(site.row.number);
+    client.Subscribe("I,0,0");
     // Room for the other tables, and not for the readings.
     const rlimit limit{64 * 1024, 64 * 1024};
-    ASSERT_TRUE(WaitFor([&] { return site.unit.CountFrames({.file = DataFile}) > 0; }, 4 * Patience));
     ASSERT_EQ(prlimit(manager->Pid(), RLIMIT_FSIZE, &limit, nullptr), 0);
+    EnablePolling();
     ExpectARetryAndNoReset();
     EXPECT_TRUE(Readings().empty());
 }

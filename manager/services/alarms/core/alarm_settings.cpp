@@ -1,11 +1,11 @@
 #include "manager/services/alarms/core/alarm_settings.h"
 
-#include "platform/core/ini_section.h"
 #include "manager/base/core/status_log.h"
 #include "platform/core/bytes.h"
 #include "platform/core/file_names.h"
 #include "platform/core/files.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/ini_section.h"
 
 #include <cmath>
 #include <numbers>
@@ -87,7 +87,8 @@ AlarmSettings LoadAlarmSettings()
 
 void SaveAlarmSettings(const AlarmSettings& settings)
 {
-    LogFailure(UpdateIni(SettingsPath(), [&](TIniDocument& ini) { VisitKeys(TSectionWriter(ini, Section), settings); }));
+    LogFailure(
+        UpdateIni(SettingsPath(), [&](TIniDocument& ini) { VisitKeys(TSectionWriter(ini, Section), settings); }));
 }
 
 QString DefaultAlarmLogFile()

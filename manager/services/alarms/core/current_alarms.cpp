@@ -68,7 +68,8 @@ std::vector<CurrentAlarm> TCurrentAlarms::Alarms(AlarmOrder order) const
 {
     std::vector<CurrentAlarm> alarms = FAlarms;
     if (order == AlarmOrder::State)
-        std::ranges::stable_sort(alarms, std::greater(), [](const auto& alarm) { return std::pair(alarm.status, alarm.state); });
+        std::ranges::stable_sort(alarms, std::greater(),
+                                 [](const auto& alarm) { return std::pair(alarm.status, alarm.state); });
     else if (order == AlarmOrder::UnitName)
         std::ranges::stable_sort(alarms, std::less(), &CurrentAlarm::unitName);
     else if (order == AlarmOrder::Uaf)
@@ -121,7 +122,8 @@ void TCurrentAlarms::DialoutStatus(int dialoutId, int status)
 
 TCurrentAlarms::Place TCurrentAlarms::Find(const POnlineUnit& unit, int number)
 {
-    return std::ranges::find_if(FAlarms, [&](const auto& alarm) { return alarm.unit == unit && alarm.number == number; });
+    return std::ranges::find_if(FAlarms,
+                                [&](const auto& alarm) { return alarm.unit == unit && alarm.number == number; });
 }
 
 void TCurrentAlarms::ShowAlarm(const POnlineUnit& unit, int number)

@@ -59,7 +59,8 @@ TfrmAlarmView::TfrmAlarmView(TCurrentAlarms& alarms)
       btnAck(Button("btnAck", "ACK", [this, &alarms] {
           btnAck->hide();
           QMetaObject::invokeMethod(
-              &alarms, [&alarms, unit = FUnit, number = FNumber] { alarms.Acknowledge(unit, number); }, Qt::QueuedConnection);
+              &alarms, [&alarms, unit = FUnit, number = FNumber] { alarms.Acknowledge(unit, number); },
+              Qt::QueuedConnection);
       }))
 {
     setWindowTitle("Alarm View");

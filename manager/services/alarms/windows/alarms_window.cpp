@@ -117,8 +117,9 @@ void TfrmAlarms::AddAlarmEvent(const POnlineUnit& unit, const EventRow& event)
 
 void TfrmAlarms::AddUnknownCaller(const QString& unitName, const QString& unitId)
 {
-    AddHistory(nullptr, NoEventCode,
-               {.time = Clock::WallTime(), .unitName = unitName, .unitId = unitId, .description = "Unit Not in Database!"});
+    AddHistory(
+        nullptr, NoEventCode,
+        {.time = Clock::WallTime(), .unitName = unitName, .unitId = unitId, .description = "Unit Not in Database!"});
 }
 
 void TfrmAlarms::AddHistory(const POnlineUnit& unit, int eventCode, TAlarmHistoryData alarm)

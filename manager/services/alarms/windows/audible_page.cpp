@@ -87,7 +87,8 @@ void TAudiblePage::SetWaveFile(QString file)
 void TAudiblePage::SelectWaveFile()
 {
     const QString current = FSettings.waveFile.isEmpty() ? DefaultAlarmWaveFile() : FSettings.waveFile;
-    if (const auto file = ChooseFileToOpen(this, {.filter = "Wave Files (*.wav)|*.wav|All Files (*.*)|*.*", .fileName = current})) {
+    if (const auto file =
+            ChooseFileToOpen(this, {.filter = "Wave Files (*.wav)|*.wav|All Files (*.*)|*.*", .fileName = current})) {
         SetWaveFile(*file);
         Changed();
     }

@@ -58,12 +58,14 @@ TLoggingPage::TLoggingPage(AlarmSettings& settings)
     auto* rows = new QVBoxLayout(this);
     rows->addWidget(Option("chkAutoEvents", "Auto Event Download", FSettings.autoEvents));
     rows->addWidget(FormGroup(
-        "Printer", {{{}, Option("chkPrint", "Auto-Print Incoming Alarms", FSettings.print)},
-                    {"Printer:", SideBySide({lblPrinter, Button("btnPrinter", "Select", [this] { SelectPrinter(); })})}}));
+        "Printer",
+        {{{}, Option("chkPrint", "Auto-Print Incoming Alarms", FSettings.print)},
+         {"Printer:", SideBySide({lblPrinter, Button("btnPrinter", "Select", [this] { SelectPrinter(); })})}}));
     rows->addWidget(FormGroup(
         "Log File",
         {{{}, Option("chkLog", "Maintain Log File", FSettings.log)},
-         {{}, SideBySide({txtLogFile, Button("btnLogFile", "Select", [this] { SelectLogFile(); }), btnView, btnReset})}}));
+         {{},
+          SideBySide({txtLogFile, Button("btnLogFile", "Select", [this] { SelectLogFile(); }), btnView, btnReset})}}));
     rows->addWidget(BuildFormatGroup());
     rows->addStretch();
 

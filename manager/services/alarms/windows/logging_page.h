@@ -19,7 +19,8 @@ class TLoggingPage : public QWidget {
 public:
     explicit TLoggingPage(AlarmSettings& settings);
 
-    /// Prints and logs the alarm as the settings say. A failure of either is logged, and does not keep the other from it.
+    /// Prints and logs the alarm as the settings say. A failure of either is logged, and does not keep the other from
+    /// it.
     void Record(const TAlarmHistoryData& alarm);
 
 signals:

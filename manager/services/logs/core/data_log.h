@@ -23,7 +23,8 @@ struct DataLogRecord {
     std::vector<double> values;
 };
 
-/// Values are rounded to `decimals` when that is above 0. Where the stream ends early, the last record has fewer values.
+/// Values are rounded to `decimals` when that is above 0. Where the stream ends early, the last record has fewer
+/// values.
 std::vector<DataLogRecord> DecodeDataLog(const QByteArray& stream, qsizetype points, int decimals);
 
 } // namespace telvo::manager

@@ -62,7 +62,8 @@ bool TDataLogDownload::Prepare()
     if (!FUnit->ReadAndWait(reg::DataLogRecordsUsed))
         AddStatusMessage(3, "Unable to retrieve number of records used, trying old value.");
     std::int64_t records = FUnit->Map()[reg::DataLogRecordsUsed].AsInteger();
-    if (const GeneralOptions& options = Settings().options; options.partialDLDownload && options.partialDLCount < records) {
+    if (const GeneralOptions& options = Settings().options;
+        options.partialDLDownload && options.partialDLCount < records) {
         records = options.partialDLCount;
         AddStatusMessage(2, QString("Only downloading %1 records from the histview").arg(records));
     }
@@ -74,8 +75,9 @@ bool TDataLogDownload::Prepare()
         return false;
     }
     if (total <= 0 || total > MostBytes) {
-        AddStatusMessage(1, FormatText("Datalog download error: Record Used=%d, Total Bytes=%d, Packets=%d, UAFs Used=%d",
-                                       records, total, packets, FCodes.size()));
+        AddStatusMessage(1,
+                         FormatText("Datalog download error: Record Used=%d, Total Bytes=%d, Packets=%d, UAFs Used=%d",
+                                    records, total, packets, FCodes.size()));
         return false;
     }
     FTotalBytes = static_cast<int>(total);
@@ -201,7 +203,8 @@ bool TDataLogDownload::Process(const QByteArray& stream)
     FView.ShowDetail("Start: " + DateTimeText(earliest->time) + ", End: " + DateTimeText(latest->time));
     const QString added = QString("Completed: %1 Data Points Added").arg(tally.added);
     if (tally.dropped > 0)
-        FView.ShowStatus(added + QString(", %1 Data Points Dropped").arg(tally.dropped), "Duplicate Data Points are Dropped.");
+        FView.ShowStatus(added + QString(", %1 Data Points Dropped").arg(tally.dropped),
+                         "Duplicate Data Points are Dropped.");
     else
         FView.ShowStatus(added);
     return true;

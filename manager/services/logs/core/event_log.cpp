@@ -78,9 +78,20 @@ QString Destination(const TTelvoMap& map, int sub)
 
 QString Fault(const TTelvoMap&, int sub)
 {
-    static const QStringList names{"ROM", "RAM", "Shared RAM", "Real-Time Clock", "AC Power", "Modem Present or Error",
-        "Voice Board Present", "Dial-Tone Check", "DTMF Decoder", "5 volt reference", "2.5 volt reference",
-        "Lithium Battery", "15 volt supply", "24 volt supply"};
+    static const QStringList names{"ROM",
+                                   "RAM",
+                                   "Shared RAM",
+                                   "Real-Time Clock",
+                                   "AC Power",
+                                   "Modem Present or Error",
+                                   "Voice Board Present",
+                                   "Dial-Tone Check",
+                                   "DTMF Decoder",
+                                   "5 volt reference",
+                                   "2.5 volt reference",
+                                   "Lithium Battery",
+                                   "15 volt supply",
+                                   "24 volt supply"};
     return names.value(sub, FormatText("%d, (unknown)", sub));
 }
 
@@ -214,9 +225,9 @@ QString ChangeText(const TTelvoMap& map, const Group& group)
         return FormatText("Audit Trail: <unknown register %.2X %.2X>", HighByte(group.subject), LowByte(group.subject));
     const std::optional<int> run = reg::MeterRuns.ElementOf(index);
     const QString runName = run ? map[reg::GasFlowDescription(*run)].AsString() : QString();
-    return FormatText("Audit Trail: %s'%s' changed from %s to %s.", runName.isEmpty() ? QString() : "'" + runName + "', ",
-                      map[index].Name(), RegisterValueText(map, index, group.earlier),
-                      RegisterValueText(map, index, group.later));
+    return FormatText("Audit Trail: %s'%s' changed from %s to %s.",
+                      runName.isEmpty() ? QString() : "'" + runName + "', ", map[index].Name(),
+                      RegisterValueText(map, index, group.earlier), RegisterValueText(map, index, group.later));
 }
 
 bool StartsGroup(const EventRow& entry)

@@ -90,8 +90,9 @@ bool TEventLogDownload::Run()
         const QString reason = outcome == Outcome::Aborted ? "Download aborted by user!" : "Data Packet Error!";
         FView.ShowStatus(reason);
         FView.ShowDetail(reason);
-        if (!FOptions.unattended && TimedMessageBox("Process Downloaded Events?", NoTimeout,
-                                                    BoxButton::Yes | BoxButton::No, BoxType::Confirmation) != BoxResult::Yes)
+        if (!FOptions.unattended &&
+            TimedMessageBox("Process Downloaded Events?", NoTimeout, BoxButton::Yes | BoxButton::No,
+                            BoxType::Confirmation) != BoxResult::Yes)
             return false;
         FView.AllowAbort();
     }

@@ -29,8 +29,8 @@ public:
     void QueueLog(int firstFile, int file, int bytes);
     void QueueRecord(int file, int record, int bytes);
 
-    /// Pumps until all have come. A line that has answered nothing for the port's whole budget is a packet error, and so
-    /// is the end of the connection.
+    /// Pumps until all have come. A line that has answered nothing for the port's whole budget is a packet error, and
+    /// so is the end of the connection.
     Outcome Await(std::chrono::milliseconds timeout = Forever);
     /// In the order of their requests, up to the first error.
     const QByteArrayList& Packets() const { return FPackets; }

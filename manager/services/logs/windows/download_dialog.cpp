@@ -13,10 +13,11 @@ namespace telvo::manager {
 
 TDownloadDialog::TDownloadDialog(const QString& name, const QString& caption, const QString& viewCaption,
                                  void (*launchViewer)())
-    : btnView(Button("btnView", viewCaption, [this, launchViewer] {
-          accept();
-          launchViewer();
-      })),
+    : btnView(Button("btnView", viewCaption,
+                     [this, launchViewer] {
+                         accept();
+                         launchViewer();
+                     })),
       lblStatus(ValueLabel("lblStatus")),
       lblDetail(ValueLabel("lblDetail")),
       barProgress(Named<QProgressBar>("barProgress")),

@@ -26,7 +26,9 @@ Style Choice(const QStringList& texts)
 
 Style Measured(const QString& unit)
 {
-    return [unit](const TTelvoMap&, int, PrintoutRow row) { return PrintoutRow{row.name + " (" + unit + ")", row.value}; };
+    return [unit](const TTelvoMap&, int, PrintoutRow row) {
+        return PrintoutRow{row.name + " (" + unit + ")", row.value};
+    };
 }
 
 MaybeRow LeftOut(const TTelvoMap&, int, PrintoutRow)
@@ -41,7 +43,8 @@ MaybeRow Secret(const TTelvoMap&, int, PrintoutRow row)
 
 MaybeRow Moment(const TTelvoMap& map, int index, PrintoutRow row)
 {
-    return PrintoutRow{row.name, DateTimeText(UnitSecondsToDateTime(static_cast<std::uint32_t>(map[index].AsInteger())))};
+    return PrintoutRow{row.name,
+                       DateTimeText(UnitSecondsToDateTime(static_cast<std::uint32_t>(map[index].AsInteger())))};
 }
 
 MaybeRow ReportTime(const TTelvoMap& map, int index, PrintoutRow row)
@@ -125,7 +128,8 @@ const std::vector<Rule>& Rules()
          {reg::AutoDaylightSavings, reg::SendCoverPage, reg::PcAlarmDialout, reg::AlarmDialingPriority,
           reg::UserSavePassword, reg::ControlSwitchFunction, reg::LadderEnable, reg::CProgramEnable, reg::DataLogEnable,
           reg::DestinationSendReport, reg::DestinationCallPeriod1, reg::DestinationCallPeriod2,
-          reg::DestinationCallPeriod3, reg::DestinationCallPeriod4, reg::PidEnable, reg::AlarmEnable, reg::AlarmVoiceYesNo}},
+          reg::DestinationCallPeriod3, reg::DestinationCallPeriod4, reg::PidEnable, reg::AlarmEnable,
+          reg::AlarmVoiceYesNo}},
         {Choice(DialMethodTexts()), {reg::DialMethod}},
         {Choice(PageSpeedTexts()), {reg::AlphanumericPageSpeed}},
         {Choice({"None", "Event Log", "Data Log", "Event and Data Log"}), {reg::ReportingSendReportLog}},
@@ -134,10 +138,27 @@ const std::vector<Rule>& Rules()
         {Choice({"Constant", "UAF"}), {reg::PidDataType}},
         {Choice(AccessLevelTexts()), {reg::UserAccessLevel}},
         {Choice(PointLabelTexts()), {reg::PointLabel}},
-        {Choice({"None", "Normally Open", "Closure", "Runtime", "Pulse Count", "0-5 Volt", "4-20 mA", "10k deg F",
-                 "10k deg C", "E Thermocouple", "J Thermocouple", "K Thermocouple", "R Thermocouple", "Relay Output",
-                 "4-20 mA Output", "Rate per Sec", "Rate per Min", "Rate per Hour", "Totalizer Overflow",
-                 "S Thermocouple", "T Thermocouple"}),
+        {Choice({"None",
+                 "Normally Open",
+                 "Closure",
+                 "Runtime",
+                 "Pulse Count",
+                 "0-5 Volt",
+                 "4-20 mA",
+                 "10k deg F",
+                 "10k deg C",
+                 "E Thermocouple",
+                 "J Thermocouple",
+                 "K Thermocouple",
+                 "R Thermocouple",
+                 "Relay Output",
+                 "4-20 mA Output",
+                 "Rate per Sec",
+                 "Rate per Min",
+                 "Rate per Hour",
+                 "Totalizer Overflow",
+                 "S Thermocouple",
+                 "T Thermocouple"}),
          {reg::PointType}},
         {Choice(AlarmTypeTexts()), {reg::AlarmType}},
         {Choice({"No", "All", "Existing"}), {reg::AlarmStatusType}},
@@ -170,7 +191,8 @@ std::optional<PrintoutRow> RowOf(const TTelvoMap& map, int index)
     if (plain.value.isEmpty())
         return std::nullopt;
     for (const Rule& rule : Rules()) {
-        if (std::ranges::any_of(rule.registers, [&](const Registers& family) { return family.ElementOf(index).has_value(); }))
+        if (std::ranges::any_of(rule.registers,
+                                [&](const Registers& family) { return family.ElementOf(index).has_value(); }))
             return rule.style(map, index, plain);
     }
     return plain;

@@ -11,10 +11,10 @@ namespace {
 const QString Indent = "   ";
 
 /// By the bits of `reg::VoiceReportBitmap`.
-constexpr const char* VoiceReportParts[] = {
-    "Password for Incoming", "Password for Local",     "ID Phone Number",       "Custom ID Message",
-    "Canned with Custom",    "Status Messages",        "Battery Voltage",       "Main Power Status",
-    "Main Power Consumption", "Ladder Program Status", "C Program Status"};
+constexpr const char* VoiceReportParts[] = {"Password for Incoming", "Password for Local", "ID Phone Number",
+                                            "Custom ID Message",     "Canned with Custom", "Status Messages",
+                                            "Battery Voltage",       "Main Power Status",  "Main Power Consumption",
+                                            "Ladder Program Status", "C Program Status"};
 
 QString PointPrefix(int point)
 {
@@ -100,7 +100,8 @@ private:
     {
         Section("I/O Points");
         for (const int point : reg::PointValues.Elements()) {
-            if (point >= BoardPoints && FMap[reg::ModuleType((point - BoardPoints) / PointsPerModule + 1)].AsInteger() == 0)
+            if (point >= BoardPoints &&
+                FMap[reg::ModuleType((point - BoardPoints) / PointsPerModule + 1)].AsInteger() == 0)
                 continue;
             const QString prefix = PointPrefix(point);
             const auto add = [&](int index, const QString& lead, const QString& name = {}) {

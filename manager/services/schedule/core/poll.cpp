@@ -9,10 +9,7 @@ namespace {
 using namespace std::chrono;
 
 struct Span {
-    explicit Span(minutes total)
-        : wholeDays(floor<days>(total).count()), clock(total - floor<days>(total))
-    {
-    }
+    explicit Span(minutes total) : wholeDays(floor<days>(total).count()), clock(total - floor<days>(total)) {}
 
     qint64 wholeDays;
     hh_mm_ss<minutes> clock;
@@ -35,14 +32,17 @@ DateTime NextOccurrence(int interval, DateTime from, DateTime now)
         while (from <= now);
         return from;
     }
-    const milliseconds step = interval > 0 ? minutes(interval) : minutes(days(interval == poll_interval::Weekly ? 7 : 1));
+    const milliseconds step =
+        interval > 0 ? minutes(interval) : minutes(days(interval == poll_interval::Weekly ? 7 : 1));
     return from + step * (std::max(now - from, 0ms) / step + 1);
 }
 
 QString IntervalText(int interval)
 {
     if (interval <= 0)
-        return interval < poll_interval::Monthly ? "Error" : QStringList{"Poll Only Once", "Daily", "Weekly", "Monthly"}.at(-interval);
+        return interval < poll_interval::Monthly
+                   ? "Error"
+                   : QStringList{"Poll Only Once", "Daily", "Weekly", "Monthly"}.at(-interval);
     const Span span{minutes(interval)};
     QStringList parts;
     if (span.wholeDays > 0)

@@ -2,11 +2,11 @@
 
 #include "datalib/telvo_lib.h"
 #include "manager/base/core/application.h"
-#include "platform/core/ini_section.h"
 #include "manager/base/core/message_box.h"
 #include "manager/base/core/settings.h"
 #include "manager/base/core/status_log.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/ini_section.h"
 
 #include <QScopedValueRollback>
 
@@ -65,7 +65,8 @@ std::vector<Poll> TPollSchedule::Polls() const
 
 void TPollSchedule::SaveOptions() const
 {
-    LogFailure(UpdateIni(SettingsPath(), [this](TIniDocument& ini) { VisitKeys(TSectionWriter(ini, Section), FOptions); }));
+    LogFailure(
+        UpdateIni(SettingsPath(), [this](TIniDocument& ini) { VisitKeys(TSectionWriter(ini, Section), FOptions); }));
 }
 
 void TPollSchedule::SetPollingEnabled(bool enabled)

@@ -18,10 +18,12 @@ constexpr int LogonSize = 16;
 constexpr std::chrono::seconds RebuildBoxTimeout{10};
 constexpr const char* LaterFields[] = {"WebStatus", "printEventlog", "printDatalog"};
 
-constexpr std::pair<const char*, bool PollActions::*> ActionFields[] = {
-    {"Eventlog", &PollActions::eventLog},           {"Datalog", &PollActions::dataLog},
-    {"Reset", &PollActions::reset},                 {"WebStatus", &PollActions::webStatus},
-    {"printEventlog", &PollActions::printEventLog}, {"printDatalog", &PollActions::printDataLog}};
+constexpr std::pair<const char*, bool PollActions::*> ActionFields[] = {{"Eventlog", &PollActions::eventLog},
+                                                                        {"Datalog", &PollActions::dataLog},
+                                                                        {"Reset", &PollActions::reset},
+                                                                        {"WebStatus", &PollActions::webStatus},
+                                                                        {"printEventlog", &PollActions::printEventLog},
+                                                                        {"printDatalog", &PollActions::printDataLog}};
 
 TableSchema PollSchema()
 {
@@ -79,7 +81,8 @@ TableResult<QString> Restructure(const QString& path)
 void DeletePollFiles(const QString& path)
 {
     const auto complain = [](const QString& file) {
-        TimedMessageBox(QString("Error %1 Deleting File: %2").arg(errno).arg(file), NoTimeout, BoxButton::Ok, BoxType::Error);
+        TimedMessageBox(QString("Error %1 Deleting File: %2").arg(errno).arg(file), NoTimeout, BoxButton::Ok,
+                        BoxType::Error);
     };
     if (!DeleteTable(path))
         return complain(path);
@@ -112,9 +115,12 @@ Result<NamedValues> FreshValuesOf(const Poll& poll)
     const Result<QByteArray> password = ScramblePassword(ToWindows1252(poll.logon.password).left(LogonSize));
     if (!password)
         return password.Failure();
-    NamedValues values{{"NextPoll", poll.nextPoll}, {"UnitID", poll.unitNumber},
-                       {"Interval", poll.interval}, {"Attempts", 0},
-                       {"NextHold", poll.nextPoll}, {"Username", poll.logon.userName},
+    NamedValues values{{"NextPoll", poll.nextPoll},
+                       {"UnitID", poll.unitNumber},
+                       {"Interval", poll.interval},
+                       {"Attempts", 0},
+                       {"NextHold", poll.nextPoll},
+                       {"Username", poll.logon.userName},
                        {"Password", QString::fromLatin1(password->constData(), password->size())}};
     for (const auto& [field, action] : ActionFields)
         values.push_back({field, poll.actions.*action});

@@ -75,12 +75,14 @@ TfrmEditPoll::TfrmEditPoll(const Poll& poll, QWidget* parent)
                             {"First Poll:", SideBySide({dtpDate, dtpTime})},
                             {"Interval:", cboInterval},
                             {" ", SideBySide({spnDays, spnHours, spnMinutes})}}));
-    rows->addWidget(FormGroup("Logon, if Security is Enabled:", {{"User Name:", txtUsername}, {"Password:", txtPassword}}));
+    rows->addWidget(
+        FormGroup("Logon, if Security is Enabled:", {{"User Name:", txtUsername}, {"Password:", txtPassword}}));
     rows->addWidget(BuildActions());
     QDialogButtonBox* const buttons = OkCancelButtons(*this);
     buttons->addButton(Button("btnPollNow", "Poll Now", [this] { PollNow(); }), QDialogButtonBox::ActionRole);
     rows->addWidget(buttons);
-    const std::array<QWidget*, 9> fields{cboUnit, dtpDate, dtpTime, cboInterval, spnDays, spnHours, spnMinutes, txtUsername, txtPassword};
+    const std::array<QWidget*, 9> fields{cboUnit,  dtpDate,    dtpTime,     cboInterval, spnDays,
+                                         spnHours, spnMinutes, txtUsername, txtPassword};
     for (std::size_t next = 1; next < fields.size(); ++next)
         setTabOrder(fields[next - 1], fields[next]);
 
@@ -115,7 +117,8 @@ void TfrmEditPoll::Setup()
     dtpTime->setTime(first.ToQTime());
 
     const int minutes = std::max(FPoll.interval, 0);
-    cboInterval->setCurrentIndex(minutes > 0 || FPoll.interval < poll_interval::Monthly ? CustomEntry : -FPoll.interval);
+    cboInterval->setCurrentIndex(minutes > 0 || FPoll.interval < poll_interval::Monthly ? CustomEntry
+                                                                                        : -FPoll.interval);
     spnDays->setValue(minutes / MinutesPerDay);
     spnHours->setValue(minutes % MinutesPerDay / MinutesPerHour);
     spnMinutes->setValue(minutes % MinutesPerHour);

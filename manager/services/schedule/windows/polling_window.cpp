@@ -106,7 +106,8 @@ TfrmPolling::TfrmPolling(TPollSchedule& schedule, QWidget* parent)
     connect(&FSchedule, &TPollSchedule::ScanEnded, FProgress, &QWidget::hide);
 
     const PollingSettings& options = FSchedule.Options();
-    RestorePlace(*this, MainWindowPlace({options.left, options.top, 0, options.height}, DesignedSize, screen()->size()));
+    RestorePlace(*this,
+                 MainWindowPlace({options.left, options.top, 0, options.height}, DesignedSize, screen()->size()));
 }
 
 QWidget* TfrmPolling::BuildSchedulePage()
@@ -120,9 +121,10 @@ QWidget* TfrmPolling::BuildSchedulePage()
 
 QWidget* TfrmPolling::BuildResultsPage()
 {
-    return PageOf(grdResults, SideBySide({new QLabel("Total Polls:"), lblTotal}),
-                  SideBySide({Button("btnDeleteResult", "Delete", [this] { FSchedule.DeleteResult(grdResults->ChosenRow()); }),
-                              Button("btnClear", "Clear", [this] { FSchedule.ClearResults(); })}));
+    return PageOf(
+        grdResults, SideBySide({new QLabel("Total Polls:"), lblTotal}),
+        SideBySide({Button("btnDeleteResult", "Delete", [this] { FSchedule.DeleteResult(grdResults->ChosenRow()); }),
+                    Button("btnClear", "Clear", [this] { FSchedule.ClearResults(); })}));
 }
 
 QWidget* TfrmPolling::BuildSetupPage()
@@ -136,11 +138,12 @@ QWidget* TfrmPolling::BuildSetupPage()
 
     auto* page = new QWidget;
     auto* rows = new QVBoxLayout(page);
-    rows->addWidget(FormGroup(
-        "Polling", {{"Enable polling on application startup:", atStartup},
-                    {"Retry Attempts:", SettingBox("spnAttempts", options.attempts, PollingSettings::MostAttempts)},
-                    {"Failure Delay:", SettingBox("spnDelay", options.delay, PollingSettings::LongestDelay, " minutes")},
-                    {"Maximum number of polls kept in results:", results}}));
+    rows->addWidget(
+        FormGroup("Polling",
+                  {{"Enable polling on application startup:", atStartup},
+                   {"Retry Attempts:", SettingBox("spnAttempts", options.attempts, PollingSettings::MostAttempts)},
+                   {"Failure Delay:", SettingBox("spnDelay", options.delay, PollingSettings::LongestDelay, " minutes")},
+                   {"Maximum number of polls kept in results:", results}}));
     rows->addWidget(BuildPartialDownloadGroup());
     rows->addStretch();
     return page;
@@ -235,7 +238,8 @@ void TfrmPolling::Tick()
 
 void TfrmPolling::AddPoll()
 {
-    const std::optional<Poll> poll = Edit({.interval = poll_interval::Weekly, .actions = {.eventLog = true, .dataLog = true}});
+    const std::optional<Poll> poll =
+        Edit({.interval = poll_interval::Weekly, .actions = {.eventLog = true, .dataLog = true}});
     if (poll && !LogFailure(FSchedule.Table().AddPoll(*poll)))
         ShowError(this, "Error adding poll.");
     ShowPolls();

@@ -14,10 +14,13 @@ constexpr std::chrono::seconds PrintErrorBoxTimeout{30};
 
 void PrintReport(const QString& heading, const TReportCells& report)
 {
-    const Result<> printed = PrintColumns(
-        "\tTelvo7000",
-        {.heading = heading, .cells = report.cells, .columns = report.columns, .repeatHeaderRow = true, .keyColumn = true},
-        QPageLayout::Landscape);
+    const Result<> printed = PrintColumns("\tTelvo7000",
+                                          {.heading = heading,
+                                           .cells = report.cells,
+                                           .columns = report.columns,
+                                           .repeatHeaderRow = true,
+                                           .keyColumn = true},
+                                          QPageLayout::Landscape);
     // Nobody may be there, and the unit is still on the line.
     if (!printed)
         PostMessageBox(printed.Message(), PrintErrorBoxTimeout, BoxButton::Ok, BoxType::Error);

@@ -1,6 +1,7 @@
 #include "manager/screens/unit_window/unit_window.h"
 
 #include "manager/link/windows/port_status.h"
+#include "manager/services/printing/printer/printing.h"
 #include "manager/shell/app/manager.h"
 #include "manager/shell/app/wiring/wiring.h"
 
@@ -11,11 +12,10 @@ void ShowUnitWindow(TManager& manager, const POnlineUnit& unit, OpenReason reaso
 {
     auto* window = new TfrmTelvoMain(unit, reason);
     QObject::connect(window, &TfrmTelvoMain::SnooperRequested, manager.Find<TfrmPortStatus>(), &TfrmPortStatus::Snoop);
-
-    QObject::connect(window, &TfrmTelvoMain::AlarmsRequested, &manager, ShowUnderDevelopment);
-
-    QObject::connect(window, &TfrmTelvoMain::PrintRequested, &manager, ShowUnderDevelopment);
-
+    QObject::connect(window, &TfrmTelvoMain::AlarmsRequested, &manager,
+                     [&manager] { emit manager.MainWindow().Commanded(MainCommand::Alarms); });
+    QObject::connect(window, &TfrmTelvoMain::PrintRequested, &manager,
+                     [window](const POnlineUnit& unit) { PrintProgramming(window, unit->Name(), unit->Map()); });
     window->Open();
 }
 

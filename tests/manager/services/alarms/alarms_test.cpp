@@ -101,9 +101,16 @@ TEST(ReceivedAlarms, AreListedNewestFirstPrintedAndSoundedThoughTheLogFails)
 
 TEST(AlarmLog, FieldsAreQuotedAsTheFormatSays)
 {
-    const TAlarmHistoryData alarm{.alarmType = DetectionType::Low, .alarmNumber = 4, .time = DateTime(2024, 3, 5, 13, 5),
-                                  .unitName = "6\" Main", .unitId = "12", .alarmName = "Dry", .sourceUaf = "I,0,0",
-                                  .sourceName = "Well", .currentValue = "1.5 Feet", .limitExceeded = "2.00"};
+    const TAlarmHistoryData alarm{.alarmType = DetectionType::Low,
+                                  .alarmNumber = 4,
+                                  .time = DateTime(2024, 3, 5, 13, 5),
+                                  .unitName = "6\" Main",
+                                  .unitId = "12",
+                                  .alarmName = "Dry",
+                                  .sourceUaf = "I,0,0",
+                                  .sourceName = "Well",
+                                  .currentValue = "1.5 Feet",
+                                  .limitExceeded = "2.00"};
     EXPECT_EQ(FormatAlarmLogLine(alarm, {.comma = true, .quote = false, .alarmText = true, .alarmUaf = true}),
               R"("3/5/2024 1:05:00 PM","6"" Main","12","Alarm Low","A,4","Dry","I,0,0","Well","1.5 Feet",2.00)");
     EXPECT_EQ(FormatAlarmLogLine(alarm, {.quote = false}),

@@ -99,8 +99,9 @@ TEST_F(Downloads, EventsAreAddedOnceEvenToTheDialoutServersTableAndSurviveAPacke
     for (std::uint32_t event = 1; event <= 200; ++event)
         site.remote.AppendEvent(event, event % 100 == 1 ? 35 : 16, 2);
     QList<int> announced;
-    QObject::connect(&service, &TLogService::AlarmEventAdded,
-                     [&](const POnlineUnit&, const EventRow& event) { announced << static_cast<int>(event.time.ToUnitTime()); });
+    QObject::connect(&service, &TLogService::AlarmEventAdded, [&](const POnlineUnit&, const EventRow& event) {
+        announced << static_cast<int>(event.time.ToUnitTime());
+    });
     const EventLogOptions automatic{.unattended = true, .newEventsOnly = true, .background = true};
 
     site.remote.Inject({.kind = rig::Fault::Exception, .function = ReadFileRecord, .record = 3});
@@ -122,7 +123,8 @@ TEST_F(Downloads, AnEventTableOfAnotherFormatIsReplacedAndDeletedEventsGoOnceThe
     EXPECT_THAT(site.BoxTexts(), ElementsAre("Events Database missing or format incorrect, Rebuilding."));
 
     for (const int second : {998, 999})
-        ASSERT_TRUE(TTable::Open(Events())->Insert(ValuesOf(EventRow{.time = DateTime::FromUnitTime(second), .deleted = second == 999})));
+        ASSERT_TRUE(TTable::Open(Events())->Insert(
+            ValuesOf(EventRow{.time = DateTime::FromUnitTime(second), .deleted = second == 999})));
     ASSERT_TRUE(TTable::Open(Events())->UpdateWhere({"EventCode = 1"}, {{"Deleted", true}}));
     ASSERT_TRUE(unit->DownloadEventLog({.unattended = true}));
     QList<qint64> left;
@@ -150,17 +152,20 @@ TEST(EventLog, EntriesAndGroupsAreDescribed)
         {"0000003C 2E 01", "Plate Change Finished: Meter Run 1"},
         {"0000003C 2F 09", "Unknown Event: 47, 9"},
         {"0000C03F 2B 03  00002040 0000  0000 0102 0000  0000003C 2B 00",
-         "Verification Event: 'Meter Run 1: Differential Pressure' had a reading of 2.5000. It was measured at 1.5000."},
+         "Verification Event: 'Meter Run 1: Differential Pressure' had a reading of 2.5000. It was measured at "
+         "1.5000."},
         {"0000C03F 2A 03  00002040 0000  0000 8038 0000  0000003C 2A 00",
          "Audit Trail: 'Tank', 'Meter Run 0: Viscosity' changed from 2.5000000 to 1.5000000."},
-        {"00000700 2A 03  00000500 0000  0000 0C10 0000  0000003C 2A 00", "Audit Trail: 'Flow: Start Hour' changed from 5 to 7."},
+        {"00000700 2A 03  00000500 0000  0000 0C10 0000  0000003C 2A 00",
+         "Audit Trail: 'Flow: Start Hour' changed from 5 to 7."},
         {"00000010 2A 03  000000F0 0000  0000 8088 0000  0000003C 2A 00",
          "Audit Trail: 'Meter Run 1: Static Pressure' changed from -none- to 'Tank'."},
         {"00000000 2A 03  00000000 0000  0000 0A01 0000  0000003C 2A 00", "Audit Trail: <unknown register 0A 01>"},
     };
     for (const auto& [bytes, text] : cases) {
         // A group that the block cuts short follows each.
-        const auto events = DecodeEventLog(QByteArray::fromHex(bytes + QByteArray("0000C03F 2B 03 00002040 0000")), unit->Map());
+        const auto events =
+            DecodeEventLog(QByteArray::fromHex(bytes + QByteArray("0000C03F 2B 03 00002040 0000")), unit->Map());
         ASSERT_EQ(events.size(), 1U) << text;
         EXPECT_EQ(events[0].row.description, text);
         EXPECT_EQ(events[0].row.time, DateTime(1998, 1, 1, 0, 1));

@@ -14,7 +14,8 @@ using namespace manager;
 QStringList Pages(const ColumnTable& table)
 {
     QStringList pages;
-    for (const PrintedPage& page : LayOutColumns(table, {{33, 50}, 10, [](const QString& text) { return int(text.size()); }})) {
+    for (const PrintedPage& page :
+         LayOutColumns(table, {{33, 50}, 10, [](const QString& text) { return int(text.size()); }})) {
         QStringList texts;
         for (const auto& [place, text] : page)
             texts << QString("%1@%2").arg(text).arg(place.x());
@@ -31,7 +32,8 @@ TEST(Columns, AWideTableIsCarriedOverAndANarrowOnePrintedInPanels)
                            "T@4 AAAAAAAAAA@10 3@4 e@10", "T@4 BBBBBBBBBB@10 3@4 f@10"}));
 
     const QStringList narrow = QString("1 a 2 b 3 c").split(' ');
-    EXPECT_EQ(Pages({.heading = "H", .cells = narrow, .columns = 2}), QStringList{"H@4 1@4 a@10 2@4 b@10 H@16 3@16 c@22"});
+    EXPECT_EQ(Pages({.heading = "H", .cells = narrow, .columns = 2}),
+              QStringList{"H@4 1@4 a@10 2@4 b@10 H@16 3@16 c@22"});
     EXPECT_EQ(Pages({.heading = "H", .cells = narrow, .columns = 2, .separatePages = true}).size(), 2);
     EXPECT_THROW(Pages({.cells = narrow, .columns = 4}), Exception);
 }
@@ -63,8 +65,8 @@ TEST(Printout, ValuesReadAsTheScreensShowThem)
         rows << cells[cell] + '|' + cells[cell + 1];
     for (const char* row : {"PID 1: Reload Time (sec)|2.5", "PID 1: kp factor|I,0,3", "PID 1:Use Output Limits|No",
                             "   MOD 0 CH0: Forced Status|Forced", "   MOD 0 OUT0: Forced Status|Off",
-                            "   MOD 0 CH1: Forced Status|Not Forced", "   MOD 0 CH1: Units|None", "    Destination 9|Ann",
-                            "C Program Status|Yes", "Ladder Enable|No", "Dial Method|Pulse"})
+                            "   MOD 0 CH1: Forced Status|Not Forced", "   MOD 0 CH1: Units|None",
+                            "    Destination 9|Ann", "C Program Status|Yes", "Ladder Enable|No", "Dial Method|Pulse"})
         EXPECT_TRUE(rows.contains(row)) << row;
     for (const char* absent : {"PID 0", "MOD 1", "Alarm 4:", "Destination 0", "User 0", "Current Password"})
         EXPECT_EQ(rows.filter(absent), QStringList());

@@ -27,7 +27,8 @@ protected:
 
     void Start(bool enabledAtStartup)
     {
-        ASSERT_TRUE(UpdateIni(SettingsPath(), [&](TIniDocument& ini) { ini.WriteBool("Polling", "Enabled", enabledAtStartup); }));
+        ASSERT_TRUE(UpdateIni(SettingsPath(),
+                              [&](TIniDocument& ini) { ini.WriteBool("Polling", "Enabled", enabledAtStartup); }));
         schedule.emplace([this](const Poll&) {
             ++runs;
             return PollOutcome{succeeds, "Done"};
@@ -35,7 +36,10 @@ protected:
         schedule->SetPollingEnabled(true);
     }
 
-    void Add(int interval, DateTime due) { ASSERT_TRUE(schedule->Table().AddPoll({.unitNumber = 1, .interval = interval, .nextPoll = due})); }
+    void Add(int interval, DateTime due)
+    {
+        ASSERT_TRUE(schedule->Table().AddPoll({.unitNumber = 1, .interval = interval, .nextPoll = due}));
+    }
 
     /// Gives the time at which the first poll is due next.
     DateTime ScanAt(DateTime now)
