@@ -52,6 +52,8 @@ public:
     virtual WindowHandle MainWindow() const { return NoWindow; }
     /// Whether some unit of the running screen is online.
     virtual bool IsAnyUnitOnline() const { return false; }
+    /// Whether the start of a screen's live update is in progress.
+    virtual bool IsLiveUpdateStarting() const { return false; }
     virtual void Beep() {}
     /// Both wait for the operator, and pump messages meanwhile.
     virtual void ShowMessage(const QString& /*text*/) {}

@@ -4,6 +4,7 @@
 #include "mimic/designer/builder_tools.h"
 #include "mimic/dynamic/dynamic_components.h"
 #include "mimic/points/data_points.h"
+#include "mimic/script/component/script.h"
 
 namespace telvo::mimic {
 
@@ -12,6 +13,7 @@ void RegisterScreenClasses()
     RegisterControls();
     RegisterDataPoints();
     RegisterDynamicComponents();
+    RegisterScript();
 }
 
 std::unique_ptr<TDesignTools> CreateDesignTools(TWorkbench& workbench)

@@ -1,0 +1,111 @@
+#include "mimic/script/component/script_utils.h"
+
+#include "kits/speech/speechkit.h"
+#include "mimic/model/published.h"
+#include "mimic/script/component/script.h"
+#include "platform/core/file_names.h"
+
+#include <QAudioOutput>
+#include <QBoxLayout>
+#include <QFileInfo>
+#include <QMediaPlayer>
+#include <QPainter>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+namespace telvo::mimic {
+
+/// Plays a clip once, with its sound.
+class TScriptUtils::TClipView : public QWidget {
+public:
+    explicit TClipView(QWidget& panel) : QWidget(&panel)
+    {
+        setObjectName("Clip");
+        (new QVBoxLayout(&panel))->addWidget(this);
+        panel.layout()->setContentsMargins({});
+        FPlayer.setVideoSink(&FSink);
+        FPlayer.setAudioOutput(&FAudio);
+        connect(&FSink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+            if (frame.isValid())
+                FPicture = frame.toImage();
+            update();
+        });
+    }
+
+    /// Nothing, for an empty path.
+    void Play(const QString& path)
+    {
+        FPlayer.stop();
+        FPicture = {};
+        setVisible(!path.isEmpty());
+        if (path.isEmpty())
+            return;
+        FPlayer.setSource(QUrl::fromLocalFile(QFileInfo(ResolvePath(path)).absoluteFilePath()));
+        FPlayer.play();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QSize shown = FPicture.size().scaled(size(), Qt::KeepAspectRatio);
+        QPainter(this).drawImage(QRect({(width() - shown.width()) / 2, height() - shown.height()}, shown), FPicture);
+    }
+
+private:
+    QImage FPicture;
+    QVideoSink FSink;
+    QAudioOutput FAudio;
+    QMediaPlayer FPlayer;
+};
+
+template <typename Unit>
+int TScriptUtils::Elapsed() const
+{
+    return int(std::chrono::floor<Unit>(FScript.UptimeAfterYield()).count());
+}
+
+const TClass& TScriptUtils::StaticClass()
+{
+    using P = Published<TScriptUtils>;
+    static const TClass type =
+        P::Class("TScriptUtils", &TComponent::StaticClass(),
+                 {
+                     P::ReadOnly("ElapsedSecs", &TScriptUtils::Elapsed<std::chrono::seconds>),
+                     P::ReadOnly("ElapsedMins", &TScriptUtils::Elapsed<std::chrono::minutes>),
+                     P::ReadOnly("ElapsedHours", &TScriptUtils::Elapsed<std::chrono::hours>),
+                     P::ReadOnly("ElapsedDays", &TScriptUtils::Elapsed<std::chrono::days>),
+                     P::Access("WavFile", &TScriptUtils::FWavFile, &TScriptUtils::SetWavFile),
+                     P::Access("WavString", &TScriptUtils::FWavString, &TScriptUtils::SetWavString),
+                     P::Access("AVIFile", &TScriptUtils::FAVIFile, &TScriptUtils::SetAVIFile),
+                 });
+    return type;
+}
+
+void TScriptUtils::SetWavFile(const QString& name)
+{
+    FWavFile = name;
+    PlayWavFile(name);
+}
+
+void TScriptUtils::SetWavString(const QString& text)
+{
+    FWavString = text;
+    if (text.contains(' '))
+        PlayWavString(text);
+    else
+        PlayWavWord(text);
+}
+
+void TScriptUtils::SetAVIFile(const QString& name)
+{
+    if (!name.isEmpty() && !FileExists(name))
+        throw Exception("There is no clip " + name);
+    FAVIFile = name;
+    if (!FClip && !name.isEmpty())
+        FClip = new TClipView(FPanel);
+    if (FClip)
+        FClip->Play(name);
+    FScript.Widget().update();
+}
+
+} // namespace telvo::mimic
