@@ -162,7 +162,7 @@ void TScript::EnterState(TScriptState state)
     if (std::exchange(FScriptState, state) == state)
         return;
     if (IsDesigning())
-        PostTo(Host().MainWindow(), MSG_REFRESH_INSPECTOR);
+        PostTo(Host().MainWindow(), {MSG_REFRESH_INSPECTOR});
     FStepTimer.SetActive(!FClosed);
 }
 

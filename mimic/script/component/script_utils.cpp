@@ -1,6 +1,5 @@
 #include "mimic/script/component/script_utils.h"
 
-#include "kits/speech/speechkit.h"
 #include "mimic/model/published.h"
 #include "mimic/script/component/script.h"
 #include "platform/core/file_names.h"
@@ -8,12 +7,27 @@
 #include <QAudioOutput>
 #include <QBoxLayout>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QMediaPlayer>
 #include <QPainter>
 #include <QVideoFrame>
 #include <QVideoSink>
 
 namespace telvo::mimic {
+
+namespace {
+
+/// Screens that make no sound run without the voice library, so it is loaded on first use.
+void CallSpeechkit(const char* function, const QString& argument)
+{
+    const auto library = FindProgram("Speechkit.dll");
+    const QFunctionPointer address = library ? QLibrary::resolve(*library, function) : nullptr;
+    if (!address)
+        throw Exception(QString("The function %1 of Speechkit is not available").arg(function));
+    reinterpret_cast<void (*)(const char*)>(address)(argument.toUtf8().constData());
+}
+
+} // namespace
 
 /// Plays a clip once, with its sound.
 class TScriptUtils::TClipView : public QWidget {
@@ -84,16 +98,13 @@ const TClass& TScriptUtils::StaticClass()
 void TScriptUtils::SetWavFile(const QString& name)
 {
     FWavFile = name;
-    PlayWavFile(name);
+    CallSpeechkit("PlayWavFile", name);
 }
 
 void TScriptUtils::SetWavString(const QString& text)
 {
     FWavString = text;
-    if (text.contains(' '))
-        PlayWavString(text);
-    else
-        PlayWavWord(text);
+    CallSpeechkit(text.contains(' ') ? "PlayWavString" : "PlayWavWord", text);
 }
 
 void TScriptUtils::SetAVIFile(const QString& name)

@@ -65,6 +65,9 @@ private:
             return Aborted(PositionIn(trace));
         if (trace.isEmpty())
             return {};
+        // The call that found the stack full has not reached any line yet.
+        if (result.errorType() == QJSValue::RangeError && result.toString().contains("call stack"))
+            trace.removeFirst();
         return ScriptError{result.toString(), PositionIn(trace)};
     }
 

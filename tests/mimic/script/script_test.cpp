@@ -87,6 +87,7 @@ TEST_P(LoopingScript, UpdatesALabelWhileLiveValuesMoveAndStopsThroughItsExitProc
 {
     clock.SetSpeed(1);
     rig::TDataServer server{1};
+    server.HangUpUnusedUnits();
     test::WriteFile("telvo.ini", "[Mimicrun]\r\nDesigning=0\r\nTelvoTimeSlice=10\r\n");
     Give(Loops[GetParam()].first, Loops[GetParam()].second);
     script->Set("AutoRunDelay", 1);
@@ -157,7 +158,7 @@ TEST_F(Script, ReachesPropertiesPartsAndConstantsWithFreshGlobals)
         EXPECT_EQ(Caption(), "11") << source;
         EXPECT_EQ(label->Get("Font.Color"), ToValue(clRed));
         EXPECT_EQ(label->Get("Font.Style"), Value(int(TFont::fsItalic)));
-        EXPECT_EQ(messages, (QStringList{"Error at line 9 char 1.", "Run Failed"}));
+        EXPECT_EQ(messages, (QStringList{language == Java_Script ? "Error at line 9 char 1." : "Error at line 9 char 8.", "Run Failed"}));
     }
 }
 
