@@ -45,7 +45,10 @@ void THighlighter::highlightBlock(const QString& text)
         if (group >= FirstBlockComment)
             next = BlockComment(text, group - FirstBlockComment, start, next);
         else if (group != Word)
-            setFormat(start, next - start, QColor(group == String ? StringColour : group == Number ? NumberColour : CommentColour));
+            setFormat(start, next - start,
+                      QColor(group == String   ? StringColour
+                             : group == Number ? NumberColour
+                                               : CommentColour));
         else if (FSyntax.keywords.contains(token.captured(), FSyntax.keywordCase))
             setFormat(start, next - start, keyword);
     }

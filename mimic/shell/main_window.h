@@ -31,7 +31,10 @@ public:
     TScreenManager& Screens() { return FScreens; }
 
     WindowHandle MainWindow() const override { return FWindow.Handle(); }
-    bool IsLiveUpdateStarting() const override { return FScreens.Engine().LiveScreen() && !FScreens.Engine().RunningScreen(); }
+    bool IsLiveUpdateStarting() const override
+    {
+        return FScreens.Engine().LiveScreen() && !FScreens.Engine().RunningScreen();
+    }
     bool IsAnyUnitOnline() const override { return FScreens.Engine().AnyUnitOnline(); }
     void Beep() override;
     void ShowMessage(const QString& text) override;

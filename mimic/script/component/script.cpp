@@ -9,6 +9,7 @@
 #include "platform/core/file_names.h"
 #include "platform/core/number_text.h"
 #include "platform/messages/message_window.h"
+#include "platform/messages/pump.h"
 #include "platform/ui/modal.h"
 
 #include <QPainter>
@@ -53,28 +54,31 @@ const TClass& TScript::StaticClass()
     const auto setTimeSlice = [](TScript& self, int value) {
         self.FTimeSliceTicks = value < ShortestTimeSlice || value > LongestTimeSlice ? UsualTimeSlice : value;
     };
-    static const TClass type = P::Class(
-        "TScript", &TControl::StaticClass(),
-        {
-            P::Access("Language", &TScript::FLanguage, &TScript::SetLanguage).Names(LanguageNames),
-            P::Access("FileName", &TScript::FFileName, &TScript::SetFileName),
-            P::Access("ScriptState", &TScript::FScriptState, &TScript::SetScriptState).Names(StateNames),
-            P::ReadOnly("EditScript", fileText).NotStored(),
-            P::Field("EntryProc", &TScript::FEntryProc),
-            P::Field("ExitProc", &TScript::FExitProc),
-            P::Field("Status", &TScript::FStatus),
-            autoRun("AutoRunDelay", &TScript::FAutoRunDelay, &TScript::FDelayCount),
-            autoRun("AutoRunInterval", &TScript::FAutoRunInterval, &TScript::FIntervalCount),
-            P::ReadOnly("TimerCount", timerCount).NotStored(),
-            P::ReadOnly("RunSema", [](const TScript& self) { return self.FRun ? 1 : 0; }).NotStored(),
-            P::Access("TimeSliceTicks", &TScript::FTimeSliceTicks, setTimeSlice).Default(UsualTimeSlice),
-        });
+    static const TClass type =
+        P::Class("TScript", &TControl::StaticClass(),
+                 {
+                     P::Access("Language", &TScript::FLanguage, &TScript::SetLanguage).Names(LanguageNames),
+                     P::Access("FileName", &TScript::FFileName, &TScript::SetFileName),
+                     P::Access("ScriptState", &TScript::FScriptState, &TScript::SetScriptState).Names(StateNames),
+                     P::ReadOnly("EditScript", fileText).NotStored(),
+                     P::Field("EntryProc", &TScript::FEntryProc),
+                     P::Field("ExitProc", &TScript::FExitProc),
+                     P::Field("Status", &TScript::FStatus),
+                     autoRun("AutoRunDelay", &TScript::FAutoRunDelay, &TScript::FDelayCount),
+                     autoRun("AutoRunInterval", &TScript::FAutoRunInterval, &TScript::FIntervalCount),
+                     P::ReadOnly("TimerCount", timerCount).NotStored(),
+                     P::ReadOnly("RunSema", [](const TScript& self) { return self.FRun ? 1 : 0; }).NotStored(),
+                     P::Access("TimeSliceTicks", &TScript::FTimeSliceTicks, setTimeSlice).Default(UsualTimeSlice),
+                 });
     return type;
 }
 
 TScript::TScript()
-    : TControl(InitialSize, Kind::Script), FTimeSliceTicks(UsualTimeSlice), FStatusPanel(new QWidget(&Widget())),
-      FUtilities(*this, *FStatusPanel), FStepTimer(AddTimer(StepInterval, [this] { Step(); }))
+    : TControl(InitialSize, Kind::Script),
+      FTimeSliceTicks(UsualTimeSlice),
+      FStatusPanel(new QWidget(&Widget())),
+      FUtilities(*this, *FStatusPanel),
+      FStepTimer(AddTimer(StepInterval, [this] { Step(); }))
 {
     SetHint("TScript");
     FStepTimer.SetReentrant(true);
@@ -179,7 +183,7 @@ void TScript::Loaded()
 
 Duration TScript::UptimeAfterYield() const
 {
-    TScriptRun::Yield(std::chrono::milliseconds(FTimeSliceTicks));
+    TScriptRun::Yield([this] { PumpDuring(std::chrono::milliseconds(FTimeSliceTicks)); });
     return Clock::Now().time_since_epoch();
 }
 

@@ -1,6 +1,5 @@
 #include "mimic/script/component/script_run.h"
 
-#include "platform/messages/pump.h"
 #include "platform/ui/message_boxes.h"
 
 #include <QScopedValueRollback>
@@ -17,8 +16,8 @@ int ShowPrompt(const script::Prompt& prompt)
 {
     using enum QMessageBox::StandardButton;
     using Button = QMessageBox::StandardButton;
-    static const QList<QList<Button>> ButtonSets = {{Ok},      {Ok, Cancel},   {Abort, Retry, Ignore}, {Yes, No, Cancel},
-                                                    {Yes, No}, {Retry, Cancel}};
+    static const QList<QList<Button>> ButtonSets = {
+        {Ok}, {Ok, Cancel}, {Abort, Retry, Ignore}, {Yes, No, Cancel}, {Yes, No}, {Retry, Cancel}};
     static const QList<QMessageBox::Icon> Icons = {QMessageBox::NoIcon, QMessageBox::Critical, QMessageBox::Question,
                                                    QMessageBox::Warning, QMessageBox::Information};
     static const QList<Button> Answers = {NoButton, Ok, Cancel, Abort, Retry, Ignore, Yes, No};
@@ -38,7 +37,10 @@ script::Outcome TScriptRun::Load(const QString& fileName, TComponent& screen, TC
     const Result<QString> source = ReadScriptFile(fileName);
     if (!source)
         return script::ScriptError{source.Message()};
-    script::Environment environment{FObjects.NamesOf(screen), [this](const script::Prompt& what) { return Ask(what); }};
+    const auto ask = [this](const script::Prompt& prompt) {
+        return FWatchdog.During(false, [&] { return ShowPrompt(prompt); });
+    };
+    script::Environment environment{FObjects.NamesOf(screen), ask};
     environment.names.insert("SU", FObjects.ObjectFor(utilities, utilities));
     return Watched([&] { return FEngine->Load(*source, std::move(environment)); });
 }
@@ -60,17 +62,12 @@ script::Outcome TScriptRun::Watched(const std::function<script::Outcome()>& work
     return FWatchdog.During(true, work);
 }
 
-void TScriptRun::Yield(std::chrono::milliseconds time)
+void TScriptRun::Yield(const std::function<void()>& wait)
 {
     if (currentWatchdog)
-        currentWatchdog->During(false, [&] { PumpDuring(time); });
+        currentWatchdog->During(false, wait);
     else
-        PumpDuring(time);
-}
-
-int TScriptRun::Ask(const script::Prompt& prompt)
-{
-    return FWatchdog.During(false, [&] { return ShowPrompt(prompt); });
+        wait();
 }
 
 } // namespace telvo::mimic

@@ -17,12 +17,11 @@ public:
     void Cancel();
     bool IsCancelled() const { return FCancelled; }
 
-    /// Pumps messages for that long, which does not count against the script that is running, if any.
-    static void Yield(std::chrono::milliseconds time);
+    /// Runs something that pumps messages. Its time does not count against the script that is running, if any.
+    static void Yield(const std::function<void()>& wait);
 
 private:
     script::Outcome Watched(const std::function<script::Outcome()>& work);
-    int Ask(const script::Prompt& prompt);
 
     TScreenObjects FObjects;
     std::unique_ptr<script::TEngine> FEngine;

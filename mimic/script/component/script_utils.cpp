@@ -2,6 +2,7 @@
 
 #include "mimic/model/published.h"
 #include "mimic/script/component/script.h"
+#include "mimic/script/component/script_run.h"
 #include "platform/core/file_names.h"
 
 #include <QAudioOutput>
@@ -24,7 +25,7 @@ void CallSpeechkit(const char* function, const QString& argument)
     const QFunctionPointer address = library ? QLibrary::resolve(*library, function) : nullptr;
     if (!address)
         throw Exception(QString("The function %1 of Speechkit is not available").arg(function));
-    reinterpret_cast<void (*)(const char*)>(address)(argument.toUtf8().constData());
+    TScriptRun::Yield([&] { reinterpret_cast<void (*)(const char*)>(address)(argument.toUtf8().constData()); });
 }
 
 } // namespace

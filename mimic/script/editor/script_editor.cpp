@@ -24,7 +24,9 @@ int openEditors = 0;
 } // namespace
 
 TfrmScriptEdit::TfrmScriptEdit(TLanguage language, const QString& fileName, QWidget* parent)
-    : QDialog(parent), FLanguage(TraitsOf(language)), FFileName(fileName),
+    : QDialog(parent),
+      FLanguage(TraitsOf(language)),
+      FFileName(fileName),
       DCMemo(new TCodeEditor(FLanguage.syntax, TabColumns, TCodeEditor::TabKey::InsertsSpaces, this)),
       lblError(new QLabel(this))
 {
@@ -72,9 +74,11 @@ TfrmScriptEdit::TfrmScriptEdit(TLanguage language, const QString& fileName, QWid
     resize(WindowSize);
 
     TakeFile(fileName);
+    if (!FileExists(fileName))
+        return;
     if (const Result<QString> text = ReadScriptFile(fileName)) {
         DCMemo->setPlainText(*text);
-    } else if (FileExists(fileName)) {
+    } else {
         lblError->setText(text.Message());
         lblError->show();
     }

@@ -115,7 +115,8 @@ const Library& CommonLibrary()
     using V = Variant;
     constexpr auto PassesNull = Builtin::PassesNull;
     static const Library library = {
-        {"Abs", 1, 1, [](A& a) { return Operate(a.Real(0) < 0 ? Operator::Negate : Operator::Plus, a[0]); }, PassesNull},
+        {"Abs", 1, 1, [](A& a) { return Operate(a.Real(0) < 0 ? Operator::Negate : Operator::Plus, a[0]); },
+         PassesNull},
         {"Sin", 1, 1, [](A& a) -> V { return std::sin(a.Real(0)); }},
         {"Cos", 1, 1, [](A& a) -> V { return std::cos(a.Real(0)); }},
         {"Tan", 1, 1, [](A& a) -> V { return std::tan(a.Real(0)); }},

@@ -209,7 +209,8 @@ private:
 
 std::vector<Token> Tokenize(const QString& source, const Lexicon& lexicon)
 {
-    TLexer lexer(source, lexicon);
+    const QString text = QString(source).replace("\r\n", "\n").replace('\r', '\n');
+    TLexer lexer(text, lexicon);
     std::vector<Token> tokens;
     do
         tokens.push_back(lexer.Next());

@@ -28,11 +28,16 @@ const Grammar& VbGrammar()
                     .hashMarksDates = true},
         .keywords = VbScriptKeywords(),
         .prefixes = {{"Not", Not, 6}, {"-", Negate, 13}, {"+", Plus, 13}},
-        .infixes = {{"Imp", Imp, 1},        {"Eqv", Eqv, 2},         {"Xor", Xor, 3},    {"Or", Or, 4},
-                    {"And", And, 5},        {"=", Equal, 7},         {"<>", Unequal, 7}, {"<", Less, 7},
-                    {"<=", LessOrEqual, 7}, {">=", GreaterOrEqual, 7}, {">", Greater, 7},  {"Is", Is, 7},
-                    {"&", Concatenate, 8},  {"+", Add, 9},           {"-", Subtract, 9}, {"Mod", Modulo, 10},
-                    {"\\", WholeDivide, 11}, {"*", Multiply, 12},    {"/", Divide, 12},  {"^", Power, 14}},
+        .infixes = {{"Imp", Imp, 1},         {"Eqv", Eqv, 2},
+                    {"Xor", Xor, 3},         {"Or", Or, 4},
+                    {"And", And, 5},         {"=", Equal, 7},
+                    {"<>", Unequal, 7},      {"<", Less, 7},
+                    {"<=", LessOrEqual, 7},  {">=", GreaterOrEqual, 7},
+                    {">", Greater, 7},       {"Is", Is, 7},
+                    {"&", Concatenate, 8},   {"+", Add, 9},
+                    {"-", Subtract, 9},      {"Mod", Modulo, 10},
+                    {"\\", WholeDivide, 11}, {"*", Multiply, 12},
+                    {"/", Divide, 12},       {"^", Power, 14}},
     };
     return grammar;
 }

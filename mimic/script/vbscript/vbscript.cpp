@@ -152,15 +152,22 @@ const Library& ValueLibrary()
         {"UBound", 1, 2, [](A& a) -> V { return DimensionOf(a).Last(); }},
         {"Erase", 1, 1, Erase, Builtin::ChangesFirst},
         {"Err", 0, 0, [](A& a) -> V { return ObjectPtr(std::make_shared<TErr>(a.runtime)); }},
-        {"MsgBox", 1, 3, [](A& a) -> V { return a.runtime.environment.prompt({a.Text(0), int(a.Whole(1)), a.Text(2)}); }},
+        {"MsgBox", 1, 3,
+         [](A& a) -> V {
+             return a.runtime.environment.prompt({a.Text(0), int(a.Whole(1)), a.Text(2)});
+         }},
     };
     return library;
 }
 
 QHash<QString, Variant> Constants()
 {
-    QHash<QString, Variant> constants = {{"vbCr", "\r"},        {"vbLf", "\n"},  {"vbCrLf", "\r\n"},
-                                         {"vbNewLine", "\r\n"}, {"vbTab", "\t"}, {"vbNullString", ""},
+    QHash<QString, Variant> constants = {{"vbCr", "\r"},
+                                         {"vbLf", "\n"},
+                                         {"vbCrLf", "\r\n"},
+                                         {"vbNewLine", "\r\n"},
+                                         {"vbTab", "\t"},
+                                         {"vbNullString", ""},
                                          {"vbObjectError", INT32_MIN + 0x40000}};
     struct Series {
         int first;

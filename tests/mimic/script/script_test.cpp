@@ -74,10 +74,12 @@ protected:
 const std::pair<TLanguage, const char*> Loops[] = {
     {VB_Script, "Dim done\nSub EntryProc\nDo Until done\nLabel1.Caption = SU.ElapsedSecs\nLoop\n"
                 "MsgBox \"done\"\nEnd Sub\nSub ExitProc\ndone = True\nEnd Sub"},
-    {Java_Script, "var done;\nfunction EntryProc() { while (!done) Label1.Caption = SU.ElapsedSecs; ShowMessage('done'); }\n"
-                  "function ExitProc() { done = true; }"},
-    {Delphi_Script, "var done: Boolean;\nprocedure EntryProc; begin while not done do Label1.Caption := SU.ElapsedSecs;\n"
-                    "ShowMessage('done') end;\nprocedure ExitProc; begin done := True end;"},
+    {Java_Script,
+     "var done;\nfunction EntryProc() { while (!done) Label1.Caption = SU.ElapsedSecs; ShowMessage('done'); }\n"
+     "function ExitProc() { done = true; }"},
+    {Delphi_Script,
+     "var done: Boolean;\nprocedure EntryProc; begin while not done do Label1.Caption := SU.ElapsedSecs;\n"
+     "ShowMessage('done') end;\nprocedure ExitProc; begin done := True end;"},
 };
 
 class LoopingScript : public Script, public testing::WithParamInterface<int> {};
@@ -140,12 +142,15 @@ TEST_F(Script, ReachesPropertiesPartsAndConstantsWithFreshGlobals)
 {
     clock.SetSpeed(20);
     const std::pair<TLanguage, const char*> sources[] = {
-        {VB_Script, "Dim n\nSub EntryProc\nn = n + 1\nWith label1.Font\n.Color = clRed\n.Style = Array(fsItalic)\nEnd With\n"
-                    "Label1.Caption = n & Script1.RunSema\nLabel1.Align = 99\nEnd Sub"},
-        {Java_Script, "var n;\nfunction EntryProc() {\nn = (n || 0) + 1;\nvar font = Label1.Font;\nfont.Color = clRed;\n"
-                      "font.Style = [fsItalic];\n\nLabel1.Caption = n + '' + Script1.RunSema;\nLabel1.Align = 99;\n}"},
-        {Delphi_Script, "var n;\nprocedure EntryProc; begin\nInc(n);\nwith Label1, Font do begin\nColor := clRed;\n"
-                        "Style := Style + [fsItalic];\nend;\nLabel1.Caption := n * 10 + Script1.RunSema;\nLabel1.Align := 99\nend;"},
+        {VB_Script,
+         "Dim n\nSub EntryProc\nn = n + 1\nWith label1.Font\n.Color = clRed\n.Style = Array(fsItalic)\nEnd With\n"
+         "Label1.Caption = n & Script1.RunSema\nLabel1.Align = 99\nEnd Sub"},
+        {Java_Script,
+         "var n;\nfunction EntryProc() {\nn = (n || 0) + 1;\nvar font = Label1.Font;\nfont.Color = clRed;\n"
+         "font.Style = [fsItalic];\n\nLabel1.Caption = n + '' + Script1.RunSema;\nLabel1.Align = 99;\n}"},
+        {Delphi_Script,
+         "var n;\nprocedure EntryProc; begin\nInc(n);\nwith Label1, Font do begin\nColor := clRed;\n"
+         "Style := Style + [fsItalic];\nend;\nLabel1.Caption := n * 10 + Script1.RunSema;\nLabel1.Align := 99\nend;"},
     };
     for (const auto& [language, source] : sources) {
         label->Set("Font.Color", 0);
@@ -158,7 +163,9 @@ TEST_F(Script, ReachesPropertiesPartsAndConstantsWithFreshGlobals)
         EXPECT_EQ(Caption(), "11") << source;
         EXPECT_EQ(label->Get("Font.Color"), ToValue(clRed));
         EXPECT_EQ(label->Get("Font.Style"), Value(int(TFont::fsItalic)));
-        EXPECT_EQ(messages, (QStringList{language == Java_Script ? "Error at line 9 char 1." : "Error at line 9 char 8.", "Run Failed"}));
+        EXPECT_EQ(messages,
+                  (QStringList{language == Java_Script ? "Error at line 9 char 1." : "Error at line 9 char 8.",
+                               "Run Failed"}));
     }
 }
 
