@@ -102,6 +102,12 @@ void SetTextColour(QWidget* widget, const QColor& colour)
     widget->setPalette(palette);
 }
 
+void FillReadably(QWidget* widget, const QColor& background)
+{
+    FillWith(*widget, background);
+    SetTextColour(widget, qGray(background.rgb()) < 128 ? Qt::white : Qt::black);
+}
+
 void SetControlText(QLineEdit* edit, const QString& text)
 {
     if (edit->text() == text)

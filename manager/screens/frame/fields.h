@@ -32,6 +32,8 @@ QWidget* Packed(std::initializer_list<QWidget*> widgets);
 /// So that nothing moves when the widget comes and goes.
 void KeepRoom(QWidget* widget);
 void SetTextColour(QWidget* widget, const QColor& colour);
+/// Gives it a background, and black or white text to match.
+void FillReadably(QWidget* widget, const QColor& background);
 
 // These leave the cursor of a control alone that shows the value already.
 void SetControlText(QLineEdit* edit, const QString& text);

@@ -127,8 +127,8 @@ void TUnitScreen::Dismiss()
     if (FClosed)
         return;
     CommitEdits();
-    CloseWindowsOf(*this);
     FormClose();
+    CloseWindowsOf(*this);
     FClosed = true;
     SetListening(false);
     if (isVisible())

@@ -1,6 +1,8 @@
 #include "manager/screens/unit_window/screen_table.h"
 
 #include "manager/screens/alarms/alarm_screen.h"
+#include "manager/screens/destinations/destinations_screen.h"
+#include "manager/screens/reporting/reporting_screen.h"
 #include "manager/screens/system/system_screen.h"
 #include "manager/screens/unit_window/name_error.h"
 
@@ -24,8 +26,8 @@ const ScreenRow& RowOf(ScreenKind kind)
     static const ScreenRow rows[] = {
         {System, "System Programming", ClientTop, Make<TfrmTelvoSystem>},
         {Alarms, "Alarms", ClientTop, Make<TfrmTelvoAlarm>},
-        {Destinations, "Dialout Destinations", ClientTop, {}},
-        {Reporting, "Report Setup", Own, {}},
+        {Destinations, "Dialout Destinations", ClientTop, Make<TfrmTelvoDest>},
+        {Reporting, "Report Setup", Own, Make<TfrmTelvoReporting>},
         {NameError, {}, Below, Make<TfrmTelvoNameChange>},
 
         {IO, "I/O Points", ClientTop, {}},

@@ -39,6 +39,33 @@ const ScreenCase Screens[] = {
          },
      .childButton = "btnAdvanced"},
 
+    {.kind = ScreenKind::Destinations,
+     .prepare =
+         [](TScreenFixture& site) {
+             // A report for a voice destination, which the screen shows as off.
+             for (const int destination : {1, 4}) {
+                 site.SetText(reg::DestinationName(destination), "A name of twenty-four...");
+                 site.Set(reg::DestinationType(destination), destination == 1 ? 1 : 2);
+                 site.Set(reg::DestinationSendReport(destination), 1);
+                 site.Set(reg::DestinationMode(destination), 1);
+                 site.Set(reg::DestinationCallPeriod2(destination), 1);
+                 site.Set(reg::DestinationInterCallDelay(destination), 300);
+             }
+             site.Set(reg::DayStart, 6);
+             site.Set(reg::DayEnd, 18);
+             site.Set(reg::AfternoonPeriods, 0x6C1B);
+         },
+     .childButton = "btnZoneEdit"},
+
+    {ScreenKind::Reporting,
+     [](TScreenFixture& site) {
+         site.Set(reg::ReportingInterval, 7300);
+         site.Set(reg::ReportingSendReportLog, 3);
+         site.Set(reg::ReportingEventsToSend, 50);
+         site.Set(reg::ReportingDataLogRecordsToSend, 100);
+         site.Set(reg::NextReportTime, 900'000'000);
+     }},
+
     {ScreenKind::Alarms,
      [](TScreenFixture& site) {
          site.Set(reg::NumberOfPhrases, 8);

@@ -1,0 +1,180 @@
+#include "platform/core/file_names.h"
+#include "tests/manager/fixtures/screens/screen_fixture.h"
+#include "tests/support/files.h"
+#include "tests/support/wait.h"
+
+#include <QAction>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace telvo::test {
+namespace {
+
+using namespace manager;
+
+TEST(UnitWindow, ShowsModulesAlarmsAndStatusAndReleasesTheUnit)
+{
+    TScreenFixture site;
+    site.Set(reg::ModuleType(2), 16);
+    site.SetFloat(reg::MainBatteryVoltage, 12.5F);
+    site.SetText(reg::AlarmName(40), "Overflow");
+    const TControl window = site.OpenWindow(Access::Programming);
+    EXPECT_EQ(window["btnModule2"].Property("toolTip"), "Module 2: 8 Relay Outputs");
+    EXPECT_FALSE(window["btnModule1"].IsEnabled());
+    EXPECT_FALSE(site.window->findChild<QAction*>("miLoadProgramming")->isVisible());
+
+    window.Menu({"View", "Unit Status"});
+    window.Menu({"View", "Alarm Status"});
+    window.Menu({"View", "Updates Pending"});
+    window["lblBattery"].WaitForText("12.50 V");
+    site.remote.RaiseAlarm(40);
+    ASSERT_TRUE(WaitFor([&] { return window["lblAlarm40"].Property("toolTip") == "'Overflow': Alarm"; }));
+    window.Screenshot("unit-window");
+
+    window["lblAlarm40"].Click();
+    const TControl alarm = site.gui["frmTelvoAlarm"];
+    EXPECT_EQ(alarm["lblPage"].Text(), "Page 41 of 64");
+    alarm["btnAck"].Click();
+    alarm["lblState"].WaitForText("Cleared");
+
+    window["btnDisconnect"].Click();
+    EXPECT_TRUE(WaitFor([&] { return !site.window; }));
+    EXPECT_TRUE(site.units.Units().empty());
+}
+
+TEST(UnitWindow, ANameMismatchIsSettledInTheTableTheDirectoryAndTheCaptions)
+{
+    TScreenFixture site;
+    site.SetText(reg::UnitName, "Mill Creek #2");
+    site.OpenWindow();
+    const QString oldDir = site.unit->Directory();
+    const TControl system = site.Open(ScreenKind::System);
+    const TControl question = site.gui["Telvo 7000 Unit Name Error"];
+    question["Use Name in Unit: Mill Creek #2"].Click();
+    question.Screenshot("name-error");
+    question["btnOK"].Click();
+
+    system.WaitForText("Telvo 7000: 'Mill Creek #2', System Programming");
+    const UnitRow row = site.database.FindUnit(site.unitNumber).value();
+    EXPECT_EQ(row.description, "Mill Creek #2");
+    EXPECT_TRUE(row.dir.endsWith("_MillCreek2"));
+    EXPECT_EQ(site.unit->Directory(), row.dir);
+    EXPECT_TRUE(FolderExists(row.dir));
+    EXPECT_FALSE(FolderExists(oldDir));
+
+    system["txtName"].Press("Ctrl+A Delete");
+    system.WaitForText("Telvo 7000: 'Unnamed Telvo 7000', *");
+}
+
+TEST(UnitWindow, OldFirmwareIsReportedButOnlyAnAdministratorMayUpgrade)
+{
+    TScreenFixture site;
+    site.remote.SetVersions(4.28F, 4.01F);
+    site.OpenWindow(Access::Programming);
+    ASSERT_EQ(site.BoxTexts().size(), 1);
+    EXPECT_TRUE(site.BoxTexts()[0].contains("has control version 4.01 and communications version 4.28.  Please upgrade "
+                                            "to at least control 4.01 and communications version 4.29."));
+    EXPECT_EQ(site.gui.WindowTitles(), QStringList{"Telvo 7000: 'Pump 1'"});
+}
+
+TEST(UnitWindow, AFirstConnectWaitsForVerificationUntilTheOperatorInsists)
+{
+    TScreenFixture site;
+    site.remote.SetVersions(4.29F, 4.01F);
+    site.remote.SetBaudRate(9600);
+    const auto unit = SessionOf(site.units.OpenUnit(site.unitNumber, OpenReason::Operator));
+    site.gui.When("frmTelvoCheckVerification", [&](const TControl& wait) {
+        EXPECT_FALSE(wait["btnCancel"].IsEnabled());
+        wait.Screenshot("verification");
+        wait.Press("Escape");
+        for (const char* answer : {"Cancel", "OK"}) {
+            site.gui.Answer("Only proceed if you are sure", answer);
+            wait["btnIgnore"].Click();
+        }
+    });
+    const TControl window = site.ShowWindow(unit);
+    EXPECT_TRUE(window["pnlVerification"].IsShown());
+    EXPECT_EQ(site.BoxTexts(), QStringList());
+
+    site.remote.SetBaudRate(0);
+    window["pnlVerification"].WaitUntilGone();
+    EXPECT_EQ(site.CountLogged("'Pump 1' register verification completed."), 1);
+}
+
+class Programming : public testing::Test {
+protected:
+    /// Presses Abort once `status` shows; without one the upload must end by itself.
+    void Load(const QString& file, const QString& status = {})
+    {
+        site.gui.AnswerFile(HomePath(file));
+        if (!status.isEmpty()) {
+            site.gui.When("frmProgrammingUpload", [=](const TControl& upload) {
+                // A script runs inside the upload's wait, so it must not itself wait for the upload.
+                auto* watch = new Timer(std::chrono::milliseconds(10), [=] {
+                    if (upload["lblStatus"].Text().endsWith(status))
+                        upload["btnAbort"].Click();
+                }, QApplication::activeModalWidget());
+                watch->Start();
+            });
+        }
+        site.gui["frmTelvoMain"].Menu({"File", "Load Programming..."});
+    }
+
+    void Save(const QString& file)
+    {
+        site.gui.AnswerFile(HomePath(file));
+        site.gui["frmTelvoMain"].Menu({"File", "Save Programming..."});
+    }
+
+    TScreenFixture site;
+};
+
+TEST_F(Programming, TravelsFromOneUnitToABlankOne)
+{
+    const int unseeded = reg::GasFlowKFactor;
+    site.SetFloat(unseeded, 1.25F);
+    site.OpenWindow();
+    site.Open(ScreenKind::System)["spinRings"].SetText("9");
+    site.Open(ScreenKind::Destinations)["txtDest3"].SetText("5551234");
+    site.Open(ScreenKind::Alarms)["txtName"].SetText("Wet Well");
+    site.Open(ScreenKind::Reporting)["spinHours"].SetText("24");
+    ASSERT_EQ(site.Integer(reg::ReportingInterval), 24 * 3600);
+    Save("a.t7k");
+    site.gui["frmTelvoMain"].Close();
+
+    const rig::TUnitHandle blank = site.remote.AddUnit(2);
+    site.ShowWindow(site.Connect(site.AddUnit({.description = "Unit 2", .slaveId = 2})));
+    Load("a.t7k");
+    for (const RegisterSpec& spec : RegisterLayout()) {
+        if (spec.inConfiguration) {
+            ASSERT_EQ(blank.Bytes(spec.address, spec.length), site.remote.Bytes(spec.address, spec.length))
+                << spec.name.toStdString();
+        }
+    }
+    EXPECT_EQ(blank.Float(RegisterLayout()[unseeded].address), 1.25F);
+    EXPECT_EQ(blank.Word(rig::at::ControlResets), site.remote.Word(rig::at::ControlResets) + 1);
+
+    site.TakeWrites();
+    Load("a.t7k", "No updates to be sent.");
+    EXPECT_EQ(site.TakeWrites(), std::vector<int>());
+}
+
+TEST_F(Programming, FailuresAreShownAndLeaveTheUnitWritable)
+{
+    site.OpenWindow();
+    Load("missing.t7k", "There was an error loading the file!");
+    Save("a.t7k");
+    site.Open(ScreenKind::System)["spinRings"].SetText("9");
+    EXPECT_EQ(site.Integer(reg::RingsTillAnswer), 9);
+
+    site.remote.Inject({.kind = rig::Fault::Exception,
+                        .count = rig::Fault::Always,
+                        .address = RegisterLayout()[reg::RingsTillAnswer].address});
+    Load("a.t7k", "1 updates remaining...");
+    EXPECT_EQ(site.Integer(reg::RingsTillAnswer), 9);
+    EXPECT_EQ(site.remote.CountFrames({.function = 6, .address = rig::at::Command}), 0);
+}
+
+} // namespace
+} // namespace telvo::test
