@@ -109,8 +109,9 @@ void TfrmTelvoDest::BuildDestination(QGridLayout& grid, int position)
     BindCallRules(position, cboDialout, cboPriority, chkDatalog);
 
     const int row = grid.rowCount();
-    for (int column = 0; QWidget* control : std::initializer_list<QWidget*>{
-             lblDestNum, txtName, txtDest, cboDialout, cboPriority, BuildZoneBoxes(position), spinDelay, chkDatalog})
+    for (int column = 0;
+         QWidget * control : std::initializer_list<QWidget*>{lblDestNum, txtName, txtDest, cboDialout, cboPriority,
+                                                             BuildZoneBoxes(position), spinDelay, chkDatalog})
         grid.addWidget(control, row, column++);
     grid.setAlignment(chkDatalog, Qt::AlignHCenter);
 }
@@ -140,8 +141,9 @@ void TfrmTelvoDest::BindCallRules(int position, QComboBox* cboDialout, QComboBox
             modeRule();
     });
     Bind(chkDatalog, {reg::DestinationSendReport, position}).Then(reportRule);
-    Watch({reg::DestinationMode, position}, [=](const TRegClass& item) { SetComboIndex(cboPriority, item.AsInteger()); })
-        .EditedBy(cboPriority, writeMode);
+    Watch({reg::DestinationMode, position}, [=](const TRegClass& item) {
+        SetComboIndex(cboPriority, item.AsInteger());
+    }).EditedBy(cboPriority, writeMode);
 }
 
 void TfrmTelvoDest::EditZones()

@@ -94,7 +94,7 @@ void TfrmTelvoZones::ChooseZoneColour(int zone)
 
 void TfrmTelvoZones::Recolour()
 {
-    for (int zone = 0; QLabel* key : FKeys)
+    for (int zone = 0; QLabel * key : FKeys)
         FillReadably(key, ZoneColour(zone++));
     FGrid->Recolour();
     emit ColoursChanged();

@@ -55,8 +55,9 @@ QWidget* TfrmTelvoReporting::BuildSchedule()
     Watch(reg::ReportingInterval, show).EditedBy(spinHours, write).EditedBy(spinMin, write);
 
     QLabel* lblTime = ValueLabel("lblTime");
-    Show(lblTime, reg::RealTimeClock, [](const TRegClass& item) { return LongTimeText(TimeOf(item)); })
-        .PolledEvery(PollPeriod);
+    Show(lblTime, reg::RealTimeClock, [](const TRegClass& item) {
+        return LongTimeText(TimeOf(item));
+    }).PolledEvery(PollPeriod);
     Polls().Add(reg::NextReportTime, PollPeriod);
     return FormGroup("Schedule",
                      {{"Report Interval:", Packed({spinHours, new QLabel("hours"), spinMin, new QLabel("minutes")})},

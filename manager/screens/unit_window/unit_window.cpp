@@ -243,8 +243,6 @@ void TfrmTelvoMain::ShowRegister(int index)
     } else if (index == reg::PcAlarmDialout) {
         ShowDialoutState();
     } else if (reg::ModuleType.ElementOf(index)) {
-        if (FUnit->Map().CurrentModuleTypes() != FUnit->Modules())
-            FUnit->ReadModuleTypes();
         ShowModules();
     } else if (const std::optional<int> alarm = reg::AlarmState.ElementOf(index)) {
         pnlAlarms->SetAlarmLabel(*alarm, true);

@@ -214,6 +214,8 @@ void TfrmTelvoMain::BuildModulesBar()
 
 void TfrmTelvoMain::ShowModules()
 {
+    if (FUnit->Map().CurrentModuleTypes() != FUnit->Modules())
+        FUnit->ReadModuleTypes();
     bool anyKnown = false;
     for (const int module : reg::Modules.Elements()) {
         const int type = FUnit->Modules()[module - 1];

@@ -1,3 +1,4 @@
+#include "manager/base/core/status_log.h"
 #include "platform/core/file_names.h"
 #include "tests/manager/fixtures/screens/screen_fixture.h"
 #include "tests/support/files.h"
@@ -83,6 +84,7 @@ TEST(UnitWindow, AFirstConnectWaitsForVerificationUntilTheOperatorInsists)
     TScreenFixture site;
     site.remote.SetVersions(4.29F, 4.01F);
     site.remote.SetBaudRate(9600);
+    SetLogOptions({.debugLevel = 3});
     const auto unit = SessionOf(site.units.OpenUnit(site.unitNumber, OpenReason::Operator));
     site.gui.When("frmTelvoCheckVerification", [&](const TControl& wait) {
         EXPECT_FALSE(wait["btnCancel"].IsEnabled());
@@ -111,10 +113,13 @@ protected:
         if (!status.isEmpty()) {
             site.gui.When("frmProgrammingUpload", [=](const TControl& upload) {
                 // A script runs inside the upload's wait, so it must not itself wait for the upload.
-                auto* watch = new Timer(std::chrono::milliseconds(10), [=] {
-                    if (upload["lblStatus"].Text().endsWith(status))
-                        upload["btnAbort"].Click();
-                }, QApplication::activeModalWidget());
+                auto* watch = new Timer(
+                    std::chrono::milliseconds(10),
+                    [=] {
+                        if (upload["lblStatus"].Text().endsWith(status))
+                            upload["btnAbort"].Click();
+                    },
+                    QApplication::activeModalWidget());
                 watch->Start();
             });
         }
