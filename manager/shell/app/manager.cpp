@@ -26,7 +26,7 @@ TManager::TManager() : FBoxes(PresentMessageBox), FWindow([this](const Message& 
     });
     OnMessage(msg::ComeToFront, [this](const Message&) { BringToFront(FMainWindow); });
     OnMessage(msg::Close, [this](const Message&) { FMainWindow.close(); });
-    // Unless a topic takes these, the editor must not be left waiting.
+    // An editor that asks during start-up must not be left waiting.
     for (const MessageNumber upload : {GetLadderMessageID(), GetLadderUploadSourceMessageID()})
         OnMessage(upload, [](const Message&) { DoneLadderUpload(LadderUploadResult::Failed); });
 

@@ -36,6 +36,7 @@ struct Topic {
 constexpr Topic Topics[] = {
     {WireLaunchers},
     {WireLogDownloads},
+    {WireLadderUpload},
     {MadeByItsOwner, "New Unit Form"},
     {WireCommSetup, "Comm Setup Form"},
     {MadeByItsOwner, "Radio Setup Form"},

@@ -10,6 +10,7 @@ void WireAlarms(TManager& manager);
 void WireCommSetup(TManager& manager);
 void WireInactivity(TManager& manager);
 void WireIncomingCalls(TManager& manager);
+void WireLadderUpload(TManager& manager);
 void WireLaunchers(TManager& manager);
 void WireLogDownloads(TManager& manager);
 void WireMainWindow(TManager& manager);
