@@ -1,7 +1,7 @@
 #pragma once
 
+#include "manager/base/windows/lifetime.h"
 #include "manager/screens/frame/binding.h"
-#include "manager/screens/frame/lifetime.h"
 #include "manager/screens/frame/polls.h"
 #include "platform/messages/message_window.h"
 

@@ -2,6 +2,8 @@
 
 #include "manager/screens/alarms/alarm_screen.h"
 #include "manager/screens/destinations/destinations_screen.h"
+#include "manager/screens/programs/control_screen.h"
+#include "manager/screens/programs/flash_screen.h"
 #include "manager/screens/reporting/reporting_screen.h"
 #include "manager/screens/system/system_screen.h"
 #include "manager/screens/unit_window/name_error.h"
@@ -39,9 +41,9 @@ const ScreenRow& RowOf(ScreenKind kind)
         {ModuleInfo, "Module Information", Own, {}},
         {RegisterMap, "Registers", ClientTop, {}},
 
-        {Flash, "Flash Upgrade", Below, {}},
+        {Flash, "Flash Upgrade", Below, Make<TfrmTelvoFlash>},
 
-        {Control, "Control", Own, {}},
+        {Control, "Control", Own, Make<TfrmTelvoControl>},
         {Variables, "Variables", Own, {}},
 
         {Pid, "PID Setup", Own, {}},

@@ -37,6 +37,7 @@ constexpr Topic Topics[] = {
     {WireLaunchers},
     {WireLogDownloads},
     {WireLadderUpload},
+    {WireCTools},
     {MadeByItsOwner, "New Unit Form"},
     {WireCommSetup, "Comm Setup Form"},
     {MadeByItsOwner, "Radio Setup Form"},

@@ -10,7 +10,8 @@
 
 namespace telvo::manager {
 
-/// The files of a unit that take an upload. The last record goes to the next file, which tells the unit that it has all.
+/// The files of a unit that take an upload. The last record goes to the next file, which tells the unit that it has
+/// all.
 enum class UploadFile { ControlFirmware = 0, CommFirmware = 2, CSource = 6, LadderImage = 9, LadderSource = 14 };
 
 enum class DownloadFile { CSource = 8 };

@@ -16,7 +16,9 @@ namespace telvo::manager {
 using namespace std::chrono_literals;
 
 TfrmLadderUpload::TfrmLadderUpload(TOpenUnits& units)
-    : TTransferDialog("frmLadderUpload", "Upload Progress", nullptr), FUnits(units), FWindow([this](const Message& message) {
+    : TTransferDialog("frmLadderUpload", "Upload Progress", nullptr),
+      FUnits(units),
+      FWindow([this](const Message& message) {
           if (message.number == WM_UPLOAD_ABORT)
               accept();
       })

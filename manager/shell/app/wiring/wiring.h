@@ -7,6 +7,7 @@ namespace telvo::manager {
 class TManager;
 
 void WireAlarms(TManager& manager);
+void WireCTools(TManager& manager);
 void WireCommSetup(TManager& manager);
 void WireInactivity(TManager& manager);
 void WireIncomingCalls(TManager& manager);

@@ -65,6 +65,8 @@ const ScreenCase Screens[] = {
          site.Set(reg::ReportingDataLogRecordsToSend, 100);
          site.Set(reg::NextReportTime, 900'000'000);
      }},
+    {ScreenKind::Control, [](TScreenFixture& site) { site.Set(reg::ControlSwitchFunction, 1); }},
+    {ScreenKind::Flash, [](TScreenFixture&) {}, Access::Administrator},
 
     {ScreenKind::Alarms,
      [](TScreenFixture& site) {
