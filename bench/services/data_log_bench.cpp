@@ -71,7 +71,8 @@ TELVO_BENCHMARK(LargestDataLog)
             TTimingView view;
             TDataLogDownload download(unit, view);
             Require(download.Prepare() && download.Run(), "the download succeeds");
-            Require(*readings.DeleteWhere({"DATETIME >= '2023'"}) == Rows, "every reading is stored");
+            Require(*readings.DeleteWhere({"DATETIME >= ?", {DateTime(2023, 1, 1)}}) == Rows,
+                    "every reading is stored");
             best = std::min(best, view.seconds);
             longestStall = std::max(longestStall, view.longestStall);
         }

@@ -20,7 +20,7 @@
 namespace telvo::manager {
 
 namespace {
-constexpr QSize DesignedSize{660, 520};
+constexpr QSize DesignedSize{780, 520};
 constexpr int LeastHeight = 200;
 constexpr int NoEventCode = -1;
 } // namespace

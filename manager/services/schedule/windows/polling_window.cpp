@@ -89,7 +89,7 @@ TfrmPolling::TfrmPolling(TPollSchedule& schedule, QWidget* parent)
     chkEnabled->setLayoutDirection(Qt::RightToLeft);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(chkEnabled, 0, 0, Qt::AlignLeft);
+    grid->addWidget(chkEnabled, 0, 0, Qt::AlignLeft | Qt::AlignAbsolute);
     grid->addWidget(lblTime, 0, 1, Qt::AlignRight);
     grid->addWidget(SideBySide({new QLabel("Time until Next Poll:"), lblNextPoll}), 1, 0, Qt::AlignLeft);
     grid->addWidget(FPages, 2, 0, 1, 2);
@@ -166,6 +166,7 @@ void TfrmPolling::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     ShowPolls();
     ShowResults();
+    ShowTimes(Clock::WallTime());
 }
 
 void TfrmPolling::hideEvent(QHideEvent* event)
@@ -221,19 +222,24 @@ void TfrmPolling::ShowProgress(const QString& unitName, int attempt)
     FProgress->show();
 }
 
-void TfrmPolling::Tick()
+void TfrmPolling::ShowTimes(DateTime now)
 {
-    const DateTime now = Clock::WallTime();
     lblTime->setText(FormatDateTime(u"m/d/yyyy h:nn AM/PM", now));
     if (FSchedule.IsScanning())
         return;
     if (!FSchedule.IsEnabled())
-        return lblNextPoll->setText("Polling is Disabled");
+        lblNextPoll->setText("Polling is Disabled");
+    else
+        lblNextPoll->setText(FPolls.empty() ? "No Polls Defined" : CountdownText(FPolls.front().nextPoll - now));
+}
+
+void TfrmPolling::Tick()
+{
+    const DateTime now = Clock::WallTime();
+    ShowTimes(now);
     const DateTime minute = now - now.TimeOfDay() % 1min;
-    if (std::exchange(FMinuteScanned, minute) == minute)
-        return;
-    lblNextPoll->setText(FPolls.empty() ? "No Polls Defined" : CountdownText(FPolls.front().nextPoll - now));
-    FSchedule.RunDuePolls();
+    if (FSchedule.IsEnabled() && !FSchedule.IsScanning() && std::exchange(FMinuteScanned, minute) != minute)
+        FSchedule.RunDuePolls();
 }
 
 void TfrmPolling::AddPoll()

@@ -43,6 +43,7 @@ private:
     void ShowResults();
     void ShowState();
     void ShowProgress(const QString& unitName, int attempt);
+    void ShowTimes(DateTime now);
     void Tick();
 
     void AddPoll();
