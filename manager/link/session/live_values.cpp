@@ -64,7 +64,9 @@ void TOnlineUnit::TakeAlarmBitmap()
     const auto take = [this](int alarm, bool active) {
         const bool changed = FAlarmStates[alarm] != active;
         FAlarmStates[alarm] = active;
-        if (changed || active)
+        if (changed && active)
+            ReadNewAlarm(alarm);
+        else if (changed || active)
             ReadAlarm(alarm);
         if (!changed)
             return;
@@ -90,6 +92,16 @@ void TOnlineUnit::ReadAlarm(int alarm)
 {
     Map()[reg::AlarmState(alarm)].QueueUrgentRead();
     Map()[reg::AlarmStatus(alarm)].QueueUrgentRead();
+}
+
+/// The state comes last, for on its arrival people are told the status and the source's value.
+void TOnlineUnit::ReadNewAlarm(int alarm)
+{
+    const TUAF* const source = Map().FindUaf(Map()[reg::AlarmSourceUaf(alarm)].AsInteger());
+    if (source && source->ValueRegister != reg::None && source->ValueRegister != reg::AlarmState(alarm))
+        Map()[source->ValueRegister].QueueUrgentRead();
+    Map()[reg::AlarmStatus(alarm)].QueueUrgentRead();
+    Map()[reg::AlarmState(alarm)].QueueRead();
 }
 
 void TOnlineUnit::SetIOPointForce(int point, int command)

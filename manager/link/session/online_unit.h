@@ -157,6 +157,7 @@ private:
     void OnRegisterRead(int index);
     void TakeAlarmBitmap();
     void ReadAlarm(int alarm);
+    void ReadNewAlarm(int alarm);
 
     TOpenUnits& FOwner;
     const POnlineUnit FEntry;

@@ -51,6 +51,7 @@ constexpr Topic Topics[] = {
     {WireSchedule, "Polling Form"},
 
     {WireAlarms, "Alarms Form", "Error Creating Alarms Form!"},
+    {WireDialout},
 
     {WireOptions, "Options Form", "Error: 'Creating Options Form: %1.'"},
 

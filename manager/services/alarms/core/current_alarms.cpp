@@ -195,12 +195,21 @@ void TCurrentAlarms::UpdateAlarm(CurrentAlarm& alarm)
 
     // An alarm that was set up after its state had been read still stands at "Not Configured".
     if ((IsAtRest(old) || old == AlarmState::NotConfigured) && CallsForDialout(alarm.state)) {
-        if (FDialout)
-            alarm.dialoutId = FDialout->StartDialout(alarm);
+        alarm.dialoutDue = true;
         FNewAlarms.insert(alarm.unit->Id());
     } else if (IsActive(old) && IsAtRest(alarm.state)) {
         EndDialout(alarm);
     }
+    if (alarm.dialoutDue && CallsForDialout(alarm.state) && FDialout && FDialout->IsReadyFor(alarm)) {
+        alarm.dialoutDue = false;
+        alarm.dialoutId = FDialout->StartDialout(alarm);
+    }
+}
+
+void TCurrentAlarms::RepeatDialouts()
+{
+    for (CurrentAlarm& alarm : FAlarms)
+        alarm.dialoutDue |= std::exchange(alarm.dialoutId, NoDialout) != NoDialout;
 }
 
 void TCurrentAlarms::EndDialout(CurrentAlarm& alarm)

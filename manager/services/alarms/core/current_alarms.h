@@ -24,6 +24,8 @@ struct CurrentAlarm {
     int status = 0;
     /// Under which the dial-out server knows it.
     int dialoutId = NoDialout;
+    /// It has yet to be offered for dial-out, at the next reading of its state.
+    bool dialoutDue = false;
     /// From an acknowledgment until the state has been read again.
     bool acknowledging = false;
 };
@@ -31,11 +33,13 @@ struct CurrentAlarm {
 /// Whether an alarm in this state waits for an acknowledgment.
 bool IsActive(AlarmState state);
 
-/// Has people called about an alarm. Neither function may pump messages.
+/// Has people called about an alarm. No function may pump messages.
 class TAlarmDialout {
 public:
     virtual ~TAlarmDialout() = default;
 
+    /// While false, `StartDialout` is put off.
+    virtual bool IsReadyFor(const CurrentAlarm& /*alarm*/) const { return true; }
     /// For each alarm that becomes active, whatever the options say. Returns its `dialoutId` from now on.
     virtual int StartDialout(const CurrentAlarm& alarm) = 0;
     /// The alarm has ended on the unit. What this throws is logged.
@@ -52,6 +56,8 @@ public:
     explicit TCurrentAlarms(TOpenUnits& units);
 
     void SetDialout(TAlarmDialout* dialout) { FDialout = dialout; }
+    /// Forgets every `dialoutId`, and offers the alarms that had one again.
+    void RepeatDialouts();
     /// Whether a unit's new events are fetched when one of its alarms has become active.
     void SetAutoEvents(bool on) { FAutoEvents = on; }
 

@@ -9,6 +9,7 @@ class TManager;
 void WireAlarms(TManager& manager);
 void WireCTools(TManager& manager);
 void WireCommSetup(TManager& manager);
+void WireDialout(TManager& manager);
 void WireInactivity(TManager& manager);
 void WireIncomingCalls(TManager& manager);
 void WireLadderUpload(TManager& manager);

@@ -117,6 +117,18 @@ struct Alarm {
     int status = name + 56;
 };
 
+struct Destination {
+    constexpr explicit Destination(int number) : name(0x1000 + 128 * number) {}
+
+    int name;
+    int location = name + 24;
+    int type = name + 88;
+    int mode = name + 92;
+    /// A word for each of the four.
+    int zones = name + 94;
+    int delay = name + 102;
+};
+
 struct User {
     constexpr explicit User(int number) : name(0x7400 + 42 * number) {}
 

@@ -1,0 +1,103 @@
+#include "manager/services/dialout/hand_off.h"
+
+#include "manager/base/core/message_box.h"
+#include "manager/base/core/settings.h"
+#include "manager/base/core/status_log.h"
+#include "manager/services/dialout/dialout_request.h"
+#include "platform/core/number_text.h"
+
+namespace telvo::manager {
+namespace {
+
+constexpr std::chrono::seconds ErrorBoxTimeout{60};
+
+static_assert(NoDialout == dialer::NoAlarm);
+
+} // namespace
+
+THandOff::THandOff(TCurrentAlarms& alarms, TDialServerLink& server) : FAlarms(alarms), FServer(server)
+{
+    alarms.SetDialout(this);
+    // Every run of the server counts from 1: an old id would call off, or acknowledge, somebody else's alarm.
+    connect(&server, &TDialServerLink::ServerStarted, this, [this] { FAlarms.RepeatDialouts(); });
+}
+
+THandOff::~THandOff()
+{
+    FAlarms.SetDialout(nullptr);
+}
+
+bool THandOff::IsReadyFor(const CurrentAlarm& alarm) const
+{
+    // A unit without a cache shows its alarms long before its settings are in, of which this one is read last.
+    const TTelvoMap& map = alarm.unit->Map();
+    const TRegClass& dialout = map[reg::PcAlarmDialout];
+    return dialout.AsBoolean() || !dialout.LastRead().IsZero() || map.SeedCount() <= 0;
+}
+
+int THandOff::StartDialout(const CurrentAlarm& alarm)
+{
+    const std::shared_ptr<TOnlineUnit> unit = SessionOf(alarm.unit);
+    if (!unit) {
+        AddStatusMessage(7, "AddDialout error, fpUnit=nil");
+        return alarm.dialoutId;
+    }
+    const auto refuse = [&](const char* reason, int logLevel = 7) {
+        AddStatusMessage(logLevel,
+                         FormatText("%s: Aborting Dialout for Alarm %d, %s", unit->Name(), alarm.number, reason));
+        return alarm.dialoutId;
+    };
+    if (!Settings().options.useDialoutServer)
+        return refuse("PC not setup for dialout.", 9);
+
+    AddStatusMessage(7, FormatText("%s: Starting Dialout process for Alarm %d", unit->Name(), alarm.number));
+    if (!unit->Map()[reg::PcAlarmDialout].AsBoolean())
+        return refuse("Unit not set for PC Dialout.");
+    if (alarm.dialoutId != NoDialout)
+        return refuse("already in process.");
+    if (!InitDialUnit(*unit))
+        return refuse("InitDialUnit failed.");
+    const dialer::TDestinations destinations = BuildDestinations(*unit, alarm.number);
+    if (destinations.empty())
+        return refuse("no destinations in call list.");
+
+    AddStatusMessage(7, FormatText("%s: %d destinations in alarm call list.", unit->Name(), destinations.size()));
+    const int id = AddAlarm(*unit, alarm.number, destinations);
+    AddStatusMessage(7, unit->Name() + (id == NoDialout ? ": Add Dialout Failed!" : FormatText(": Dialout ID=%d", id)));
+    return id;
+}
+
+void THandOff::AckAlarm(int dialoutId)
+{
+    FServer.Dialer().AckAlarm(dialoutId);
+}
+
+bool THandOff::InitDialUnit(const TOnlineUnit& unit)
+{
+    const auto introduce = [&]() -> std::optional<bool> {
+        try {
+            return FServer.Dialer().IniUnit(unit.UnitNumber(), CallZonesOf(unit.Map()), unit.Directory());
+        } catch (const Exception& exception) {
+            AddStatusMessage(1, "TelvoDialer: " + MessageOf(exception));
+            return std::nullopt;
+        }
+    };
+    std::optional<bool> introduced = introduce();
+    // Without this, a server that has crashed would leave every later alarm uncalled.
+    if (!introduced.has_value() && FServer.HasServer() && FServer.StartDialServer())
+        introduced = introduce();
+    return introduced.value_or(false);
+}
+
+int THandOff::AddAlarm(const TOnlineUnit& unit, int alarm, const dialer::TDestinations& destinations)
+{
+    try {
+        return FServer.Dialer().AddAlarm(AlarmDetailsOf(unit, alarm), dialer::EncodeDestinations(destinations));
+    } catch (const Exception& exception) {
+        PostMessageBox("AddAlarm raised exception " + MessageOf(exception) + ".", ErrorBoxTimeout, BoxButton::Ok,
+                       BoxType::Error);
+        return NoDialout;
+    }
+}
+
+} // namespace telvo::manager

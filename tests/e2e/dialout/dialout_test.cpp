@@ -1,0 +1,92 @@
+#include "common/schemas/event_schema.h"
+#include "platform/tables/table.h"
+#include "tests/manager/fixtures/dialout/dialing_unit.h"
+#include "tests/manager/fixtures/program/manager_program.h"
+#include "tests/rig/servers/servers.h"
+#include "tests/support/files.h"
+
+#include <gmock/gmock.h>
+
+namespace telvo::test {
+namespace {
+
+using testing::ElementsAre;
+
+bool RinghostLogs(const QByteArray& text)
+{
+    return WaitFor([&] { return test::ReadFile("Ringhost.Log").contains(text); });
+}
+
+std::vector<int> EventCodes(const UnitRow& unit, int dialoutId)
+{
+    std::vector<int> codes;
+    for (const TTableRecord& record : TTable::Open(EventTablePath(unit.dir)).Value().Select().Value()) {
+        if (const EventRow row = ToEventRow(record); row.subCode == dialoutId)
+            codes.push_back(row.code);
+    }
+    return codes;
+}
+
+TEST(AlarmsReachPeople, ByMailAndAreThenAcknowledgedOnTheUnit)
+{
+    TSite site;
+    SetUpForDialout(site.unit);
+    EnterDestination(site.unit, {.number = 0, .name = "Ann", .location = "ann@example.com"});
+    for (const int alarm : {5, 6, 7})
+        EnterAlarm(site.unit, alarm, "80");
+    rig::TMailServer server;
+    SetSetting("DialPort1", "EmailHost", server.Host());
+    SetSetting("Options", "UseDialoutServer", "1");
+    SetSetting("Options", "Debug", "7");
+    TManagerProgram manager;
+    TClientProgram client(site.row.number);
+    client.Subscribe("O,0,0");
+
+    const auto trip = [&](int alarm) {
+        site.unit.ClearFrames();
+        site.unit.RaiseAlarm(alarm, rig::AlarmStatus::High);
+        manager.WaitForLog(QString("A,%1: Acknowledged by Max Calling Rounds.").arg(alarm));
+        const rig::FrameFilter command{.function = rig::WriteRegister, .address = rig::at::Command};
+        return static_cast<std::uint8_t>(site.unit.WaitForFrames(1, command).front().Data().front());
+    };
+    site.unit.Measure(0, 9.5);
+    EXPECT_EQ(trip(5), 197);
+    EXPECT_THAT(EventCodes(site.row, 1), ElementsAre(15, 21, 24, 9));
+    const std::vector<rig::ReceivedMail> mails = server.Mails();
+    ASSERT_EQ(mails.size(), 1U);
+    EXPECT_EQ(mails[0].subject, "Telvo alarm");
+    EXPECT_THAT(mails[0].to, ElementsAre("ann@example.com"));
+    EXPECT_THAT(mails[0].body.toStdString(),
+                testing::HasSubstr("Unit: Unit 1\nAlarm 5: Wet well level\nCondition: Too high\nValue: 9.50"));
+
+    server.SetFault(rig::TMailServer::Fault::HangUp);
+    EXPECT_EQ(trip(6), 198);
+    EXPECT_THAT(EventCodes(site.row, 2), ElementsAre(15, 21, 9));
+    server.SetFault(rig::TMailServer::Fault::RefuseData);
+    EXPECT_EQ(trip(7), 199);
+    EXPECT_THAT(EventCodes(site.row, 3), ElementsAre(15, 21, 9));
+
+    EXPECT_EQ(manager.Exit(), 0);
+    manager.WaitForLog("TelvoDialer released.");
+}
+
+TEST(AlarmsReachPeople, TheOptionStartsAndEndsTheServer)
+{
+    SetSetting("Dialer", "Log", "1");
+    TManagerProgram manager;
+    const auto choose = [&](bool on) {
+        manager.Main().Menu({"File", "Options..."});
+        manager["frmOptions"].WaitUntilShown()["chkDialout"].SetChecked(on);
+        manager["frmOptions"]["btnOK"].Click();
+        manager["frmOptions"].WaitUntilGone();
+    };
+    choose(true);
+    EXPECT_TRUE(RinghostLogs("1 COM client(s) connected"));
+    choose(true);
+    choose(false);
+    EXPECT_TRUE(RinghostLogs("Log closed"));
+    EXPECT_EQ(manager.Log().count("TelvoDialer created."), 1);
+}
+
+} // namespace
+} // namespace telvo::test
