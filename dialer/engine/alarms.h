@@ -41,6 +41,7 @@ public:
     /// Stops for good and ends the running wait. Once the tick has returned, `Shutdown` hangs up.
     void BeginShutdown();
     void Shutdown();
+    bool IsShuttingDown() const { return FShuttingDown; }
 
     bool SetAlarmFlags(int id, AlarmFlags flags, bool on);
     // During a call these two are put off until its end, and true. They also resume a paused engine.

@@ -79,7 +79,7 @@ TDialPort::TDialPort(TSerialLine& line, const DialerSettings& settings, TDialerL
     : FSettings(settings), FLog(log), FOperator(theOperator), FLine(line, FormatText("Ringhost%d", PortNumber))
 {
     connect(&FModem, &TModem::Received, this, &TDialPort::TakeInput);
-    connect(&FModem, &TModem::EventOccurred, this, &TDialPort::ModemEventOccurred);
+    connect(&FModem, &TModem::EventOccurred, this, &TDialPort::TakeModemEvent);
 }
 
 bool TDialPort::Build()
@@ -163,13 +163,17 @@ void TDialPort::SetupPortMode(PortMode mode)
     FLog.ShowPortStatus(SetupOf(mode).status, Logged::Yes);
 }
 
+LineSettings TDialPort::ModeSettings() const
+{
+    const int baudRate = SetupOf(FMode).baudRate;
+    return {.baudRate = baudRate == ComBaud ? Params().comBaud : baudRate, .hardwareFlow = true};
+}
+
 void TDialPort::OpenComPort(milliseconds patience)
 {
     const int comPort = Params().comPort;
-    const int baudRate = SetupOf(FMode).baudRate;
-    const LineSettings settings{.baudRate = baudRate == ComBaud ? Params().comBaud : baudRate, .hardwareFlow = true};
     for (milliseconds left = patience;; left -= 1s) {
-        const Result<> opened = FLine.Open(comPort, settings);
+        const Result<> opened = FLine.Open(comPort, ModeSettings());
         if (opened)
             return;
         if (left > 0ms && left % OpenLogInterval == 0ms)
@@ -185,6 +189,7 @@ void TDialPort::CloseComPort()
     FModem.SetMonitoring(false);
     FLine.Close();
     FInput.Clear();
+    FVoice.reset();
     FOffHook = false;
 }
 
@@ -259,6 +264,11 @@ void TDialPort::SetVoiceMode()
     Command("AT+VRN=0");
 }
 
+void TDialPort::BeginVoice()
+{
+    FVoice.emplace(FLine, ModeSettings(), Params().modemTimeout, std::bind_front(&TDialPort::Await, this));
+}
+
 bool TDialPort::Command(const QString& command)
 {
     return Exchange(ToWindows1252(command) + '\r', "OK", Params().modemTimeout);
@@ -298,7 +308,14 @@ void TDialPort::TakeInput(QByteArray bytes)
     FHeardModem = true;
     if (FMode == PortMode::AlphaNumPager)
         std::ranges::transform(bytes, bytes.begin(), WithoutParity);
-    NoteOverflowUnless(FInput.Receive(bytes));
+    NoteOverflowUnless(FInput.Receive(FVoice ? FVoice->Receive(bytes) : bytes));
+}
+
+void TDialPort::TakeModemEvent(ModemEvent event, int value)
+{
+    const bool answersStream = event == ModemEvent::Ok || event == ModemEvent::Connect || event == ModemEvent::Error;
+    if (!FVoice || !answersStream)
+        emit ModemEventOccurred(event, value);
 }
 
 void TDialPort::NoteOverflowUnless(bool fitted)

@@ -5,11 +5,13 @@
 #include "dialer/base/operator.h"
 #include "dialer/port/modem_input.h"
 #include "dialer/port/recorded_line.h"
+#include "dialer/port/voice_stream.h"
 #include "kits/siren/alarm_records.h"
 #include "platform/modem/modem.h"
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace telvo::dialer {
 
@@ -40,6 +42,8 @@ public:
     bool Supports(PortMode mode) const;
     /// For a protocol that does its own talking. The modem leaves the line alone in fax mode.
     TSerialLine& Line() { return FLine; }
+    /// The settings' commands and replies, for such a protocol.
+    const ModemEntry& ModemLanguage() const { return FModem.Entry(); }
 
     PortState State() const { return FState; }
     void SetState(PortState state) { FState = state; }
@@ -69,6 +73,10 @@ public:
     /// Takes a ringing call in voice mode.
     bool PickUp();
     void SetVoiceMode();
+    /// A person is on the line. Until it closes, the waits see nothing but key presses.
+    void BeginVoice();
+    /// Plays a sound to that person. False when it is left to the speakerphone.
+    bool Play(const Sound& sound) { return FVoice && FVoice->Play(sound); }
     /// Sends a command line, and waits for "OK".
     bool Command(const QString& command);
     /// Whether the modem has sent anything at all since the mode was set up.
@@ -89,11 +97,13 @@ signals:
 private:
     bool HasComPort() const;
     void Record(bool tracing, bool logging);
+    LineSettings ModeSettings() const;
     void OpenComPort(std::chrono::milliseconds patience);
     void RunModem(const char* step, const Result<>& started);
     void BecomeIdle();
     bool SendComString(QByteArray bytes);
     void TakeInput(QByteArray bytes);
+    void TakeModemEvent(ModemEvent event, int value);
     void NoteOverflowUnless(bool fitted);
 
     const DialerSettings& FSettings;
@@ -102,6 +112,7 @@ private:
     TRecordedLine FLine;
     TModem FModem{FLine};
     TModemInput FInput;
+    std::optional<TVoiceStream> FVoice;
 
     PortState FState = ps_Idle;
     PortMode FMode = PortMode::Voice;

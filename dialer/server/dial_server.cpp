@@ -1,12 +1,17 @@
 #include "dialer/server/dial_server.h"
 
 #include "common/dialout/dialer_automation.h"
+#include "dialer/calls/fax_call.h"
+#include "dialer/calls/voice_menu.h"
 #include "dialer/server/dialer_object.h"
+#include "kits/speech/speechkit.h"
 #include "kits/utility/telvo_utl.h"
 #include "platform/core/date_text.h"
 #include "platform/core/file_names.h"
 #include "platform/core/files.h"
 #include "platform/core/number_text.h"
+
+#include <QCoreApplication>
 
 namespace telvo::dialer {
 namespace {
@@ -16,6 +21,15 @@ struct Library {
     const char* version;
 };
 constexpr Library Libraries[] = {{"Sirenkit", "1.0.0.22"}, {"Speechkit", "1.0.0.5"}, {"TelvoUtl", "1.0.0.17"}};
+
+QString VersionOf(const QString& path)
+{
+    try {
+        return GetAppVersion(path);
+    } catch (const Exception&) {
+        return "***";
+    }
+}
 
 } // namespace
 
@@ -27,6 +41,8 @@ QString FaxFolder()
 TDialServer::TDialServer(TSerialLine& line, IOperator& theOperator)
     : FOperator(theOperator), FEngine(line, FSettings, FLog, theOperator)
 {
+    FEngine.InstallCall(dt_Fax, std::make_unique<TFaxCall>(FEngine.Context(), FaxFolder()));
+    FEngine.InstallVoiceMenu(std::make_unique<TVoiceMenu>(FEngine.Context(), [this] { return FEngine.GlobalWavDir(); }));
     QObject::connect(&FEngine.Que(), &TQue::Finished, &FClients, [this](int id, AlarmStatus status) {
         FClients.PostClientStatus(id, status);
         FEngine.AddDeleteOldAlarmsTask();
@@ -52,6 +68,7 @@ void TDialServer::Start()
         DialerClassName, [this] { return DispatchTo(std::make_unique<TTelvoDialer>(FEngine, FClients, FLog)); });
     FAutomation->Listen().OrThrow();
     FEngine.Port().Build();
+    AdjWavVolume(FSettings.wavVolume, false);
     FEngine.SetRunning(true);
 }
 
@@ -59,11 +76,29 @@ void TDialServer::Close()
 {
     FAutomation.reset();
     FEngine.Shutdown();
-    if (!WriteDialerSettings(FSettings))
-        FOperator.Alert("Error: Writting .INI file");
+    SaveSettings();
     if (FLog.IsFileOpen())
         FLog.LogMessage("Log closed " + DateTimeText(Clock::WallTime()));
     FLog.CloseFile();
+}
+
+bool TDialServer::ApplyPortParams(TPortParams params)
+{
+    FEngine.SetRunning(false);
+    if (FEngine.IsRunning() || FEngine.IsShuttingDown())
+        return false;
+    FSettings.port = std::move(params);
+    if (!FEngine.Port().Build())
+        return false;
+    SaveSettings();
+    FEngine.SetRunning(true);
+    return true;
+}
+
+void TDialServer::SaveSettings()
+{
+    if (!WriteDialerSettings(FSettings))
+        FOperator.Alert("Error: Writting .INI file");
 }
 
 void TDialServer::SetLogFile(bool on, const QString& path)
@@ -75,13 +110,14 @@ void TDialServer::SetLogFile(bool on, const QString& path)
         FLog.LogMessage(opened.Message());
 }
 
+QString TDialServer::ProgramVersion()
+{
+    return VersionOf(QCoreApplication::applicationFilePath());
+}
+
 QString TDialServer::LibraryVersion(const QString& library) const
 {
-    try {
-        return GetAppVersion(JoinPath(FSettings.libPath, library + ".dll"));
-    } catch (const Exception&) {
-        return "***";
-    }
+    return VersionOf(JoinPath(FSettings.libPath, library + ".dll"));
 }
 
 void TDialServer::LogLibraryVersions()

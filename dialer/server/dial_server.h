@@ -25,9 +25,14 @@ public:
     /// After `TAlarms::BeginShutdown`, once no tick is running: drops the clients, hangs up and saves the settings.
     void Close();
 
+    /// Stops the engine, gives the port these settings, saves them and starts it again. False when a call is in
+    /// progress, which changes nothing, or when the COM port does not open, which leaves the engine stopped. Pumps.
+    bool ApplyPortParams(TPortParams params);
+
     /// Opens the log file anew, or closes it.
     void SetLogFile(bool on, const QString& path);
-    /// "***" when the library's file cannot be read.
+    // These give "***" when the file cannot be read.
+    static QString ProgramVersion();
     QString LibraryVersion(const QString& library) const;
 
     DialerSettings& Settings() { return FSettings; }
@@ -36,6 +41,7 @@ public:
     TClientList& Clients() { return FClients; }
 
 private:
+    void SaveSettings();
     void LogLibraryVersions();
 
     IOperator& FOperator;

@@ -42,6 +42,9 @@ TfrmMain::TfrmMain()
 
 TfrmMain::~TfrmMain()
 {
+    // They refer to the server, which goes before the window's children do.
+    delete FSetups;
+    delete FAbout;
     TApplication::SetExceptionHandler(
         [](const UnhandledException& exception) { ShowError(nullptr, exception.Text()); });
 }
@@ -71,6 +74,9 @@ void TfrmMain::CreateStatusViews()
 void TfrmMain::CreateMenus()
 {
     QMenu* file = menuBar()->addMenu("&File");
+    file->addAction("&Setup", this, &TfrmMain::ShowSetup);
+    file->addAction("S&tatus", this, [this] { ShowAbout(TFrmAbout::StatusPage); });
+    file->addSeparator();
     const auto addSwitch = [&](const QString& caption, bool& setting, const std::function<void()>& apply) {
         QAction* item = file->addAction(caption, this, [&setting, apply] {
             setting = !setting;
@@ -90,7 +96,23 @@ void TfrmMain::CreateMenus()
     file->addAction("E&xit", this, &QWidget::close);
 
     QMenu* help = menuBar()->addMenu("&Help");
+    help->addAction("A&bout", this, [this] { ShowAbout(TFrmAbout::VersionPage); });
     help->addAction("Help", this, [] { OpenHelp(HelpFile); });
+}
+
+void TfrmMain::ShowSetup()
+{
+    // One that is hidden has been closed, and only waits to be freed.
+    if (!FSetups || FSetups->isHidden())
+        FSetups = new TfrmSetups(FServer, this);
+    BringToFront(*FSetups);
+}
+
+void TfrmMain::ShowAbout(const QString& page)
+{
+    if (!FAbout || FAbout->isHidden())
+        FAbout = new TFrmAbout(FServer, *this);
+    FAbout->ShowPage(page);
 }
 
 int TfrmMain::Run()
@@ -147,6 +169,10 @@ void TfrmMain::BeginClosing()
 {
     FState = State::Closing;
     FServer.Engine().BeginShutdown();
+    for (QWidget* window : std::initializer_list<QWidget*>{FSetups, FAbout}) {
+        if (window)
+            window->close();
+    }
     TApplication::exit();
 }
 

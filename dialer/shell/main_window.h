@@ -2,10 +2,13 @@
 
 #include "dialer/base/operator.h"
 #include "dialer/server/dial_server.h"
+#include "dialer/windows/about_window.h"
+#include "dialer/windows/setup_dialog.h"
 #include "platform/messages/message_window.h"
 #include "platform/serial/device_line.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 namespace telvo {
 class TStatusList;
@@ -39,6 +42,8 @@ private:
 
     void CreateStatusViews();
     void CreateMenus();
+    void ShowSetup();
+    void ShowAbout(const QString& page);
     void TakeMessage(const Message& message);
     void CloseIfUnused();
     bool MayClose();
@@ -50,6 +55,8 @@ private:
     TDeviceLine FLine;
     TDialServer FServer{FLine, *this};
     TMessageWindow FMessages;
+    QPointer<TfrmSetups> FSetups;
+    QPointer<TFrmAbout> FAbout;
 };
 
 } // namespace telvo::dialer

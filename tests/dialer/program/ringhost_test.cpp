@@ -1,8 +1,7 @@
 #include "common/dialout/dialer_automation.h"
-#include "platform/core/ini_file.h"
-#include "platform/messages/message_window.h"
 #include "tests/dialer/fixtures/sample_alarms.h"
 #include "tests/dialer/program/paging_terminal.h"
+#include "tests/dialer/program/ringhost_fixture.h"
 #include "tests/gui/program.h"
 #include "tests/rig/dialup/dialup_rig.h"
 #include "tests/rig/modem/simulated_modem.h"
@@ -15,58 +14,10 @@
 namespace telvo::dialer {
 namespace {
 
-using namespace std::chrono_literals;
 using test::EventCodesOf;
 using test::Inform;
 using test::WaitFor;
 using testing::ElementsAre;
-
-/// The real program, worked through its client as the manager does.
-class Ringhost : public testing::Test {
-protected:
-    Ringhost()
-    {
-        test::InstallRinghost();
-        Set("Log", "1", "Dialer");
-        Set("ModemTimeout", "4");
-    }
-
-    static void Set(const QString& key, const QString& value, const QString& section = "DialPort1")
-    {
-        UpdateIni(SettingsPath(), [&](TIniDocument& ini) { ini.WriteString(section, key, value); }).OrThrow();
-    }
-    static bool Logs(const QByteArray& text)
-    {
-        return WaitFor([&] { return test::ReadFile("Ringhost.Log").contains(text); });
-    }
-
-    void Connect()
-    {
-        dialer = CoTelvoDialer().Value();
-        statusMessage = dialer->IniClientWinMsg(window.Handle());
-        ASSERT_TRUE(dialer->IniUnit(test::SampleUnit, {}, test::SampleUnitFolder()));
-    }
-    int Add(const Destination& to, const AlarmDetails& alarm = test::SampleAlarm())
-    {
-        return dialer->AddAlarm(alarm, EncodeDestinations({to}));
-    }
-    /// Waits for the status message, and gives the alarm's events.
-    std::vector<int> CallOut(const Destination& to, const AlarmDetails& alarm = test::SampleAlarm())
-    {
-        const int id = Add(to, alarm);
-        EXPECT_TRUE(WaitFor([&] { return ended.contains(id); }, 90s));
-        EXPECT_EQ(ended[id], as_SelfAcked);
-        return EventCodesOf(id);
-    }
-
-    MessageNumber statusMessage = 0;
-    std::map<MessageParam, MessageParam> ended;
-    TMessageWindow window{[this](const Message& message) {
-        if (message.number == statusMessage)
-            ended[message.wParam] = message.lParam;
-    }};
-    std::unique_ptr<ITelvoDialer> dialer;
-};
 
 TEST_F(Ringhost, StartsForItsFirstClientAndEndsWithTheLast)
 {

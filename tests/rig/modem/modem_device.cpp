@@ -17,6 +17,9 @@ constexpr auto RingCadence = 200ms;
 constexpr auto EscapeGuard = 1s;
 constexpr auto DtrPoll = 4ms;
 
+constexpr int FaxClass = 1;
+constexpr int VoiceClass = 8;
+
 const QString Ok = "OK";
 const QString Refused = "ERROR";
 const QString NoCarrier = "NO CARRIER";
@@ -75,7 +78,7 @@ QString TModemDevice::Control(const QStringList& words)
     WatchDtr();
     const QString verb = words.value(0);
     if (verb == "state")
-        return QStringList{"on hook", "calling", "online", "online command"}.at(static_cast<int>(FState));
+        return QStringList{"on hook", "calling", "online", "online command"}.value(static_cast<int>(FState), "in a call");
     if (verb == "baud")
         return QString::number(FTerminal.Settings().baudRate);
     if (verb == "book") {
@@ -93,7 +96,7 @@ QString TModemDevice::Control(const QStringList& words)
             GoOnHook(NoCarrier);
     } else if (verb == "mute") {
         FMute = words.value(1) == "1";
-    } else {
+    } else if (!ControlVoiceAndFax(words)) {
         return "refused";
     }
     return "ok";
@@ -104,8 +107,15 @@ void TModemDevice::ReadTerminal()
     const QByteArray bytes = FTerminal.ReadAvailable();
     if (FState == State::Online)
         TakeData(bytes);
+    else if (FState == State::Fax)
+        TakeFaxData(bytes);
     else if (!FMute)
-        std::ranges::for_each(WithoutParity(bytes), [this](char byte) { TakeCommandByte(byte); });
+        std::ranges::for_each(bytes, [this](char byte) {
+            if (FState == State::Playing || FState == State::Holding)
+                TakeSoundByte(byte);
+            else
+                TakeCommandByte(static_cast<char>(byte & 0x7F));
+        });
 }
 
 void TModemDevice::TakeCommandByte(char byte)
@@ -212,9 +222,16 @@ TModemDevice::Reply TModemDevice::RunBasic(const QString& name, int value)
 
 TModemDevice::Reply TModemDevice::RunExtended(const QString& name, const QString& argument)
 {
-    static const QMap<QString, QRegularExpression> known = {
-        {"FCLASS", QRegularExpression("^=0$")}, {"MS", QRegularExpression(R"(^=V(21|22B?|32B?|34|90)(,\d+)*$)")}};
-    return known.contains(name) && known[name].match(argument).hasMatch() ? Ok : Refused;
+    static const QRegularExpression modulation(R"(^=V(21|22B?|32B?|34|90)(,\d+)*$)");
+    if (name.startsWith('V') && FProfile.serviceClass == VoiceClass)
+        return RunVoice(name + argument);
+    if (name == "FCLASS" && QStringList{"=0", "=1", "=8"}.contains(argument))
+        FProfile.serviceClass = argument.sliced(1).toInt();
+    else if (name + argument == "FTM=?" && FProfile.serviceClass == FaxClass)
+        Say("24,48,72,96");
+    else if (name != "MS" || !modulation.match(argument).hasMatch())
+        return Refused;
+    return Ok;
 }
 
 TModemDevice::Reply TModemDevice::Dial(const QString& dialString)
@@ -258,6 +275,12 @@ void TModemDevice::GoOffHook(const QString& farEnd)
 
 void TModemDevice::EndCalling()
 {
+    if (FFarEndPath == "fax machine" && FProfile.serviceClass == FaxClass)
+        return BeginFax();
+    if (FFarEndPath == "person" && FProfile.serviceClass == VoiceClass) {
+        FState = State::Voice;
+        return Say(Ok);
+    }
     if (!OpenFarEnd())
         return GoOnHook(NoCarrier);
     FState = State::Online;
@@ -299,6 +322,7 @@ void TModemDevice::GoOnHook(const Reply& reply)
         SetRaw(FFarEnd, B0);
     }
     FFarEnd.Reset();
+    FFax.reset();
     FTerminal.SetSignal(&LineSignals::dcd, false);
     Say(reply);
 }

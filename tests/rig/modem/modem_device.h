@@ -2,6 +2,7 @@
 
 #include "platform/core/file_descriptor.h"
 #include "tests/rig/line/pseudo_terminal.h"
+#include "tests/rig/modem/soft_fax.h"
 
 #include <QFile>
 #include <QMap>
@@ -14,7 +15,6 @@
 namespace telvo::rig {
 
 /// The inside of the program `simulated_modem`: hook, command state and telephone line. Tests use `TSimulatedModem`.
-/// Another service class (voice, fax) adds its commands to `RunExtended`, and a `State` for each way of passing data.
 class TModemDevice {
 public:
     TModemDevice(int comNumber, const QString& logPath);
@@ -24,7 +24,8 @@ public:
     QString Control(const QStringList& words);
 
 private:
-    enum class State { Command, Calling, Online, OnlineCommand };
+    /// `Voice` takes commands while a person is on the line, and `Holding` puts off the end of a sound.
+    enum class State { Command, Calling, Online, OnlineCommand, Voice, Playing, Holding, Fax };
     /// The result code of a command; empty when that comes later.
     using Reply = QString;
 
@@ -32,6 +33,9 @@ private:
         bool echo = true;
         bool quiet = false;
         bool hangsUpOnDtr = true;
+        int serviceClass = 0;
+        bool speakerphone = false;
+        bool hasSampleFormat = false;
         /// S0 is the ring to answer at, S7 the seconds to wait for a carrier.
         QMap<int, int> registers{{0, 0}, {7, 50}};
     };
@@ -48,6 +52,14 @@ private:
     Reply Dial(const QString& dialString);
     Reply Answer();
     void Ring();
+
+    bool ControlVoiceAndFax(const QStringList& words);
+    Reply RunVoice(const QString& command);
+    Reply BeginSound();
+    void TakeSoundByte(char byte);
+    void EndSound();
+    void BeginFax();
+    void TakeFaxData(const QByteArray& bytes);
 
     void GoOffHook(const QString& farEnd);
     void EndCalling();
@@ -77,6 +89,16 @@ private:
     QString FFarEndPath;
     TFileDescriptor FFarEnd;
     std::unique_ptr<QSocketNotifier> FFarEndInput;
+
+    bool FCanStream = true;
+    bool FShielded = false;
+    QByteArray FSound;
+    int FSoundCount = 0;
+    int FHeldSound = 0;
+    /// By the number of the sound during which they are pressed.
+    QMap<int, QByteArray> FKeys;
+    TSoftFax::Setup FFaxSetup;
+    std::unique_ptr<TSoftFax> FFax;
 
     QTimer FDtrTimer;
     QTimer FCallTimer;

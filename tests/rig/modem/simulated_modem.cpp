@@ -39,6 +39,34 @@ void TSimulatedModem::SetMute(bool mute)
     Ask({"mute", mute ? "1" : "0"});
 }
 
+void TSimulatedModem::PressKeysDuring(int sound, const QString& keys)
+{
+    Ask({"keys", QString::number(sound), keys});
+}
+
+void TSimulatedModem::HoldSound(int sound)
+{
+    Ask({"hold", QString::number(sound)});
+}
+
+void TSimulatedModem::RefuseStreaming()
+{
+    Ask({"no streaming"});
+}
+
+QByteArrayList TSimulatedModem::Sounds() const
+{
+    QByteArrayList sounds;
+    for (const QString& sound : Logged("samples "))
+        sounds += QByteArray::fromBase64(sound.toLatin1());
+    return sounds;
+}
+
+void TSimulatedModem::LimitFaxRates(int machine, int line)
+{
+    Ask({"fax rates", QString::number(machine), QString::number(line)});
+}
+
 bool TSimulatedModem::IsOffHook()
 {
     return Ask({"state"}) != "on hook";

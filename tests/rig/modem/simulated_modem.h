@@ -15,6 +15,9 @@ class TSimulatedModem {
 public:
     /// As a scripted outcome: the call rings until it is given up, as does any number that is not in the phone book.
     static constexpr auto NoAnswer = "NO ANSWER";
+    /// Far ends for a modem in voice mode and in fax class 1.
+    static constexpr auto Person = "person";
+    static constexpr auto FaxMachine = "fax machine";
 
     explicit TSimulatedModem(int comNumber = 1);
 
@@ -29,6 +32,22 @@ public:
     void DropCarrier();
     /// A mute modem is as good as switched off.
     void SetMute(bool mute);
+
+    // The sounds that the program streams are counted from 1, through all calls.
+    /// The person presses these keys in one burst as that sound begins.
+    void PressKeysDuring(int sound, const QString& keys);
+    /// That sound does not end until another, or 0, is named.
+    void HoldSound(int sound);
+    void RefuseStreaming();
+    /// Unsigned 8-bit samples, 8000 to the second.
+    QByteArrayList Sounds() const;
+
+    /// The highest speed that the fax machine offers, and the highest that the line carries.
+    void LimitFaxRates(int machine, int line);
+    /// The fax machine's report of each call: "OK, 1 page, 9600 bit/s, 0 bad rows".
+    QStringList FaxReports() const { return Logged("fax "); }
+    /// The TIFF file of the last fax.
+    QString FaxFile() const { return FLogPath + ".tif"; }
 
     bool IsOffHook();
     bool IsConnected();
