@@ -184,8 +184,9 @@ TClass1Modem::Reply TClass1Modem::ReadReply(Timeout timeout)
         const QByteArray text = std::exchange(line, {}).trimmed();
         if (text.isEmpty() || text.toUpper().startsWith("AT"))
             continue;
-        const Reply reply = text == "NO ANSWER" || text == "+FCERROR" ? ModemEvent::NoCarrier
-                                                                      : RecogniseReply(FEntry, QString::fromLatin1(text));
+        const Reply reply = text == "NO ANSWER" || text == "+FCERROR"
+                                ? ModemEvent::NoCarrier
+                                : RecogniseReply(FEntry, QString::fromLatin1(text));
         if (reply && reply != ModemEvent::Ring) {
             FBusy = reply == ModemEvent::Connect;
             return reply;

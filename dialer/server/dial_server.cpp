@@ -42,7 +42,8 @@ TDialServer::TDialServer(TSerialLine& line, IOperator& theOperator)
     : FOperator(theOperator), FEngine(line, FSettings, FLog, theOperator)
 {
     FEngine.InstallCall(dt_Fax, std::make_unique<TFaxCall>(FEngine.Context(), FaxFolder()));
-    FEngine.InstallVoiceMenu(std::make_unique<TVoiceMenu>(FEngine.Context(), [this] { return FEngine.GlobalWavDir(); }));
+    FEngine.InstallVoiceMenu(
+        std::make_unique<TVoiceMenu>(FEngine.Context(), [this] { return FEngine.GlobalWavDir(); }));
     QObject::connect(&FEngine.Que(), &TQue::Finished, &FClients, [this](int id, AlarmStatus status) {
         FClients.PostClientStatus(id, status);
         FEngine.AddDeleteOldAlarmsTask();

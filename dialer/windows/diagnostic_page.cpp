@@ -30,7 +30,7 @@ TFieldList::TFieldList(const QStringList& captions, int columns)
 
 void TFieldList::Show(const QStringList& values)
 {
-    for (qsizetype index = 0; QLabel* value : FValues)
+    for (qsizetype index = 0; QLabel * value : FValues)
         value->setText(values.value(index++));
 }
 

@@ -68,7 +68,8 @@ public:
         : TFieldPage({"State", "Type", "Timer", "Seconds"},
                      [&engine]() -> QStringList {
                          return {PortStatusToStr(engine.Port().State()), PortTypeText(engine.Port().Params()),
-                                 engine.IsRunning() ? "Running" : "Not Running", QString::number(engine.TotalSeconds())};
+                                 engine.IsRunning() ? "Running" : "Not Running",
+                                 QString::number(engine.TotalSeconds())};
                      }),
           FEngine(engine)
     {
@@ -162,8 +163,12 @@ TDiagnosticPage* CreateVersionPage(TDialServer& server)
 {
     // The modem and fax components are the program's own, and have its version.
     const QString own = server.ProgramVersion();
-    const QStringList versions = {own, server.LibraryVersion("Sirenkit"), server.LibraryVersion("Speechkit"),
-                                  server.LibraryVersion("TelvoUtl"), own, "Release"};
+    const QStringList versions = {own,
+                                  server.LibraryVersion("Sirenkit"),
+                                  server.LibraryVersion("Speechkit"),
+                                  server.LibraryVersion("TelvoUtl"),
+                                  own,
+                                  "Release"};
     return new TFieldPage({"Ringhost", "Sirenkit", "Speechkit", "TelvoUtil", "AsyncPro", "Compile type"},
                           [versions] { return versions; });
 }

@@ -105,7 +105,8 @@ QGroupBox* TfrmSetups::CreateParameters()
 
     cboBaud = CreateList("cboBaud", {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"},
                          QString::number(FPort.comBaud));
-    connect(cboBaud, &QComboBox::currentTextChanged, this, [this](const QString& text) { FPort.comBaud = text.toInt(); });
+    connect(cboBaud, &QComboBox::currentTextChanged, this,
+            [this](const QString& text) { FPort.comBaud = text.toInt(); });
     FParameters->addRow("Baud", cboBaud);
 
     auto* types = new QHBoxLayout;

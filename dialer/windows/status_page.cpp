@@ -16,7 +16,8 @@ namespace {
 
 enum Column { UnitName, AlarmName, Status, AlarmId, Ack, Cancel, Delete, Qued, Delivered };
 
-const QStringList Headers = {"UnitName", "AlarmName", "Status", "AlarmId", "Ack", "Cancel", "Delete", "Qued", "Delivered"};
+const QStringList Headers = {"UnitName", "AlarmName", "Status", "AlarmId",  "Ack",
+                             "Cancel",   "Delete",    "Qued",   "Delivered"};
 /// A column grows beyond this when its texts need it.
 constexpr int Widths[] = {90, 87, 64, 46, 28, 37, 39, 78, 78};
 const std::map<int, AlarmFlags> FlagColumns = {{Ack, AckFlag}, {Cancel, CancelFlag}, {Delete, DeleteFlag}};
@@ -42,6 +43,7 @@ TStatusPage::TStatusPage(TAlarms& engine) : FEngine(engine), grdStatus(Named<QTa
 {
     grdStatus->setColumnCount(static_cast<int>(Headers.size()));
     grdStatus->setHorizontalHeaderLabels(Headers);
+    grdStatus->horizontalHeader()->setStretchLastSection(true);
     grdStatus->verticalHeader()->hide();
     grdStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdStatus->setSelectionMode(QAbstractItemView::NoSelection);

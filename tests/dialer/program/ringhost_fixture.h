@@ -79,8 +79,9 @@ protected:
     /// Its clock runs `speed` times as fast as the modem's.
     test::TControl Start(double speed)
     {
-        program.emplace("Ringhost", QStringList(),
-                        test::ProcessOptions{.environment = test::FakeTimeEnvironment(DateTime(2024, 3, 5, 12, 0, 0), speed)});
+        program.emplace(
+            "Ringhost", QStringList(),
+            test::ProcessOptions{.environment = test::FakeTimeEnvironment(DateTime(2024, 3, 5, 12, 0, 0), speed)});
         (*program)["frmMain"]["lblPortStatus"].WaitForText("P1: Idle");
         Connect();
         return (*program)["frmMain"];

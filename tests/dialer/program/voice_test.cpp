@@ -95,7 +95,8 @@ TEST_F(VoiceCall, SpeaksTheAlarmAndTakesItsCode)
     EXPECT_THAT(EventsAtEnd(id, as_Acked), ElementsAre(14, 18, 25, 12));
     EXPECT_EQ(modem.Dialled(), QStringList{"1,2"});
     ExpectHeard({"HELLOTHISIS", "4", "2", "ALARM CHANNEL 5", "*", "IS TWO HIGH", "OCCURED 9.5 ft",
-                 "ENTER ACKNOWLEDGEMENTCODE", "ALARM ID NUMBER", "#0001", "ALARM ACKNOWLEDGED BY", "1", "2", "GOODBYE"});
+                 "ENTER ACKNOWLEDGEMENTCODE", "ALARM ID NUMBER", "#0001", "ALARM ACKNOWLEDGED BY", "1", "2",
+                 "GOODBYE"});
     const QByteArray message = modem.Sounds().value(4);
     EXPECT_EQ(DecodeTouchTones(message), "147");
     EXPECT_TRUE(message.contains('\x10'));
@@ -146,7 +147,8 @@ TEST_F(VoiceCall, InformsAsOftenAsAskedAndFallsBackToTheSpeakerphone)
     alarm.voiceReps = 2;
     Start(2.5);
     EXPECT_THAT(CallOut(test::Inform(dt_Voice, PersonNumber), alarm), ElementsAre(15, 18, 24, 25, 9));
-    ExpectHeard({"HELLOTHISIS", "IS TWO HIGH", "OCCURED 9.5 ft", "HELLOTHISIS", "IS TWO HIGH", "OCCURED 9.5 ft", "GOODBYE"});
+    ExpectHeard(
+        {"HELLOTHISIS", "IS TWO HIGH", "OCCURED 9.5 ft", "HELLOTHISIS", "IS TWO HIGH", "OCCURED 9.5 ft", "GOODBYE"});
 
     // The refusals must not pass for a missing dial tone.
     modem.RefuseStreaming();

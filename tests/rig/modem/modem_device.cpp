@@ -78,7 +78,8 @@ QString TModemDevice::Control(const QStringList& words)
     WatchDtr();
     const QString verb = words.value(0);
     if (verb == "state")
-        return QStringList{"on hook", "calling", "online", "online command"}.value(static_cast<int>(FState), "in a call");
+        return QStringList{"on hook", "calling", "online", "online command"}.value(static_cast<int>(FState),
+                                                                                   "in a call");
     if (verb == "baud")
         return QString::number(FTerminal.Settings().baudRate);
     if (verb == "book") {
