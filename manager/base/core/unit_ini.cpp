@@ -3,6 +3,7 @@
 #include "manager/base/core/status_log.h"
 #include "platform/core/file_names.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/text.h"
 
 namespace telvo::manager {
 
@@ -70,6 +71,16 @@ QPoint LoadFormPosition(const QString& unitDir, const QString& section, QPoint c
         return value < 0 || value > limit ? 0 : value;
     };
     return {read("Left", current.x(), screen.width()), read("Top", current.y(), screen.height())};
+}
+
+QStringList ReadCVariableNames(const QString& unitDir)
+{
+    if (!IsUnitDir(unitDir))
+        return {};
+    QStringList names = FromWindows1252(ReadFile(JoinPath(unitDir, "cvar.dat")).ValueOr({})).remove('\r').split('\n');
+    if (names.last().isEmpty())
+        names.removeLast();
+    return names;
 }
 
 } // namespace telvo::manager

@@ -5,7 +5,7 @@
 
 #include <QPoint>
 #include <QSize>
-#include <QString>
+#include <QStringList>
 
 namespace telvo::manager {
 
@@ -24,5 +24,8 @@ void WriteUnitIniBool(const QString& unitDir, const QString& section, const QStr
 void SaveFormPosition(const QString& unitDir, const QString& section, QPoint position);
 /// `current` stands in for what is not stored. A coordinate that is off the screen becomes 0.
 QPoint LoadFormPosition(const QString& unitDir, const QString& section, QPoint current, QSize screen);
+
+/// The lines of "cvar.dat" in a unit's directory, which name its C variables. None when it cannot be read.
+QStringList ReadCVariableNames(const QString& unitDir);
 
 } // namespace telvo::manager

@@ -8,7 +8,8 @@ namespace telvo::manager {
 QString PromptOpenFile(const QString& currentFile, const QString& title, const QString& filter,
                        const QString& defaultExtension)
 {
-    FileChoice choice{.title = title, .defaultExtension = defaultExtension, .fileName = currentFile};
+    FileChoice choice{
+        .title = title, .defaultExtension = defaultExtension, .fileName = currentFile, .mustExist = false};
     if (!filter.isEmpty())
         choice.filter = filter;
     return ChooseFileToOpen(nullptr, choice).value_or(currentFile);

@@ -1,5 +1,6 @@
 #include "manager/screens/points/list_picker.h"
 
+#include "manager/base/core/unit_ini.h"
 #include "manager/base/windows/controls.h"
 #include "manager/screens/frame/fields.h"
 #include "manager/screens/points/point_lists.h"

@@ -1,10 +1,5 @@
 #include "manager/screens/points/point_lists.h"
 
-#include "manager/base/core/unit_ini.h"
-#include "platform/core/file_names.h"
-#include "platform/core/files.h"
-#include "platform/core/text.h"
-
 #include <QComboBox>
 #include <QListWidgetItem>
 
@@ -41,16 +36,6 @@ QListWidgetItem* NewPointItem(const TTelvoMap& map, const TUAF& point)
 const TUAF* PointOfItem(const TTelvoMap& map, const QListWidgetItem* item)
 {
     return item ? &map.UafList().at(item->data(Qt::UserRole).toInt()) : nullptr;
-}
-
-QStringList ReadCVariableNames(const QString& unitDir)
-{
-    if (!IsUnitDir(unitDir))
-        return {};
-    QStringList names = FromWindows1252(ReadFile(JoinPath(unitDir, "cvar.dat")).ValueOr({})).remove('\r').split('\n');
-    if (names.last().isEmpty())
-        names.removeLast();
-    return names;
 }
 
 } // namespace telvo::manager

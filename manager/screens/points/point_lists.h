@@ -4,8 +4,6 @@
 
 #include "manager/link/registers/register_map.h"
 
-#include <QStringList>
-
 #include <vector>
 
 class QComboBox;
@@ -22,8 +20,5 @@ std::vector<const TUAF*> PointsOfSource(const TTelvoMap& map, const QComboBox& c
 QListWidgetItem* NewPointItem(const TTelvoMap& map, const TUAF& point);
 /// Null for null.
 const TUAF* PointOfItem(const TTelvoMap& map, const QListWidgetItem* item);
-
-/// The lines of "cvar.dat" in a unit's directory, which name its C variables. None when it cannot be read.
-QStringList ReadCVariableNames(const QString& unitDir);
 
 } // namespace telvo::manager

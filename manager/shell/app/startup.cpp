@@ -55,9 +55,9 @@ constexpr Topic Topics[] = {
 
     {WireOptions, "Options Form", "Error: 'Creating Options Form: %1.'"},
 
-    {nullptr, "Internet Control Module"},
+    {WireDelivery, "Internet Control Module"},
 
-    {nullptr, "VeDaz Module"},
+    {WireEmailCalls, "VeDaz Module"},
 
     {WireInactivity},
 };

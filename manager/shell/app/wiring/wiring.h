@@ -10,6 +10,8 @@ void WireAlarms(TManager& manager);
 void WireCTools(TManager& manager);
 void WireCommSetup(TManager& manager);
 void WireDialout(TManager& manager);
+void WireDelivery(TManager& manager);
+void WireEmailCalls(TManager& manager);
 void WireInactivity(TManager& manager);
 void WireIncomingCalls(TManager& manager);
 void WireLadderUpload(TManager& manager);

@@ -95,6 +95,19 @@ void TSimulatedUnit::Send(const QByteArray& bytes)
     Ask("send " + bytes.toHex());
 }
 
+void TSimulatedUnit::PrepareMailCall(const MailCall& call)
+{
+    const auto word = [](const QByteArray& bytes) -> QString { return bytes.isEmpty() ? "-" : bytes.toHex(); };
+    QString command = QString("mail-call %1 %2 %3 %4 %5")
+                          .arg(word(call.login), word(call.password))
+                          .arg(call.wrongAnswer)
+                          .arg(call.badChecksums)
+                          .arg(call.withoutEot);
+    for (const MailCall::Mail& mail : call.mails)
+        command += ' ' + word(mail.header) + ' ' + word(mail.body);
+    Ask(command);
+}
+
 void TSimulatedUnit::UseRadio(const Radio& radio)
 {
     Ask(QString("radio %1 %2").arg(radio.ctsDelay.count()).arg(radio.echo));

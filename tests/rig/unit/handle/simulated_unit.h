@@ -3,6 +3,7 @@
 #include "tests/rig/unit/handle/unit_handle.h"
 #include "tests/rig/unit/model/fault.h"
 #include "tests/rig/unit/model/frame.h"
+#include "tests/rig/unit/model/mail_call.h"
 
 #include <chrono>
 #include <vector>
@@ -61,6 +62,8 @@ public:
     void SetBaudRate(int baudRate);
     /// Bytes that nobody asked for.
     void Send(const QByteArray& bytes);
+    /// Speaks as an e-mail caller from the next login prompt on, and no Modbus until its mails are handed over.
+    void PrepareMailCall(const MailCall& call);
 
     // These need `withSignals`.
     /// From now on CTS follows RTS, replies wait until RTS falls, and DCD is on while they travel.

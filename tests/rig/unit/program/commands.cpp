@@ -162,6 +162,14 @@ void UseRadio(Call& call)
     call.station.wire.UseRadio(ctsDelay, call.Flag());
 }
 
+void PrepareMailCall(Call& call)
+{
+    MailCall plan{{}, call.Bytes(), call.Bytes(), call.Flag(), call.Number(), call.Flag()};
+    while (!call.words.isEmpty())
+        plan.mails.push_back({call.Bytes(), call.Bytes()});
+    call.station.mailCaller.emplace(plan);
+}
+
 void TellStartTime(Call& call)
 {
     call.answer = QByteArray::number(qint64{call.station.StartTime().time_since_epoch().count()});
@@ -215,6 +223,7 @@ const std::map<QByteArray, void (*)(Call&)> Commands = {
     {"silent",         [](Call& c) { c.station.silent = c.Flag(); }},
     {"baud",           [](Call& c) { c.station.wire.SetBaudRate(c.Number()); }},
     {"send",           [](Call& c) { c.station.wire.Send(c.Bytes(), std::chrono::steady_clock::now()); }},
+    {"mail-call",      PrepareMailCall},
     {"radio",          UseRadio},
     {"channel-busy",   [](Call& c) { c.station.wire.SetChannelBusy(c.Flag()); }},
     {"rts-rises",      [](Call& c) { c.answer = QByteArray::number(c.station.wire.Terminal().RtsRises()); }},

@@ -57,6 +57,8 @@ QByteArray SpoiltReply(TUnitModel& unit, const Frame& request, const Fault& faul
 
 void TStation::Receive(Instant now)
 {
+    if (mailCaller && !mailCaller->IsDone())
+        return wire.Send(mailCaller->Hear(wire.Receive()), now);
     FInput += wire.Receive();
     FLastInput = now;
     ++FBurst;

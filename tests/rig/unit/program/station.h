@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/rig/unit/model/fault.h"
+#include "tests/rig/unit/model/mail_call.h"
 #include "tests/rig/unit/model/unit.h"
 #include "tests/rig/unit/program/wire.h"
 
@@ -31,6 +32,8 @@ public:
     std::deque<TUnitModel> units;
     /// The oldest go when it grows very long.
     std::deque<Frame> frames;
+    /// Has the line, in place of the units, until its call is done.
+    std::optional<TMailCaller> mailCaller;
     bool silent = false;
     /// Also prints each frame to standard error.
     bool tracing = false;

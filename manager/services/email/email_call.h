@@ -1,0 +1,67 @@
+#pragma once
+
+#include "manager/services/email/callers.h"
+#include "platform/core/clock.h"
+#include "platform/serial/serial_line.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QSocketNotifier>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace telvo::manager {
+
+/// As it came over the line, with CR at the end of its lines.
+struct RelayedMail {
+    QString callerKind;
+    QString header;
+    QString body;
+};
+
+/// The conversation with one caller, on a connected line that nobody else reads. Every step pumps messages, and ends
+/// early once `isAborted` holds.
+class TEmailCall {
+public:
+    using MailHandler = std::function<void(const RelayedMail&)>;
+
+    /// `prefix` begins its log lines.
+    TEmailCall(TSerialLine& line, QString prefix, std::function<bool()> isAborted);
+
+    /// False for a caller that is no e-mail caller.
+    bool Logon();
+    bool Challenge();
+    /// Hands over each mail once the next begins or the caller says that it is done. Returns their count.
+    int ReceiveMessages(const MailHandler& take);
+
+private:
+    const CallerKind* PromptForLogon(const std::vector<CallerKind>& kinds);
+    /// The index of the first of these texts to arrive.
+    std::optional<qsizetype> WaitForAny(const QByteArrayList& texts, std::chrono::milliseconds timeout);
+    void PassOn(const RelayedMail& mail, const MailHandler& take) const;
+    bool ReceiveBlock(char start, QString& target);
+    /// False when the block does not end.
+    bool ReadBlockText(QByteArray& text, qint64& checksum);
+    /// Up to the first character that is none, which is used up.
+    QByteArray ReadDigits();
+
+    std::optional<char> ReadChar();
+    std::optional<char> NextByte(Instant deadline);
+    void TakeInput();
+    void Send(const QByteArray& bytes);
+    void SendAck();
+    void SendNak();
+    void Log(int level, const QString& text) const;
+
+    TSerialLine& FLine;
+    const QString FPrefix;
+    const std::function<bool()> FIsAborted;
+    QSocketNotifier FNotifier;
+    QByteArray FInput;
+    qsizetype FReceived = 0;
+    QString FCallerKind;
+};
+
+} // namespace telvo::manager
