@@ -21,8 +21,6 @@ constexpr const char* FontStyleNames[] = {"fsBold", "fsItalic", "fsUnderline", "
 constexpr const char* PitchNames[] = {"fpDefault", "fpVariable", "fpFixed"};
 constexpr NamedNumber CharsetNames[] = {
     {"ANSI_CHARSET", 0}, {"DEFAULT_CHARSET", 1}, {"SYMBOL_CHARSET", 2}, {"OEM_CHARSET", 255}};
-constexpr const char* BrushStyleNames[] = {"bsSolid",     "bsClear",     "bsHorizontal", "bsVertical",
-                                           "bsFDiagonal", "bsBDiagonal", "bsCross",      "bsDiagCross"};
 constexpr Qt::BrushStyle BrushStyles[] = {Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
                                           Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
 constexpr const char* PenStyleNames[] = {"psSolid",      "psDash",  "psDot",        "psDashDot",

@@ -34,6 +34,9 @@ public:
     QFont ToQFont() const;
 };
 
+inline constexpr const char* BrushStyleNames[] = {"bsSolid",     "bsClear",     "bsHorizontal", "bsVertical",
+                                           "bsFDiagonal", "bsBDiagonal", "bsCross",      "bsDiagCross"};
+
 class TBrush : public TPersistent {
     TELVO_PUBLISHED
 

@@ -72,6 +72,18 @@ public:
         });
     }
 
+    /// The same for a field of a structure that the class holds.
+    template <typename Group, typename Member>
+    static Property Field(const QString& name, Group group, Member field)
+    {
+        return Access(
+            name, [group, field](const C& object) { return object.*group.*field; },
+            [group, field](C& object, const auto& value) {
+                object.*group.*field = value;
+                object.Changed();
+            });
+    }
+
     /// A sub-object, whose own properties are reached as "Name.Property".
     template <typename Getter>
     static Property Part(const QString& name, Getter getter)

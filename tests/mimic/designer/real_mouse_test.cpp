@@ -55,18 +55,18 @@ TEST_F(RealMouse, AScreenIsDrawnSavedReopenedAndRun)
     Drop("TPanel", {101, 41});
     Drag({285, 81}, {400, 280});
     ASSERT_TRUE(LiesAt(screen["Panel1"], {100, 40, 300, 240}));
-    Drop("TDataPointShape", {120, 60});
-    const test::TControl shape = screen["Panel1"]["DataPointShape1"];
-    const QSize size = shape.Property("size").toSize();
+    Drop("TContainerTank", {120, 60});
+    const test::TControl tank = screen["Panel1"]["ContainerTank1"];
+    const QSize size = tank.Property("size").toSize();
     Drag({130, 70}, {151, 78});
-    ASSERT_TRUE(LiesAt(shape, {QPoint(40, 28), size}));
+    ASSERT_TRUE(LiesAt(tank, {QPoint(40, 28), size}));
     inspector["oi"].ClickItem("Datapoint");
     inspector["edtValue"].SetText("v,1,0\n");
     ASSERT_TRUE(WaitFor([&] { return ShownValue(inspector, "Datapoint") == "V,1,0"; }));
 
     display.Activate("Design");
     display.Xdotool({"key", "ctrl+c", "ctrl+v"});
-    const test::TControl copy = screen["Panel1"]["DataPointShape2"];
+    const test::TControl copy = screen["Panel1"]["ContainerTank2"];
     ASSERT_TRUE(LiesAt(copy, {QPoint(48, 36), size}));
     Drag({160, 90}, {280, 82});
     ASSERT_TRUE(LiesAt(copy, {QPoint(168, 28), size}));
@@ -84,7 +84,7 @@ TEST_F(RealMouse, AScreenIsDrawnSavedReopenedAndRun)
     main.Menu({"File", "Designing"});
     screen.WaitForText("Plant - (Run) ");
     const QImage empty = copy.Picture();
-    server.Store(2, "V,1,0", -60);
+    server.Store(2, "V,1,0", 60);
     EXPECT_TRUE(WaitFor([&] { return copy.Picture() != empty; }));
     EXPECT_EQ(program.Messages(), QStringList());
 }

@@ -91,8 +91,8 @@ void ForEachProperty(TPersistent& object, const QString& prefix,
 TEST(ScreenFile, EveryRegisteredClassSurvivesWithOtherValues)
 {
     const TRecordingHost host;
-    // These would overrule the values that are to be tried.
-    const QStringList leftAlone{"Name", "ParentColor", "ParentFont", "Align", "MaxWidth", "MaxHeight"};
+    // These would overrule the values that are to be tried, or are meant not to come back.
+    const QStringList leftAlone{"Name", "ParentColor", "ParentFont", "Align", "MaxWidth", "MaxHeight", "Play", "Position"};
     for (const TClass* type : RegisteredClasses()) {
         SCOPED_TRACE(type->Name().toStdString());
         TfrmRTForm saved;

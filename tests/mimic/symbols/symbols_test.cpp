@@ -1,0 +1,173 @@
+#include "datalib/telvo_lib.h"
+#include "mimic/live/live_engine.h"
+#include "mimic/symbols/electrical.h"
+#include "mimic/symbols/levels.h"
+#include "tests/gui/control.h"
+#include "tests/mimic/symbols/symbol_fixture.h"
+#include "tests/rig/data_server/data_server.h"
+#include "tests/support/test_clock.h"
+#include "tests/support/wait.h"
+
+#include <QPainter>
+#include <QTest>
+
+namespace telvo::mimic {
+namespace {
+
+using namespace std::chrono_literals;
+using Symbols = SymbolScreen;
+
+TEST_F(Symbols, LevelsFillTheirShareOfRows)
+{
+    const struct {
+        const char* type;
+        double min, max, value;
+        int rows;
+    } cases[] = {
+        {"TGaugeLevel", 0, 100, 25, 31},       {"TGaugeLevel", 0, 100, NAN, 0},    {"TGaugeLevel", 100, 100, 100, 0},
+        {"TContainerVessel", 0, 100, 50, 46},  {"TContainerVessel", 0, 100, 1e30, 93}, {"TContainerTank", 0, 100, 50, 16},
+        {"TContainerBoiler", 100, 100, 100, 77}, {"TContainerKettle", -10, 10, 0, 28}, {"TValveMeter", 0, 10, 5, 8},
+        {"TValveMeter", 0, 10, 12, 16},        {"TValveMeter", 0, 10, -1, 0},      {"TContainerPipe", 0, 100, 0, 0},
+        {"TContainerPipe", 0, 100, 0.01, 5},
+    };
+    for (const auto& [type, min, max, value, rows] : cases) {
+        TControl& symbol = Add(type, {{"MinValue", min}});
+        if (max > min)
+            symbol.Set("MaxValue", max);
+        Feed(symbol, value);
+        EXPECT_EQ(RowsOf(symbol, symbol.Width() / 2, clYellow), rows) << type << " at " << value;
+    }
+    EXPECT_EQ(Beeps, 0);
+}
+
+TEST_F(Symbols, NumbersRoundHalfToEvenAndStayInRange)
+{
+    auto& vessel = screen.Add<TContainerVessel>();
+    auto& bar = screen.Add<TProgressBar2>();
+    const std::tuple<double, const char*, int> cases[] = {
+        {0, "Min", 0}, {37.5, " 38%", 38}, {62.5, " 62%", 62}, {1e30, "Max", 100}, {NAN, "Min", 0}};
+    for (const auto& [value, text, position] : cases) {
+        Feed(vessel, value);
+        Feed(bar, value);
+        EXPECT_EQ(vessel.PercentText(), text);
+        EXPECT_EQ(bar.Position(), position);
+    }
+}
+
+TEST_F(Symbols, SizesFollowTheirRulesAndSurviveAFile)
+{
+    const struct {
+        const char* type;
+        Settings settings;
+        QSize wanted, size;
+    } cases[] = {
+        {"TRotatingPump", {}, {40, 30}, {40, 40}},
+        {"TValveValve", {}, {20, 60}, {60, 60}},
+        {"TGaugeLevel", {{"FillDirection", 0}}, {}, {124, 62}},
+        {"TAGauge3", {}, {80, 60}, {96, 96}},
+        {"TLGauge3", {}, {100, 40}, {192, 48}},
+        {"TLGauge3", {}, {300, 50}, {300, 75}},
+        {"TLGauge3", {{"DisplayOrientation", 1}}, {50, 100}, {50, 200}},
+    };
+    for (const auto& [type, settings, wanted, size] : cases) {
+        TControl& control = Add(type, settings);
+        if (wanted.isValid())
+            control.SetSize(wanted.width(), wanted.height());
+        EXPECT_EQ(control.Bounds().size(), size) << type;
+        EXPECT_EQ(static_cast<TControl&>(Reloaded(control)).Bounds().size(), size) << type;
+    }
+}
+
+TEST_F(Symbols, ARangeBelowZeroSurvivesAFileAndACrossedOneIsRefused)
+{
+    const std::tuple<const char*, const char*, const char*, Value, Value> cases[] = {
+        {"TContainerTank", "MinValue", "MaxValue", -40.0, -5.0}, {"TValveMeter", "MinValue", "MaxValue", -40.0, -5.0},
+        {"TAGauge3", "MinNeedle", "MaxNeedle", -40, -5}, {"TLGauge3", "MinPosition", "MaxPosition", -40, -5},
+        {"TStrip3", "MinY", "MaxY", -40, -5}};
+    for (const auto& [type, minName, maxName, min, max] : cases) {
+        TControl& control = Add(type, {{maxName, max}, {minName, min}, {maxName, max}});
+        EXPECT_EQ(std::exchange(Beeps, 0), 1) << type;
+        const TComponent& twin = Reloaded(control);
+        EXPECT_EQ(twin.Get(minName), min) << type;
+        EXPECT_EQ(twin.Get(maxName), max) << type;
+    }
+}
+
+TEST_F(Symbols, SpokesTurnOnlyWhileOn)
+{
+    TestClock clock;
+    TControl& blower = Add("TRotatingBlower", {{"Width", 54}});
+    const auto yellowAt = [&](int x, int y) { return PictureOf(blower).pixelColor(x, y) == Qt::yellow; };
+    clock.Advance(1s);
+    test::PumpFor(100ms);
+    Feed(blower, 1);
+    EXPECT_TRUE(yellowAt(27, 4));
+    clock.Advance(1s);
+    EXPECT_TRUE(test::WaitFor([&] { return yellowAt(50, 27); }));
+    Feed(blower, 0);
+    EXPECT_EQ(PictureOf(blower).pixelColor(45, 27), Qt::red);
+}
+
+TEST_F(Symbols, AContactSwitchesOnlyABitOfAConnectedUnit)
+{
+    TestClock clock;
+    rig::TDataServer server{1};
+    server.HangUpUnusedUnits();
+    TLiveEngine engine;
+    const TMessageWindow window([&](const Message& message) {
+        if (message.number == GetUnitStatusID())
+            engine.UnitStatusChanged(int(message.wParam), TUnitStatus(message.lParam));
+    });
+    ServerConnected = InitializeDLL(window.Handle());
+    TTelvo& unit = AddUnit(screen, "North", 1);
+    auto& bit = AddPoint<TElectricalContact>(screen, &unit, "B,1,2");
+    auto& output = AddPoint<TElectricalContact>(screen, &unit, "O,0,1");
+    const auto click = [&](TControl& contact) {
+        clock.SetSpeed(20);
+        QTest::mouseClick(&contact.Widget(), Qt::LeftButton);
+        clock.SetSpeed(0);
+    };
+    click(bit);
+    ASSERT_TRUE(engine.Start(screen, "Plant"));
+    click(output);
+    click(bit);
+    EXPECT_FALSE(bit.State());
+    Feed(bit, 1);
+    bit.Set("ForceStyle", int(TForceStyle::fsMomentary));
+    click(bit);
+    EXPECT_EQ(server.Requests().filter("force"),
+              QStringList({"force 1 B,1,2 1", "force 1 B,1,2 0", "force 1 B,1,2 1", "force 1 B,1,2 0"}));
+    engine.Stop();
+}
+
+/// Also makes the sheet in the documentation.
+TEST_F(Symbols, EverySymbolLooksDifferentOffAndOn)
+{
+    constexpr int Columns = 7;
+    constexpr QSize Cell(160, 160);
+    QImage sheet(Columns * Cell.width(), 3 * Cell.height(), QImage::Format_RGB32);
+    sheet.fill(ToQColor(clSilver));
+    QPainter painter(&sheet);
+    int index = 0;
+    for (const TClass* type : RegisteredClasses()) {
+        if (!type->InheritsFrom(TSymbol::StaticClass()))
+            continue;
+        TControl& symbol = Add(type->Name());
+        symbol.SetSize(type->InheritsFrom(TStateSymbol::StaticClass()) ? 70 : 62, symbol.Height() == 26 ? 70 : symbol.Height());
+        const QRect cell(QPoint(index % Columns * Cell.width(), index / Columns * Cell.height()), Cell);
+        const auto picture = [&] { return screen.Widget().grab(symbol.Bounds()).toImage(); };
+        const QImage off = picture();
+        Feed(symbol, 70);
+        EXPECT_NE(picture(), off) << type->Name().toStdString();
+        painter.drawText(cell, Qt::AlignHCenter, type->Name());
+        painter.drawImage(cell.topLeft() + QPoint(6, 24), off);
+        painter.drawImage(cell.topLeft() + QPoint(82, 24), picture());
+        screen.Remove(symbol);
+        ++index;
+    }
+    EXPECT_EQ(index, 19);
+    test::SaveScreenshot(sheet, "mimic-symbols");
+}
+
+} // namespace
+} // namespace telvo::mimic
