@@ -1,5 +1,5 @@
-#include "bench/support/benchmark.h"
 #include "mimic/instruments/strip_chart.h"
+#include "bench/support/benchmark.h"
 #include "mimic/screen/screen_form.h"
 #include "tests/support/test_clock.h"
 

@@ -35,7 +35,7 @@ public:
 };
 
 inline constexpr const char* BrushStyleNames[] = {"bsSolid",     "bsClear",     "bsHorizontal", "bsVertical",
-                                           "bsFDiagonal", "bsBDiagonal", "bsCross",      "bsDiagCross"};
+                                                  "bsFDiagonal", "bsBDiagonal", "bsCross",      "bsDiagCross"};
 
 class TBrush : public TPersistent {
     TELVO_PUBLISHED

@@ -18,7 +18,8 @@ Duration SpanOf(double days)
 {
     constexpr double Shortest = 1.0 / (24 * 60 * 60);
     constexpr double Longest = 3650;
-    const std::chrono::duration<double, std::chrono::days::period> span(days > Shortest ? std::min(days, Longest) : Shortest);
+    const std::chrono::duration<double, std::chrono::days::period> span(days > Shortest ? std::min(days, Longest)
+                                                                                        : Shortest);
     return std::chrono::duration_cast<Duration>(span);
 }
 
@@ -62,7 +63,8 @@ void TChart::Draw(QPainter& painter, const QRect& area, double days) const
     const QFontMetrics metrics = painter.fontMetrics();
     int labelWidth = 0;
     for (int division = 0; division <= ValueDivisions; ++division)
-        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(ScaleLabel(FSettings.range, double(division) / ValueDivisions)));
+        labelWidth = std::max(
+            labelWidth, metrics.horizontalAdvance(ScaleLabel(FSettings.range, double(division) / ValueDivisions)));
     const int margin = metrics.height() + Gap;
     const QRect track = area.adjusted(labelWidth + 2 * Gap, margin, -2 * Gap, -margin);
     const Window window{FPausedAt.value_or(Clock::Now()), SpanOf(days)};
@@ -104,14 +106,16 @@ void TChart::DrawScales(QPainter& painter, const QRect& area, const QRect& track
     for (int division = 0; division <= ValueDivisions; ++division) {
         const int y = track.bottom() - (track.height() - 1) * division / ValueDivisions;
         drawGridLine({track.left(), y, track.right(), y});
-        DrawLabel(painter, area, QPointF((area.left() + track.left()) / 2.0, y), ScaleLabel(FSettings.range, double(division) / ValueDivisions));
+        DrawLabel(painter, area, QPointF((area.left() + track.left()) / 2.0, y),
+                  ScaleLabel(FSettings.range, double(division) / ValueDivisions));
     }
     const QString format = window.span > 24h ? "M/d HH:mm" : "HH:mm:ss";
     const int divisions = std::max(1, track.width() / (2 * metrics.horizontalAdvance("00:00:00") + 1));
     const DateTime end = Clock::WallTime() - Clock::Since(window.end);
     for (int division = 0; division <= divisions; ++division) {
         const int x = track.right() - (track.width() - 1) * division / divisions;
-        const DateTime time = end - std::chrono::duration_cast<std::chrono::milliseconds>(window.span / divisions * division);
+        const DateTime time =
+            end - std::chrono::duration_cast<std::chrono::milliseconds>(window.span / divisions * division);
         drawGridLine({x, track.top(), x, track.bottom()});
         DrawLabel(painter, area, QPointF(x, area.bottom()), time.ToQDateTime().toString(format));
     }

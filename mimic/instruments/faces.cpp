@@ -52,7 +52,8 @@ QPolygonF NeedleShape(TNeedleStyle style)
     case TNeedleStyle::nsArrow:
         break;
     }
-    return QList<QPointF>{{0, -0.85}, {0.09, -0.62}, {0.025, -0.62}, {0.025, 0}, {-0.025, 0}, {-0.025, -0.62}, {-0.09, -0.62}};
+    return QList<QPointF>{{0, -0.85},  {0.09, -0.62},   {0.025, -0.62}, {0.025, 0},
+                          {-0.025, 0}, {-0.025, -0.62}, {-0.09, -0.62}};
 }
 
 /// Around `band`, which lies along x with the minimum at its left.
@@ -116,7 +117,8 @@ void DrawLabel(QPainter& painter, const QRectF& area, QPointF middle, const QStr
 
 void DrawCaption(QPainter& painter, const QRectF& area, const Caption& caption)
 {
-    DrawLabel(painter, area, area.topLeft() + QPointF(caption.x * area.width(), caption.y * area.height()), caption.text);
+    DrawLabel(painter, area, area.topLeft() + QPointF(caption.x * area.width(), caption.y * area.height()),
+              caption.text);
 }
 
 QString ScaleLabel(const ValueRange& range, double fraction)
@@ -132,14 +134,17 @@ void DrawDial(QPainter& painter, const QRectF& area, const GaugeSettings& gauge,
     const double radius = std::min(area.width(), area.height()) / 2;
     const double sweep = look.stopAngle - look.startAngle + (look.stopAngle > look.startAngle ? 0 : 360);
     const auto turnedTo = [&](double fraction) {
-        return QTransform::fromTranslate(centre.x(), centre.y()).rotate(look.startAngle + fraction * sweep).scale(radius, radius);
+        return QTransform::fromTranslate(centre.x(), centre.y())
+            .rotate(look.startAngle + fraction * sweep)
+            .scale(radius, radius);
     };
     const QPen ink = painter.pen();
     painter.fillRect(area, ToQColor(gauge.backColor));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(ToQColor(look.annularColor), radius * 0.08, Qt::SolidLine, Qt::FlatCap));
     const QPointF corner(Rim * radius, Rim * radius);
-    painter.drawArc(QRectF(centre - corner, centre + corner), qRound((90 - look.startAngle) * StepsPerDegree), qRound(-sweep * StepsPerDegree));
+    painter.drawArc(QRectF(centre - corner, centre + corner), qRound((90 - look.startAngle) * StepsPerDegree),
+                    qRound(-sweep * StepsPerDegree));
 
     painter.setPen(ink);
     LimitFont(painter, radius / 5);
@@ -159,13 +164,15 @@ void DrawDial(QPainter& painter, const QRectF& area, const GaugeSettings& gauge,
     painter.drawEllipse(centre, radius * 0.1, radius * 0.1);
 }
 
-void DrawLinearGauge(QPainter& painter, const QRectF& area, const GaugeSettings& gauge, const LinearLook& look, double value)
+void DrawLinearGauge(QPainter& painter, const QRectF& area, const GaugeSettings& gauge, const LinearLook& look,
+                     double value)
 {
     const bool vertical = look.orientation == TDisplayOrientation::doVertical;
     const double length = vertical ? area.height() : area.width();
     const double breadth = vertical ? area.width() : area.height();
     // Lying, it leaves room for the captions above the band; standing, for the numbers beside it.
-    const QRectF band(length * ScaleStart, breadth * (vertical ? 0.12 : 0.34), length * (ScaleStop - ScaleStart), breadth * 0.22);
+    const QRectF band(length * ScaleStart, breadth * (vertical ? 0.12 : 0.34), length * (ScaleStop - ScaleStart),
+                      breadth * 0.22);
     const auto along = [&](double fraction) { return band.left() + fraction * band.width(); };
     const QTransform placement = Placement(area, look);
     painter.fillRect(area, ToQColor(gauge.backColor));
@@ -178,13 +185,16 @@ void DrawLinearGauge(QPainter& painter, const QRectF& area, const GaugeSettings&
         DrawCaption(painter, area, caption);
     ForEachTick(gauge.divisions, [&](double fraction, bool numbered) {
         const double x = along(fraction);
-        painter.drawLine(placement.map(QLineF(x, band.bottom(), x, band.bottom() + breadth * (numbered ? 0.14 : 0.07))));
+        painter.drawLine(
+            placement.map(QLineF(x, band.bottom(), x, band.bottom() + breadth * (numbered ? 0.14 : 0.07))));
         if (numbered)
-            DrawLabel(painter, area, placement.map(QPointF(x, breadth * (vertical ? 0.74 : 0.86))), ScaleLabel(gauge.range, fraction));
+            DrawLabel(painter, area, placement.map(QPointF(x, breadth * (vertical ? 0.74 : 0.86))),
+                      ScaleLabel(gauge.range, fraction));
     });
 
     const double width = std::max(look.pointerWidth * length, 1.0);
-    const QRectF pointer(along(gauge.range.Fraction(value)) - width / 2, band.top() - breadth * 0.04, width, band.height() + breadth * 0.08);
+    const QRectF pointer(along(gauge.range.Fraction(value)) - width / 2, band.top() - breadth * 0.04, width,
+                         band.height() + breadth * 0.08);
     painter.fillPath(placement.map(PointerShape(look.pointerStyle, pointer)), ToQColor(look.pointerColor));
 }
 

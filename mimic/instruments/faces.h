@@ -67,6 +67,7 @@ struct LinearLook {
     TColor pointerColor = clBlack;
 };
 
-void DrawLinearGauge(QPainter& painter, const QRectF& area, const GaugeSettings& gauge, const LinearLook& look, double value);
+void DrawLinearGauge(QPainter& painter, const QRectF& area, const GaugeSettings& gauge, const LinearLook& look,
+                     double value);
 
 } // namespace telvo::mimic

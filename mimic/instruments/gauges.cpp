@@ -25,15 +25,15 @@ constexpr int LengthPerBreadth = 4;
 const TClass& TGauge::StaticClass()
 {
     using P = Published<TGauge>;
-    static const TClass type = P::Class("TGauge", &TCustomActiveX::StaticClass(), {
-        P::Part("UAF", &TGauge::UAF),
-        P::Field("DisplayValue", &TGauge::FDisplayValue),
-        P::Field("TicAuto", &TGauge::FTicAuto).Default(true),
-        P::Field("TicAutoCount", &TGauge::FTicAutoCount).Default(5),
-    });
+    static const TClass type = P::Class("TGauge", &TCustomActiveX::StaticClass(),
+                                        {
+                                            P::Part("UAF", &TGauge::UAF),
+                                            P::Field("DisplayValue", &TGauge::FDisplayValue),
+                                            P::Field("TicAuto", &TGauge::FTicAuto).Default(true),
+                                            P::Field("TicAutoCount", &TGauge::FTicAutoCount).Default(5),
+                                        });
     return type;
 }
-
 
 void TGauge::UpdateRTData(const TLiveValueRec& record)
 {
@@ -72,22 +72,25 @@ void TGauge::PaintFace(QPainter& painter, const QRect& area) const
 const TClass& TAGauge3::StaticClass()
 {
     using P = Published<TAGauge3>;
-    static const TClass type = P::Class("TAGauge3", &TGauge::StaticClass(), {
-        RangeMaximum<int>("MaxNeedle", &TAGauge3::FRange).Default(100),
-        RangeMinimum<int>("MinNeedle", &TAGauge3::FRange).Default(0),
-        P::Field("NeedlePosition", &TAGauge3::FPosition),
-        P::Field("NeedleColor", &TAGauge3::FLook, &DialLook::needleColor),
-        P::Field("HubColor", &TAGauge3::FLook, &DialLook::hubColor),
-        P::Field("AnnularColor", &TAGauge3::FLook, &DialLook::annularColor),
-        P::Field("NeedleStyle", &TAGauge3::FLook, &DialLook::needleStyle).Names(NeedleStyleNames).Default(TNeedleStyle::nsArrow),
-        Within(-1, 1, P::Field("DataValueX", &TAGauge3::FDataValueX)),
-        Within(-1, 1, P::Field("DataValueY", &TAGauge3::FDataValueY)),
-        Within(0, 360, P::Field("ScaleStartAngle", &TAGauge3::FLook, &DialLook::startAngle)),
-        Within(0, 360, P::Field("ScaleStopAngle", &TAGauge3::FLook, &DialLook::stopAngle)),
-    });
+    static const TClass type =
+        P::Class("TAGauge3", &TGauge::StaticClass(),
+                 {
+                     RangeMaximum<int>("MaxNeedle", &TAGauge3::FRange).Default(100),
+                     RangeMinimum<int>("MinNeedle", &TAGauge3::FRange).Default(0),
+                     P::Field("NeedlePosition", &TAGauge3::FPosition),
+                     P::Field("NeedleColor", &TAGauge3::FLook, &DialLook::needleColor),
+                     P::Field("HubColor", &TAGauge3::FLook, &DialLook::hubColor),
+                     P::Field("AnnularColor", &TAGauge3::FLook, &DialLook::annularColor),
+                     P::Field("NeedleStyle", &TAGauge3::FLook, &DialLook::needleStyle)
+                         .Names(NeedleStyleNames)
+                         .Default(TNeedleStyle::nsArrow),
+                     Within(-1, 1, P::Field("DataValueX", &TAGauge3::FDataValueX)),
+                     Within(-1, 1, P::Field("DataValueY", &TAGauge3::FDataValueY)),
+                     Within(0, 360, P::Field("ScaleStartAngle", &TAGauge3::FLook, &DialLook::startAngle)),
+                     Within(0, 360, P::Field("ScaleStopAngle", &TAGauge3::FLook, &DialLook::stopAngle)),
+                 });
     return type;
 }
-
 
 TAGauge3::TAGauge3() : TGauge({160, 160}, Kind::AGauge, "TAgauge3", {"AGauge3", 0, -1})
 {
@@ -119,22 +122,33 @@ void TAGauge3::PaintPlaceholder(QPainter& painter) const
 const TClass& TLGauge3::StaticClass()
 {
     using P = Published<TLGauge3>;
-    static const TClass type = P::Class("TLGauge3", &TGauge::StaticClass(), {
-        RangeMaximum<int>("MaxPosition", &TLGauge3::FRange).Default(100),
-        RangeMinimum<int>("MinPosition", &TLGauge3::FRange).Default(0),
-        P::Field("PointerPosition", &TLGauge3::FPosition),
-        P::Field("PointerColor", &TLGauge3::FLook, &LinearLook::pointerColor),
-        P::Access("DisplayOrientation", [](const TLGauge3& self) { return self.FLook.orientation; }, &TLGauge3::SetDisplayOrientation).Names(OrientationNames).Default(TDisplayOrientation::doHorizontal),
-        Within(0, 1, P::Field("DataValueX", &TLGauge3::FDataValueX)),
-        Within(0, 1, P::Field("DataValueY", &TLGauge3::FDataValueY)),
-        P::Field("PointerStyle", &TLGauge3::FLook, &LinearLook::pointerStyle).Names(PointerStyleNames).Default(TPointerStyle::psTriangle),
-        Within(0, 1, P::Field("PointerWidth", &TLGauge3::FLook, &LinearLook::pointerWidth)),
-        P::Field("ScaleDirection", &TLGauge3::FLook, &LinearLook::direction).Names(ScaleDirectionNames).Default(TScaleDirection::sdForward),
-        P::Field("Style", &TLGauge3::FLook, &LinearLook::bandStyle).Names(BandStyleNames).Default(TBandStyle::bsRect),
-    });
+    static const TClass type =
+        P::Class("TLGauge3", &TGauge::StaticClass(),
+                 {
+                     RangeMaximum<int>("MaxPosition", &TLGauge3::FRange).Default(100),
+                     RangeMinimum<int>("MinPosition", &TLGauge3::FRange).Default(0),
+                     P::Field("PointerPosition", &TLGauge3::FPosition),
+                     P::Field("PointerColor", &TLGauge3::FLook, &LinearLook::pointerColor),
+                     P::Access(
+                         "DisplayOrientation", [](const TLGauge3& self) { return self.FLook.orientation; },
+                         &TLGauge3::SetDisplayOrientation)
+                         .Names(OrientationNames)
+                         .Default(TDisplayOrientation::doHorizontal),
+                     Within(0, 1, P::Field("DataValueX", &TLGauge3::FDataValueX)),
+                     Within(0, 1, P::Field("DataValueY", &TLGauge3::FDataValueY)),
+                     P::Field("PointerStyle", &TLGauge3::FLook, &LinearLook::pointerStyle)
+                         .Names(PointerStyleNames)
+                         .Default(TPointerStyle::psTriangle),
+                     Within(0, 1, P::Field("PointerWidth", &TLGauge3::FLook, &LinearLook::pointerWidth)),
+                     P::Field("ScaleDirection", &TLGauge3::FLook, &LinearLook::direction)
+                         .Names(ScaleDirectionNames)
+                         .Default(TScaleDirection::sdForward),
+                     P::Field("Style", &TLGauge3::FLook, &LinearLook::bandStyle)
+                         .Names(BandStyleNames)
+                         .Default(TBandStyle::bsRect),
+                 });
     return type;
 }
-
 
 TLGauge3::TLGauge3() : TGauge({240, 60}, Kind::LGauge, "TLGauge3", {"LGauge3", 0.25, 0.05})
 {

@@ -18,12 +18,13 @@ const TClass& TCustomActiveX::StaticClass()
 {
     using Self = TCustomActiveX;
     using P = Published<Self>;
-    static const TClass type = P::Class("TCustomActiveX", &TControl::StaticClass(), {
-        P::Field("Title", &Self::FTitle, &Caption::text),
-        Within(-1, 1, P::Field("TitleX", &Self::FTitle, &Caption::x)),
-        Within(-1, 1, P::Field("TitleY", &Self::FTitle, &Caption::y)),
-        P::Field("BackGndColor", &Self::FBackGndColor).Default(clYellow),
-    });
+    static const TClass type = P::Class("TCustomActiveX", &TControl::StaticClass(),
+                                        {
+                                            P::Field("Title", &Self::FTitle, &Caption::text),
+                                            Within(-1, 1, P::Field("TitleX", &Self::FTitle, &Caption::x)),
+                                            Within(-1, 1, P::Field("TitleY", &Self::FTitle, &Caption::y)),
+                                            P::Field("BackGndColor", &Self::FBackGndColor).Default(clYellow),
+                                        });
     return type;
 }
 
@@ -82,7 +83,8 @@ void TCustomActiveX::AddMenuItem(QMenu& menu, Command command, const QString& te
     QAction* item = menu.addAction(text);
     item->setEnabled(command <= Command::Copy || Offers(command));
     // Queued, so that the menu is out of the way before a dialog waits.
-    connect(item, &QAction::triggered, this, [this, execute] { Guarded(execute); }, Qt::QueuedConnection);
+    connect(
+        item, &QAction::triggered, this, [this, execute] { Guarded(execute); }, Qt::QueuedConnection);
 }
 
 void TCustomActiveX::Print()

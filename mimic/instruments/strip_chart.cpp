@@ -29,7 +29,8 @@ TClass NumberedItems(const QString& className, const QString& stem)
         if constexpr (std::is_base_of_v<TPersistent, Item>)
             properties.push_back(P::Part(name, item));
         else
-            properties.push_back(P::Access(name, item, [index](C& self, const Item& value) { self.Items[index] = value; }));
+            properties.push_back(
+                P::Access(name, item, [index](C& self, const Item& value) { self.Items[index] = value; }));
     }
     return P::Class(className, nullptr, std::move(properties));
 }
@@ -54,7 +55,6 @@ const TClass& TDataNames::StaticClass()
     return type;
 }
 
-
 TDataPoints::TDataPoints(const TComponent& chart)
 {
     for (int index = 0; index < MostCurves; ++index)
@@ -70,33 +70,37 @@ TDataNames::TDataNames()
 const TClass& TStrip3::StaticClass()
 {
     using P = Published<TStrip3>;
-    static const TClass type = P::Class("TStrip3", &TCustomActiveX::StaticClass(), {
-        Within(0, MostCurves, P::Field("NumDataPoints", &TStrip3::FNumDataPoints)),
-        P::Part("DataPoints", &TStrip3::FDataPoints),
-        // Stored before the value, which is that of this point.
- Within(1, MostCurves, P::Field("ThisPoint", &TStrip3::FThisPoint)).Default(1),
-        P::Access("DataPointValue", [](const TStrip3& self) { return self.FValues[self.FThisPoint - 1]; }, &TStrip3::SetDataPointValue),
-        RangeMaximum<int>("MaxY", &TStrip3::FRange).Default(100),
-        RangeMinimum<int>("MinY", &TStrip3::FRange).Default(0),
-        P::Field("TrackColor", &TStrip3::FTrackColor),
-        P::ReadOnly("YMin", [](const TStrip3& self) { return self.Statistics().minimum; }),
-        P::ReadOnly("YMax", [](const TStrip3& self) { return self.Statistics().maximum; }),
-        P::ReadOnly("YAvg", [](const TStrip3& self) { return self.Statistics().average; }),
-        P::Field("XResolution", &TStrip3::FXResolution),
-        P::Part("DataColors", &TStrip3::FDataColors),
-        P::Part("DataNames", &TStrip3::FDataNames),
-        P::Field("DataFill", &TStrip3::FDataFill),
-        P::Field("DataType", &TStrip3::FDataType).Names(DataTypeNames),
-        Within(10, 100'000, P::Field("MaxBufferSIze", &TStrip3::FMaxBufferSize)).Default(100),
-        P::Field("LegendValue", &TStrip3::FLegendValue),
-        P::Field("RefreshRate", &TStrip3::FRefreshRate).Default(1),
-    });
+    static const TClass type =
+        P::Class("TStrip3", &TCustomActiveX::StaticClass(),
+                 {
+                     Within(0, MostCurves, P::Field("NumDataPoints", &TStrip3::FNumDataPoints)),
+                     P::Part("DataPoints", &TStrip3::FDataPoints),
+                     // Stored before the value, which is that of this point.
+                     Within(1, MostCurves, P::Field("ThisPoint", &TStrip3::FThisPoint)).Default(1),
+                     P::Access(
+                         "DataPointValue", [](const TStrip3& self) { return self.FValues[self.FThisPoint - 1]; },
+                         &TStrip3::SetDataPointValue),
+                     RangeMaximum<int>("MaxY", &TStrip3::FRange).Default(100),
+                     RangeMinimum<int>("MinY", &TStrip3::FRange).Default(0),
+                     P::Field("TrackColor", &TStrip3::FTrackColor),
+                     P::ReadOnly("YMin", [](const TStrip3& self) { return self.Statistics().minimum; }),
+                     P::ReadOnly("YMax", [](const TStrip3& self) { return self.Statistics().maximum; }),
+                     P::ReadOnly("YAvg", [](const TStrip3& self) { return self.Statistics().average; }),
+                     P::Field("XResolution", &TStrip3::FXResolution),
+                     P::Part("DataColors", &TStrip3::FDataColors),
+                     P::Part("DataNames", &TStrip3::FDataNames),
+                     P::Field("DataFill", &TStrip3::FDataFill),
+                     P::Field("DataType", &TStrip3::FDataType).Names(DataTypeNames),
+                     Within(10, 100'000, P::Field("MaxBufferSIze", &TStrip3::FMaxBufferSize)).Default(100),
+                     P::Field("LegendValue", &TStrip3::FLegendValue),
+                     P::Field("RefreshRate", &TStrip3::FRefreshRate).Default(1),
+                 });
     return type;
 }
 
-
 TStrip3::TStrip3()
-    : TCustomActiveX({320, 224}, Kind::Strip, "TStrip3", {"TStrip3", 0.5, 0.05}), FRefreshTimer(AddTimer(1s, [this] { Refresh(); }))
+    : TCustomActiveX({320, 224}, Kind::Strip, "TStrip3", {"TStrip3", 0.5, 0.05}),
+      FRefreshTimer(AddTimer(1s, [this] { Refresh(); }))
 {
 }
 
@@ -169,7 +173,8 @@ void TStrip3::Refresh()
 {
     for (int curve = 0; curve < FLegend.size(); ++curve) {
         if (FLegendValue)
-            FLegend[curve] = FDataNames.Items[curve] + "=" + (std::isfinite(FValues[curve]) ? FormatText("%f", FValues[curve]) : "***");
+            FLegend[curve] = FDataNames.Items[curve] + "=" +
+                             (std::isfinite(FValues[curve]) ? FormatText("%f", FValues[curve]) : "***");
         if (FRefreshRate >= 1)
             FChart->AddSample(curve, FValues[curve]);
     }

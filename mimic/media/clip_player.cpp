@@ -2,93 +2,65 @@
 
 #include "platform/core/file_names.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
-#include <QFile>
 #include <QFileInfo>
 #include <QMediaDevices>
-#include <QAudioDevice>
 #include <QMediaPlayer>
 #include <QUrl>
-#include <QVideoFrame>
-#include <QVideoSink>
-#include <QtEndian>
 
 namespace telvo::mimic {
 
-Result<QSize> ReadClipSize(const QString& path)
-{
-    constexpr int WidthOffset = 64;
-    constexpr int HeightOffset = 68;
-    constexpr int HeaderSize = 72;
-    constexpr int LargestSide = 16000;
-    QFile file(ResolvePath(path));
-    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
-        return Error{"Cannot open " + path};
-    const QByteArray header = file.read(HeaderSize).leftJustified(HeaderSize, 0);
-    const QSize size(qFromLittleEndian<qint32>(header.data() + WidthOffset), qFromLittleEndian<qint32>(header.data() + HeightOffset));
-    if (!header.startsWith("RIFF") || header.mid(8, 4) != "AVI " || size.isEmpty() || std::max(size.width(), size.height()) > LargestSide)
-        return Error{path + " is not an AVI clip"};
-    return size;
-}
+using namespace std::chrono_literals;
 
-/// One showing of the clip. What it still has queued goes with it.
-struct TClipPlayer::Pass : QObject {
-    QVideoSink sink;
-    std::optional<QAudioOutput> sound;
-    QMediaPlayer player;
-    bool shown = false;
-    bool ended = false;
-};
-
-TClipPlayer::TClipPlayer(Request request) : FRequest(std::move(request))
+TClipPlayer::TClipPlayer(Request request) : FRequest(std::move(request)), FTimer(0ms, [this] { Step(); })
 {
-    // The default back end reads AVI only with plug-ins that need not be installed.
-    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-    StartPass();
+    FTimer.StartOnce(0ms);
 }
 
 TClipPlayer::~TClipPlayer() = default;
 
-void TClipPlayer::StartPass()
+void TClipPlayer::Step()
 {
-    FPass = std::make_unique<Pass>();
-    Pass* const pass = FPass.get();
-    const auto end = [this, pass](const Result<>& outcome) {
-        if (!std::exchange(pass->ended, true))
-            QMetaObject::invokeMethod(this, [this, outcome] { EndPass(outcome); }, Qt::QueuedConnection);
-    };
-    connect(&pass->sink, &QVideoSink::videoFrameChanged, pass, [this, pass](const QVideoFrame& frame) {
-        if (!frame.isValid())
+    if (!FNextFrame) {
+        const bool over = FRequest.repetitions > 0 && FPassesBegun == FRequest.repetitions;
+        if (const Result<> outcome = over ? Result<>() : StartPass(); over || !outcome) {
+            std::exchange(FRequest.onEnd, nullptr)(outcome);
             return;
-        pass->shown = true;
-        FRequest.onFrame(frame.toImage());
-    }, Qt::QueuedConnection);
-    connect(&pass->player, &QMediaPlayer::mediaStatusChanged, pass, [end](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::EndOfMedia)
-            end({});
-    }, Qt::QueuedConnection);
-    connect(&pass->player, &QMediaPlayer::errorOccurred, pass, [this, end](QMediaPlayer::Error, const QString& text) {
-        end(Error{"Cannot play " + FRequest.path + ": " + text});
-    }, Qt::QueuedConnection);
-
-    pass->player.setVideoSink(&pass->sink);
-    if (FRequest.audio && !QMediaDevices::audioOutputs().isEmpty())
-        pass->player.setAudioOutput(&pass->sound.emplace());
-    pass->player.setSource(QUrl::fromLocalFile(QFileInfo(ResolvePath(FRequest.path)).absoluteFilePath()));
-    if (pass->player.error() == QMediaPlayer::NoError)
-        pass->player.play();
+        }
+    }
+    const ClipFrame shown = *std::exchange(FNextFrame, FDecoder.NextFrame());
+    FRequest.onFrame(shown.picture);
+    const std::chrono::milliseconds due = FNextFrame ? FNextFrame->time : shown.time + FDecoder.FrameDuration();
+    FTimer.StartOnce(std::max(due - Clock::Since(FPassStart), 1ms));
 }
 
-void TClipPlayer::EndPass(const Result<>& outcome)
+Result<> TClipPlayer::StartPass()
 {
-    // A clip without a frame would be repeated as fast as it can be opened.
-    const bool again = outcome && FPass->shown && (FRequest.repetitions == 0 || --FRequest.repetitions > 0);
-    FPass.reset();
-    if (again)
-        StartPass();
-    else
-        std::exchange(FRequest.onEnd, nullptr)(outcome);
+    if (Result<> opened = FDecoder.Open(FRequest.path); !opened)
+        return opened;
+    FNextFrame = FDecoder.NextFrame();
+    if (!FNextFrame)
+        return Error{FRequest.path + " has no frames"};
+    if (FRequest.audio)
+        StartSound();
+    ++FPassesBegun;
+    FPassStart = Clock::Now();
+    return {};
+}
+
+void TClipPlayer::StartSound()
+{
+    // The default back end reads AVI only with plug-ins that need not be installed.
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    if (QMediaDevices::audioOutputs().isEmpty())
+        return;
+    FSound = std::make_unique<QMediaPlayer>();
+    FSound->setAudioOutput(new QAudioOutput(FSound.get()));
+    FSound->setSource(QUrl::fromLocalFile(QFileInfo(ResolvePath(FRequest.path)).absoluteFilePath()));
+    if (FSound->error() == QMediaPlayer::NoError)
+        FSound->play();
 }
 
 } // namespace telvo::mimic

@@ -1,20 +1,16 @@
 #pragma once
 
-#include "platform/core/result.h"
-
-#include <QImage>
-#include <QObject>
+#include "mimic/media/clip_decoder.h"
+#include "platform/core/timer.h"
 
 #include <functional>
-#include <memory>
+
+class QMediaPlayer;
 
 namespace telvo::mimic {
 
-/// The picture size in the header of an AVI file. Fails for any other file.
-Result<QSize> ReadClipSize(const QString& path);
-
-/// Decodes an AVI clip at its own pace, from its creation until its end or its destruction.
-class TClipPlayer : public QObject {
+/// Plays an AVI clip at its own pace, from its creation until its end or its destruction. No frame is left out.
+class TClipPlayer {
 public:
     struct Request {
         QString path;
@@ -27,16 +23,20 @@ public:
     };
 
     explicit TClipPlayer(Request request);
-    ~TClipPlayer() override;
+    ~TClipPlayer();
 
 private:
-    struct Pass;
-
-    void StartPass();
-    void EndPass(const Result<>& outcome);
+    void Step();
+    Result<> StartPass();
+    void StartSound();
 
     Request FRequest;
-    std::unique_ptr<Pass> FPass;
+    TClipDecoder FDecoder;
+    std::optional<ClipFrame> FNextFrame;
+    std::int64_t FPassesBegun = 0;
+    Instant FPassStart;
+    std::unique_ptr<QMediaPlayer> FSound;
+    Timer FTimer;
 };
 
 } // namespace telvo::mimic

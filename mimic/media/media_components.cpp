@@ -19,19 +19,20 @@ constexpr int TitleShare = 8;
 const TClass& TDCAviPlay3::StaticClass()
 {
     using P = Published<TDCAviPlay3>;
-    static const TClass type = P::Class("TDCAviPlay3", &TControl::StaticClass(), {
-        P::Part("UAF", &TDCAviPlay3::UAF),
-        P::Field("Transparent", &TDCAviPlay3::FTransparent),
-        P::Field("Audio", &TDCAviPlay3::FAudio),
-        P::Access("Repetitions", &TDCAviPlay3::FRepetitions, &TDCAviPlay3::SetRepetitions).Default(1),
-        P::Access("FileName", &TDCAviPlay3::FFileName, &TDCAviPlay3::SetFileName),
-        P::Access("Run", &TDCAviPlay3::Run, &TDCAviPlay3::SetRun).Default(false),
-        P::Field("Title", &TDCAviPlay3::FTitle),
-        P::Field("Stretch", &TDCAviPlay3::FStretch).Default(true),
-    });
+    static const TClass type =
+        P::Class("TDCAviPlay3", &TControl::StaticClass(),
+                 {
+                     P::Part("UAF", &TDCAviPlay3::UAF),
+                     P::Field("Transparent", &TDCAviPlay3::FTransparent),
+                     P::Field("Audio", &TDCAviPlay3::FAudio),
+                     P::Access("Repetitions", &TDCAviPlay3::FRepetitions, &TDCAviPlay3::SetRepetitions).Default(1),
+                     P::Access("FileName", &TDCAviPlay3::FFileName, &TDCAviPlay3::SetFileName),
+                     P::Access("Run", &TDCAviPlay3::Run, &TDCAviPlay3::SetRun).Default(false),
+                     P::Field("Title", &TDCAviPlay3::FTitle),
+                     P::Field("Stretch", &TDCAviPlay3::FStretch).Default(true),
+                 });
     return type;
 }
-
 
 TDCAviPlay3::TDCAviPlay3() : TControl({SmallestSide, SmallestSide}, Kind::AviPlay)
 {
@@ -47,10 +48,6 @@ void TDCAviPlay3::SetRun(bool run)
     ShowFrame({});
     if (!run || FFileName.isEmpty())
         return;
-    if (const Result<QSize> clip = ReadClipSize(FFileName); !clip) {
-        Host().WriteLog(clip.Message());
-        return;
-    }
     FPlayer = std::make_unique<TClipPlayer>(TClipPlayer::Request{
         .path = FFileName,
         .repetitions = FRepetitions,
@@ -78,10 +75,10 @@ void TDCAviPlay3::SetFileName(const QString& fileName)
 {
     SetRun(false);
     FFileName = fileName;
-    const Result<QSize> clip = ReadClipSize(fileName);
-    FClipSize = clip ? *clip : QSize();
+    TClipDecoder clip;
+    FClipSize = clip.Open(fileName) ? clip.Size() : QSize();
     // A stored height has room for the title already.
-    if (clip && !IsLoading())
+    if (!FClipSize.isEmpty() && !IsLoading())
         SetSize(Width(), Height() + Height() / TitleShare);
     Changed();
 }
@@ -127,19 +124,21 @@ void TDCAviPlay3::Paint(QPainter& painter)
 const TClass& TWavplayer::StaticClass()
 {
     using P = Published<TWavplayer>;
-    static const TClass type = P::Class("TWavplayer", &TComponent::StaticClass(), {
-        P::Part("UAF", &TWavplayer::UAF),
-        P::Access("Repetitions", &TWavplayer::FRepetitions, &TWavplayer::SetRepetitions).Default(1),
-        P::Access("RepetitionRate", &TWavplayer::FRepetitionRate, &TWavplayer::SetRepetitionRate).Default(5),
-        P::Access("FileName", &TWavplayer::FFileName, &TWavplayer::SetFileName),
-        P::Access("Play", &TWavplayer::FPlay, &TWavplayer::SetPlay).Default(false),
-    });
+    static const TClass type = P::Class(
+        "TWavplayer", &TComponent::StaticClass(),
+        {
+            P::Part("UAF", &TWavplayer::UAF),
+            P::Access("Repetitions", &TWavplayer::FRepetitions, &TWavplayer::SetRepetitions).Default(1),
+            P::Access("RepetitionRate", &TWavplayer::FRepetitionRate, &TWavplayer::SetRepetitionRate).Default(5),
+            P::Access("FileName", &TWavplayer::FFileName, &TWavplayer::SetFileName),
+            P::Access("Play", &TWavplayer::FPlay, &TWavplayer::SetPlay).Default(false),
+        });
     return type;
 }
 
-
 TWavplayer::TWavplayer(PlayerFactory createPlayer)
-    : TComponent(Kind::WavPlayer), FCreatePlayer(std::move(createPlayer)),
+    : TComponent(Kind::WavPlayer),
+      FCreatePlayer(std::move(createPlayer)),
       FRepeatTimer(AddTimer(std::chrono::seconds(FRepetitionRate), [this] { WavPlay(); }))
 {
 }
@@ -175,7 +174,8 @@ void TWavplayer::SetPlay(bool play)
     if (!FPlayer)
         FPlayer = FCreatePlayer();
     if (FPlayer && !Load())
-        Host().WriteLog(FormatText("TWavplayer.SetPlay():\tGetMem(pWav, %d) error", QFileInfo(ResolvePath(FFileName)).size()));
+        Host().WriteLog(
+            FormatText("TWavplayer.SetPlay():\tGetMem(pWav, %d) error", QFileInfo(ResolvePath(FFileName)).size()));
     FPlaysLeft = FRepetitions;
     FRepeatTimer.Start(std::chrono::seconds(FRepetitionRate));
     WavPlay();

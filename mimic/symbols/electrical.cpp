@@ -18,16 +18,18 @@ constexpr int TextMargin = 4;
 const TClass& TElectrical::StaticClass()
 {
     using P = Published<TElectrical>;
-    static const TClass type = P::Class("TElectrical", &TStateSymbol::StaticClass(), {
-        P::Field("BackGndMode", &TElectrical::FBackGndMode).Names(BackGndModeNames).Default(TBackGndMode::bmTransparent),
-        P::Field("Title", &TElectrical::FTitle),
-        P::Field("Statustext", &TElectrical::FStatustext).Default(true),
-        P::Field("StatusOn", &TElectrical::FStatusOn),
-        P::Field("StatusOff", &TElectrical::FStatusOff),
-    });
+    static const TClass type = P::Class("TElectrical", &TStateSymbol::StaticClass(),
+                                        {
+                                            P::Field("BackGndMode", &TElectrical::FBackGndMode)
+                                                .Names(BackGndModeNames)
+                                                .Default(TBackGndMode::bmTransparent),
+                                            P::Field("Title", &TElectrical::FTitle),
+                                            P::Field("Statustext", &TElectrical::FStatustext).Default(true),
+                                            P::Field("StatusOn", &TElectrical::FStatusOn),
+                                            P::Field("StatusOff", &TElectrical::FStatusOff),
+                                        });
     return type;
 }
-
 
 TElectrical::TElectrical(Kind kind, const TClass& type) : TStateSymbol(kind, type)
 {
@@ -47,7 +49,8 @@ void TElectrical::DrawTexts(QPainter& painter, int titleTop, int statusMargin, T
     if (!FStatustext)
         return;
     SetPenColor(painter, statusColor);
-    DrawCentredText(painter, Width(), Height() - painter.fontMetrics().height() - statusMargin, State() ? FStatusOn : FStatusOff);
+    DrawCentredText(painter, Width(), Height() - painter.fontMetrics().height() - statusMargin,
+                    State() ? FStatusOn : FStatusOff);
 }
 
 void TElectricalSwitch::Paint(QPainter& painter)
@@ -69,12 +72,13 @@ void TElectricalSwitch::Paint(QPainter& painter)
 const TClass& TElectricalContact::StaticClass()
 {
     using P = Published<TElectricalContact>;
-    static const TClass type = P::Class("TElectricalContact", &TElectrical::StaticClass(), {
-        P::Field("ForceStyle", &TElectricalContact::FForceStyle).Names(ForceStyleNames),
-    });
+    static const TClass type =
+        P::Class("TElectricalContact", &TElectrical::StaticClass(),
+                 {
+                     P::Field("ForceStyle", &TElectricalContact::FForceStyle).Names(ForceStyleNames),
+                 });
     return type;
 }
-
 
 void TElectricalContact::DrawMovingPart(QPainter& painter, QPoint left, QPoint right) const
 {
@@ -105,10 +109,10 @@ void TElectricalContact::ForceBit(bool on)
 
 const TClass& TElectricalBreaker::StaticClass()
 {
-    static const TClass type = Published<TElectricalBreaker>::Class("TElectricalBreaker", &TElectrical::StaticClass(), {});
+    static const TClass type =
+        Published<TElectricalBreaker>::Class("TElectricalBreaker", &TElectrical::StaticClass(), {});
     return type;
 }
-
 
 void TElectricalBreaker::DrawMovingPart(QPainter& painter, QPoint left, QPoint right) const
 {
@@ -124,7 +128,6 @@ const TClass& TElectricalFuse::StaticClass()
     return type;
 }
 
-
 void TElectricalFuse::DrawMovingPart(QPainter& painter, QPoint left, QPoint right) const
 {
     const QPoint lift(0, (State() ? 1 : 7) * LineUnit());
@@ -137,7 +140,6 @@ const TClass& TElectricalMotor::StaticClass()
     return type;
 }
 
-
 void TElectricalMotor::Paint(QPainter& painter)
 {
     FillBackground(painter);
@@ -148,10 +150,10 @@ void TElectricalMotor::Paint(QPainter& painter)
 
 const TClass& TElectricalStateInd::StaticClass()
 {
-    static const TClass type = Published<TElectricalStateInd>::Class("TElectricalStateInd", &TElectrical::StaticClass(), {});
+    static const TClass type =
+        Published<TElectricalStateInd>::Class("TElectricalStateInd", &TElectrical::StaticClass(), {});
     return type;
 }
-
 
 void TElectricalStateInd::Paint(QPainter& painter)
 {

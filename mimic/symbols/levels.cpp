@@ -14,17 +14,18 @@ constexpr const char* FillDirectionNames[] = {"fdHorz", "fdVert"};
 const TClass& TContainer::StaticClass()
 {
     using P = Published<TContainer>;
-    static const TClass type = P::Class("TContainer", &TSymbol::StaticClass(), {
-        P::Field("BackGndMode", &TContainer::FBackGndMode).Names(BackGndModeNames).Default(TBackGndMode::bmOpaque),
-        RangeMaximum<double, std::greater<>>("MaxValue", &TContainer::FRange),
-        RangeMinimum<double>("MinValue", &TContainer::FRange),
-        P::Field("Value", &TContainer::FValue),
-        P::Field("FillColor", &TContainer::FFillColor).Default(clYellow),
-        P::Field("FillStyle", &TContainer::FFillStyle).Names(BrushStyleNames).Default(TBrush::TStyle::bsSolid),
-    });
+    static const TClass type = P::Class(
+        "TContainer", &TSymbol::StaticClass(),
+        {
+            P::Field("BackGndMode", &TContainer::FBackGndMode).Names(BackGndModeNames).Default(TBackGndMode::bmOpaque),
+            RangeMaximum<double, std::greater<>>("MaxValue", &TContainer::FRange),
+            RangeMinimum<double>("MinValue", &TContainer::FRange),
+            P::Field("Value", &TContainer::FValue),
+            P::Field("FillColor", &TContainer::FFillColor).Default(clYellow),
+            P::Field("FillStyle", &TContainer::FFillStyle).Names(BrushStyleNames).Default(TBrush::TStyle::bsSolid),
+        });
     return type;
 }
-
 
 void TContainer::UpdateRTData(const TLiveValueRec& record)
 {
@@ -66,13 +67,14 @@ QBrush TContainer::Fill() const
 const TClass& TLabelledContainer::StaticClass()
 {
     using P = Published<TLabelledContainer>;
-    static const TClass type = P::Class("TLabelledContainer", &TContainer::StaticClass(), {
-        P::Field("DisplayValue", &TLabelledContainer::FDisplayValue).Default(true),
-        P::Field("DisplayPercent", &TLabelledContainer::FDisplayPercent).Default(true),
-    });
+    static const TClass type =
+        P::Class("TLabelledContainer", &TContainer::StaticClass(),
+                 {
+                     P::Field("DisplayValue", &TLabelledContainer::FDisplayValue).Default(true),
+                     P::Field("DisplayPercent", &TLabelledContainer::FDisplayPercent).Default(true),
+                 });
     return type;
 }
-
 
 int TLabelledContainer::Level(int scale) const
 {
@@ -95,10 +97,10 @@ void TLabelledContainer::DrawTexts(QPainter& painter, int valueTop, int percentT
 
 const TClass& TContainerTank::StaticClass()
 {
-    static const TClass type = Published<TContainerTank>::Class("TContainerTank", &TLabelledContainer::StaticClass(), {});
+    static const TClass type =
+        Published<TContainerTank>::Class("TContainerTank", &TLabelledContainer::StaticClass(), {});
     return type;
 }
-
 
 void TContainerTank::Paint(QPainter& painter)
 {
@@ -116,10 +118,10 @@ void TContainerTank::Paint(QPainter& painter)
 
 const TClass& TContainerVessel::StaticClass()
 {
-    static const TClass type = Published<TContainerVessel>::Class("TContainerVessel", &TLabelledContainer::StaticClass(), {});
+    static const TClass type =
+        Published<TContainerVessel>::Class("TContainerVessel", &TLabelledContainer::StaticClass(), {});
     return type;
 }
-
 
 void TContainerVessel::Paint(QPainter& painter)
 {
@@ -140,15 +142,18 @@ void TContainerVessel::Paint(QPainter& painter)
 const TClass& TGaugeLevel::StaticClass()
 {
     using P = Published<TGaugeLevel>;
-    static const TClass type = P::Class("TGaugeLevel", &TLabelledContainer::StaticClass(), {
-        P::Field("DisplayValue", &TGaugeLevel::FDisplayValue).Default(false),
-        P::Field("DisplayPercent", &TGaugeLevel::FDisplayPercent).Default(false),
-        P::Field("Title", &TGaugeLevel::FTitle),
-        P::Access("FillDirection", &TGaugeLevel::FFillDirection, &TGaugeLevel::SetFillDirection).Names(FillDirectionNames).Default(TFillDirection::fdVert),
-    });
+    static const TClass type =
+        P::Class("TGaugeLevel", &TLabelledContainer::StaticClass(),
+                 {
+                     P::Field("DisplayValue", &TGaugeLevel::FDisplayValue).Default(false),
+                     P::Field("DisplayPercent", &TGaugeLevel::FDisplayPercent).Default(false),
+                     P::Field("Title", &TGaugeLevel::FTitle),
+                     P::Access("FillDirection", &TGaugeLevel::FFillDirection, &TGaugeLevel::SetFillDirection)
+                         .Names(FillDirectionNames)
+                         .Default(TFillDirection::fdVert),
+                 });
     return type;
 }
-
 
 TGaugeLevel::TGaugeLevel() : TLabelledContainer(Kind::GaugeLevel, StaticClass())
 {
@@ -192,12 +197,12 @@ void TGaugeLevel::Paint(QPainter& painter)
 const TClass& TContainerPipe::StaticClass()
 {
     using P = Published<TContainerPipe>;
-    static const TClass type = P::Class("TContainerPipe", &TContainer::StaticClass(), {
-        P::Field("ThreshHold", &TContainerPipe::FThreshHold),
-    });
+    static const TClass type = P::Class("TContainerPipe", &TContainer::StaticClass(),
+                                        {
+                                            P::Field("ThreshHold", &TContainerPipe::FThreshHold),
+                                        });
     return type;
 }
-
 
 void TContainerPipe::Paint(QPainter& painter)
 {
@@ -211,13 +216,13 @@ const TClass& TContainerBoiler::StaticClass()
     return type;
 }
 
-
 void TContainerBoiler::Paint(QPainter& painter)
 {
     const int w = Width();
     const int h = Height();
     DrawBoiler(painter, {w, h});
-    DrawColumn(painter, Box(w / 2 - w / 8, h / 8, w / 2 + w / 8 - 4 * LineUnit(), h - h / 4), Level(h / 2 + h / 8), ToQColor(Color()), Fill());
+    DrawColumn(painter, Box(w / 2 - w / 8, h / 8, w / 2 + w / 8 - 4 * LineUnit(), h - h / 4), Level(h / 2 + h / 8),
+               ToQColor(Color()), Fill());
 }
 
 const TClass& TContainerKettle::StaticClass()
@@ -226,26 +231,27 @@ const TClass& TContainerKettle::StaticClass()
     return type;
 }
 
-
 void TContainerKettle::Paint(QPainter& painter)
 {
     const int w = Width();
     const int h = Height();
     const int scale = h / 2 - h / 16;
     DrawKettle(painter, {w, h});
-    DrawColumn(painter, Box(w / 2 - w / 16, scale, w / 2 + w / 16 - LineUnit(), h - h / 8), Level(scale), ToQColor(Color()), Fill());
+    DrawColumn(painter, Box(w / 2 - w / 16, scale, w / 2 + w / 16 - LineUnit(), h - h / 8), Level(scale),
+               ToQColor(Color()), Fill());
 }
 
 const TClass& TProgressBar2::StaticClass()
 {
     using P = Published<TProgressBar2>;
-    static const TClass type = P::Class("TProgressBar2", &TProgressBar::StaticClass(), {
-        P::Access("Position", &TProgressBar2::Position, &TProgressBar2::SetPosition).NotStored(),
-        P::Part("UAF", &TProgressBar2::UAF),
-    });
+    static const TClass type =
+        P::Class("TProgressBar2", &TProgressBar::StaticClass(),
+                 {
+                     P::Access("Position", &TProgressBar2::Position, &TProgressBar2::SetPosition).NotStored(),
+                     P::Part("UAF", &TProgressBar2::UAF),
+                 });
     return type;
 }
-
 
 void TProgressBar2::UpdateRTData(const TLiveValueRec& record)
 {

@@ -124,7 +124,6 @@ protected:
     void Paint(QPainter& painter) override;
 };
 
-
 /// A progress bar whose position follows a data point.
 class TProgressBar2 : public TProgressBar, public TDataComponent {
     TELVO_PUBLISHED

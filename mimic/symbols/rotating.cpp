@@ -24,7 +24,8 @@ void TRotating::DrawCone(QPainter& painter, int wideEnd, int narrowEnd) const
 {
     const int taper = 12 * LineUnit();
     SetPenColor(painter, Color());
-    painter.drawPolygon(QPolygon({{narrowEnd, taper}, {narrowEnd, Height() - taper}, {wideEnd, Height() - 1}, {wideEnd, 0}}));
+    painter.drawPolygon(
+        QPolygon({{narrowEnd, taper}, {narrowEnd, Height() - taper}, {wideEnd, Height() - 1}, {wideEnd, 0}}));
 }
 
 const TClass& TRotatingBlower::StaticClass()
@@ -35,7 +36,7 @@ const TClass& TRotatingBlower::StaticClass()
 
 void TRotatingBlower::DrawBody(QPainter& painter) const
 {
-DrawCasing(painter, Box(0, 0, Width(), Height()));
+    DrawCasing(painter, Box(0, 0, Width(), Height()));
 }
 
 const TClass& TRotatingPump::StaticClass()
@@ -46,19 +47,20 @@ const TClass& TRotatingPump::StaticClass()
 
 void TRotatingPump::DrawBody(QPainter& painter) const
 {
-DrawCasing(painter, Box(2, 2, Width() - 3, Height() - 3));
-painter.drawPolygon(QPolygon({{2, Height() - 3}, {Width() / 2, Height() / 2}, {Width() - 3, Height() - 3}}));
+    DrawCasing(painter, Box(2, 2, Width() - 3, Height() - 3));
+    painter.drawPolygon(QPolygon({{2, Height() - 3}, {Width() / 2, Height() / 2}, {Width() - 3, Height() - 3}}));
 }
 
 const TClass& TRotatingCompressor::StaticClass()
 {
-    static const TClass type = Published<TRotatingCompressor>::Class("TRotatingCompressor", &TStateSymbol::StaticClass(), {});
+    static const TClass type =
+        Published<TRotatingCompressor>::Class("TRotatingCompressor", &TStateSymbol::StaticClass(), {});
     return type;
 }
 
 void TRotatingCompressor::DrawBody(QPainter& painter) const
 {
-DrawCone(painter, 0, Width() - 1);
+    DrawCone(painter, 0, Width() - 1);
 }
 
 const TClass& TRotatingTurbine::StaticClass()
@@ -69,7 +71,7 @@ const TClass& TRotatingTurbine::StaticClass()
 
 void TRotatingTurbine::DrawBody(QPainter& painter) const
 {
-DrawCone(painter, Width() - 1, 0);
+    DrawCone(painter, Width() - 1, 0);
 }
 
 } // namespace telvo::mimic

@@ -112,7 +112,8 @@ void RegisterSymbols()
 {
     RegisterClasses<TElectricalContact, TElectricalBreaker, TElectricalFuse, TElectricalMotor, TElectricalStateInd>();
     RegisterClasses<TRotatingBlower, TRotatingPump, TRotatingCompressor, TRotatingTurbine>();
-    RegisterClasses<TContainerTank, TContainerVessel, TContainerPipe, TContainerBoiler, TGaugeLevel, TContainerKettle>();
+    RegisterClasses<TContainerTank, TContainerVessel, TContainerPipe, TContainerBoiler, TGaugeLevel,
+                    TContainerKettle>();
     RegisterClasses<TValveActuator, TValveValve, TValveButterFly, TValveMeter, TProgressBar2>();
 }
 

@@ -15,12 +15,13 @@ constexpr int MeterSide = 52;
 const TClass& TValveActuator::StaticClass()
 {
     using P = Published<TValveActuator>;
-    static const TClass type = P::Class("TValveActuator", &TStateSymbol::StaticClass(), {
-        P::Field("ActuatorType", &TValveActuator::FActuatorType).Names(ActuatorTypeNames),
-    });
+    static const TClass type =
+        P::Class("TValveActuator", &TStateSymbol::StaticClass(),
+                 {
+                     P::Field("ActuatorType", &TValveActuator::FActuatorType).Names(ActuatorTypeNames),
+                 });
     return type;
 }
-
 
 void TValveActuator::Paint(QPainter& painter)
 {
@@ -31,7 +32,8 @@ void TValveActuator::Paint(QPainter& painter)
     painter.setBrush(ToQColor(StateColor()));
     painter.drawRect(0, 0, Width() - 2, Height() - 2);
     painter.setFont(letter.ToQFont());
-    DrawCentredText(painter, Width(), (Height() - painter.fontMetrics().height()) / 2, ActuatorLetters[int(FActuatorType)]);
+    DrawCentredText(painter, Width(), (Height() - painter.fontMetrics().height()) / 2,
+                    ActuatorLetters[int(FActuatorType)]);
 }
 
 const TClass& TValveValve::StaticClass()
@@ -39,7 +41,6 @@ const TClass& TValveValve::StaticClass()
     static const TClass type = Published<TValveValve>::Class("TValveValve", &TStateSymbol::StaticClass(), {});
     return type;
 }
-
 
 void TValveValve::Paint(QPainter& painter)
 {
@@ -55,7 +56,6 @@ const TClass& TValveButterFly::StaticClass()
     static const TClass type = Published<TValveButterFly>::Class("TValveButterFly", &TStateSymbol::StaticClass(), {});
     return type;
 }
-
 
 void TValveButterFly::Paint(QPainter& painter)
 {
@@ -74,15 +74,15 @@ void TValveButterFly::Paint(QPainter& painter)
 const TClass& TValveMeter::StaticClass()
 {
     using P = Published<TValveMeter>;
-    static const TClass type = P::Class("TValveMeter", &TStateSymbol::StaticClass(), {
-        P::Field("Value", &TValveMeter::FValue),
-        RangeMaximum<double, std::greater<>>("MaxValue", &TValveMeter::FRange),
-        RangeMinimum<double>("MinValue", &TValveMeter::FRange),
-        P::Field("FillColor", &TValveMeter::FFillColor).Default(clYellow),
-    });
+    static const TClass type = P::Class("TValveMeter", &TStateSymbol::StaticClass(),
+                                        {
+                                            P::Field("Value", &TValveMeter::FValue),
+                                            RangeMaximum<double, std::greater<>>("MaxValue", &TValveMeter::FRange),
+                                            RangeMinimum<double>("MinValue", &TValveMeter::FRange),
+                                            P::Field("FillColor", &TValveMeter::FFillColor).Default(clYellow),
+                                        });
     return type;
 }
-
 
 TValveMeter::TValveMeter() : TValve(Kind::ValveMeter, StaticClass())
 {

@@ -33,7 +33,8 @@ protected:
     static std::vector<double> Statistics(TControl& chart, int point)
     {
         chart.Set("ThisPoint", point);
-        return {std::get<double>(chart.Get("YMin")), std::get<double>(chart.Get("YMax")), std::get<double>(chart.Get("YAvg"))};
+        return {std::get<double>(chart.Get("YMin")), std::get<double>(chart.Get("YMax")),
+                std::get<double>(chart.Get("YAvg"))};
     }
 
     TestClock clock;
@@ -63,7 +64,9 @@ TEST_F(Instruments, NeedleAndPointerStandAtTheirValue)
 
 TEST_F(Instruments, AChartSamplesChangesAndKeepsOnlyItsBuffer)
 {
-    TControl& chart = Add("TStrip3", {{"NumDataPoints", 2}, {"RefreshRate", 0}, {"MaxBufferSIze", 10}, {"MaxBufferSIze", 5}, {"ThisPoint", 9}});
+    TControl& chart =
+        Add("TStrip3",
+            {{"NumDataPoints", 2}, {"RefreshRate", 0}, {"MaxBufferSIze", 10}, {"MaxBufferSIze", 5}, {"ThisPoint", 9}});
     EXPECT_EQ(Beeps, 2);
     for (const double value : {10, 20, 20, 60}) {
         Feed(chart, value, 7);
@@ -110,7 +113,8 @@ TEST_F(Instruments, EveryStyleHasItsOwnLook)
     screen.SetSize(1010, 400);
     std::vector<QImage> looks;
     const auto show = [&](const char* type, const char* property, int style, QPoint place) {
-        TControl& gauge = Add(type, {{"DisplayValue", true}, {property, style}, {"Left", place.x()}, {"Top", place.y()}});
+        TControl& gauge =
+            Add(type, {{"DisplayValue", true}, {property, style}, {"Left", place.x()}, {"Top", place.y()}});
         Feed(gauge, 68);
         EXPECT_THAT(looks, testing::Not(testing::Contains(PictureOf(gauge)))) << property << style;
         looks.push_back(PictureOf(gauge));

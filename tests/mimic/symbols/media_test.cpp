@@ -32,16 +32,22 @@ QString WriteClip()
     QByteArray frames;
     for (const char* pixel : {"0000ff", "00ff00", "ff0000"})
         frames += Chunk("00db", QByteArray::fromHex(pixel).repeated(Side * Side));
-    const QByteArray stream = Chunk("strh", "vidsDIB " + Words({0, 0, 0, 1, 5, 0, 3, FrameBytes, 0, 0, 0, Side << 16 | Side})) +
-                              Chunk("strf", Words({40, Side, Side, 24 << 16 | 1, 0, FrameBytes, 0, 0, 0, 0}));
-    const QByteArray header = Chunk("avih", Words({200'000, 0, 0, 0, 3, 0, 1, FrameBytes, Side, Side, 0, 0, 0, 0})) + Chunk("LIST", "strl" + stream);
-    test::WriteFile("Clip.avi", Chunk("RIFF", "AVI " + Chunk("LIST", "hdrl" + header) + Chunk("LIST", "movi" + frames)));
+    const QByteArray stream =
+        Chunk("strh", "vidsDIB " + Words({0, 0, 0, 1, 5, 0, 3, FrameBytes, 0, 0, 0, Side << 16 | Side})) +
+        Chunk("strf", Words({40, Side, Side, 24 << 16 | 1, 0, FrameBytes, 0, 0, 0, 0}));
+    const QByteArray header = Chunk("avih", Words({200'000, 0, 0, 0, 3, 0, 1, FrameBytes, Side, Side, 0, 0, 0, 0})) +
+                              Chunk("LIST", "strl" + stream);
+    test::WriteFile("Clip.avi",
+                    Chunk("RIFF", "AVI " + Chunk("LIST", "hdrl" + header) + Chunk("LIST", "movi" + frames)));
     return test::HomePath("Clip.avi");
 }
 
 char Initial(const QColor& color)
 {
-    return color.red() > 200 && color.blue() < 50 ? 'R' : color.green() > 200 && color.red() < 50 ? 'G' : color.blue() > 200 && color.red() < 50 ? 'B' : '?';
+    return color.red() > 200 && color.blue() < 50    ? 'R'
+           : color.green() > 200 && color.red() < 50 ? 'G'
+           : color.blue() > 200 && color.red() < 50  ? 'B'
+                                                     : '?';
 }
 
 TEST_F(Media, TwoRepetitionsOfThreeFramesShowSixInOrder)
@@ -59,7 +65,8 @@ TEST_F(Media, TwoRepetitionsOfThreeFramesShowSixInOrder)
 
 TEST_F(Media, AClipRunsWithItsBitAndNeverFromAFile)
 {
-    TControl& clip = Add("TDCAviPlay3", {{"Width", 400}, {"Height", 400}, {"FileName", WriteClip()}, {"Repetitions", 0}});
+    TControl& clip =
+        Add("TDCAviPlay3", {{"Width", 400}, {"Height", 400}, {"FileName", WriteClip()}, {"Repetitions", 0}});
     EXPECT_EQ(clip.Bounds().size(), QSize(160, 180));
     Feed(clip, 1);
     EXPECT_TRUE(WaitFor([&] { return Initial(PictureOf(clip).pixelColor(80, 80)) == 'G'; }));

@@ -1,5 +1,4 @@
 #include "datalib/telvo_lib.h"
-#include "mimic/live/live_engine.h"
 #include "mimic/symbols/electrical.h"
 #include "mimic/symbols/levels.h"
 #include "tests/gui/control.h"
@@ -24,10 +23,18 @@ TEST_F(Symbols, LevelsFillTheirShareOfRows)
         double min, max, value;
         int rows;
     } cases[] = {
-        {"TGaugeLevel", 0, 100, 25, 31},       {"TGaugeLevel", 0, 100, NAN, 0},    {"TGaugeLevel", 100, 100, 100, 0},
-        {"TContainerVessel", 0, 100, 50, 46},  {"TContainerVessel", 0, 100, 1e30, 93}, {"TContainerTank", 0, 100, 50, 16},
-        {"TContainerBoiler", 100, 100, 100, 77}, {"TContainerKettle", -10, 10, 0, 28}, {"TValveMeter", 0, 10, 5, 8},
-        {"TValveMeter", 0, 10, 12, 16},        {"TValveMeter", 0, 10, -1, 0},      {"TContainerPipe", 0, 100, 0, 0},
+        {"TGaugeLevel", 0, 100, 25, 31},
+        {"TGaugeLevel", 0, 100, NAN, 0},
+        {"TGaugeLevel", 100, 100, 100, 0},
+        {"TContainerVessel", 0, 100, 50, 46},
+        {"TContainerVessel", 0, 100, 1e30, 93},
+        {"TContainerTank", 0, 100, 50, 16},
+        {"TContainerBoiler", 100, 100, 100, 77},
+        {"TContainerKettle", -10, 10, 0, 28},
+        {"TValveMeter", 0, 10, 5, 8},
+        {"TValveMeter", 0, 10, 12, 16},
+        {"TValveMeter", 0, 10, -1, 0},
+        {"TContainerPipe", 0, 100, 0, 0},
         {"TContainerPipe", 0, 100, 0.01, 5},
     };
     for (const auto& [type, min, max, value, rows] : cases) {
@@ -81,8 +88,10 @@ TEST_F(Symbols, SizesFollowTheirRulesAndSurviveAFile)
 TEST_F(Symbols, ARangeBelowZeroSurvivesAFileAndACrossedOneIsRefused)
 {
     const std::tuple<const char*, const char*, const char*, Value, Value> cases[] = {
-        {"TContainerTank", "MinValue", "MaxValue", -40.0, -5.0}, {"TValveMeter", "MinValue", "MaxValue", -40.0, -5.0},
-        {"TAGauge3", "MinNeedle", "MaxNeedle", -40, -5}, {"TLGauge3", "MinPosition", "MaxPosition", -40, -5},
+        {"TContainerTank", "MinValue", "MaxValue", -40.0, -5.0},
+        {"TValveMeter", "MinValue", "MaxValue", -40.0, -5.0},
+        {"TAGauge3", "MinNeedle", "MaxNeedle", -40, -5},
+        {"TLGauge3", "MinPosition", "MaxPosition", -40, -5},
         {"TStrip3", "MinY", "MaxY", -40, -5}};
     for (const auto& [type, minName, maxName, min, max] : cases) {
         TControl& control = Add(type, {{maxName, max}, {minName, min}, {maxName, max}});
@@ -112,32 +121,25 @@ TEST_F(Symbols, AContactSwitchesOnlyABitOfAConnectedUnit)
 {
     TestClock clock;
     rig::TDataServer server{1};
-    server.HangUpUnusedUnits();
-    TLiveEngine engine;
-    const TMessageWindow window([&](const Message& message) {
-        if (message.number == GetUnitStatusID())
-            engine.UnitStatusChanged(int(message.wParam), TUnitStatus(message.lParam));
-    });
+    clock.SetSpeed(20);
+    const TMessageWindow window([](const Message&) {});
     ServerConnected = InitializeDLL(window.Handle());
     TTelvo& unit = AddUnit(screen, "North", 1);
     auto& bit = AddPoint<TElectricalContact>(screen, &unit, "B,1,2");
     auto& output = AddPoint<TElectricalContact>(screen, &unit, "O,0,1");
-    const auto click = [&](TControl& contact) {
-        clock.SetSpeed(20);
-        QTest::mouseClick(&contact.Widget(), Qt::LeftButton);
-        clock.SetSpeed(0);
-    };
+    const auto click = [](TControl& contact) { QTest::mouseClick(&contact.Widget(), Qt::LeftButton); };
+    unit.SetActive(true);
     click(bit);
-    ASSERT_TRUE(engine.Start(screen, "Plant"));
+    unit.UnitStatus = TUnitStatus::usConnected;
     click(output);
     click(bit);
     EXPECT_FALSE(bit.State());
     Feed(bit, 1);
     bit.Set("ForceStyle", int(TForceStyle::fsMomentary));
     click(bit);
+    test::PumpEvents();
     EXPECT_EQ(server.Requests().filter("force"),
               QStringList({"force 1 B,1,2 1", "force 1 B,1,2 0", "force 1 B,1,2 1", "force 1 B,1,2 0"}));
-    engine.Stop();
 }
 
 /// Also makes the sheet in the documentation.
@@ -153,7 +155,8 @@ TEST_F(Symbols, EverySymbolLooksDifferentOffAndOn)
         if (!type->InheritsFrom(TSymbol::StaticClass()))
             continue;
         TControl& symbol = Add(type->Name());
-        symbol.SetSize(type->InheritsFrom(TStateSymbol::StaticClass()) ? 70 : 62, symbol.Height() == 26 ? 70 : symbol.Height());
+        symbol.SetSize(type->InheritsFrom(TStateSymbol::StaticClass()) ? 70 : 62,
+                       symbol.Height() == 26 ? 70 : symbol.Height());
         const QRect cell(QPoint(index % Columns * Cell.width(), index / Columns * Cell.height()), Cell);
         const auto picture = [&] { return screen.Widget().grab(symbol.Bounds()).toImage(); };
         const QImage off = picture();
