@@ -38,6 +38,31 @@ void TTextGrid::SetRows(const QList<QStringList>& rows, const QString& placehold
     }
 }
 
+void TTextGrid::FixRows(int count, const QStringList& widest)
+{
+    const int margin = fontMetrics().height();
+    verticalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setDefaultSectionSize(margin * 4 / 3);
+    setRowCount(count);
+    int width = 0;
+    for (int column = 0; column < columnCount(); ++column) {
+        for (int row = 0; row < count; ++row)
+            setItem(row, column, new QTableWidgetItem);
+        const int needed = std::max(fontMetrics().horizontalAdvance(horizontalHeaderItem(column)->text()),
+                                    fontMetrics().horizontalAdvance(widest.value(column)));
+        setColumnWidth(column, needed + margin);
+        width += needed + margin;
+    }
+    const int height = verticalHeader()->length() + horizontalHeader()->sizeHint().height();
+    setMinimumSize(width + 2 * frameWidth(), height + 2 * frameWidth());
+}
+
+void TTextGrid::SetRow(int row, const QStringList& cells)
+{
+    for (int column = 0; column < columnCount(); ++column)
+        item(row, column)->setText(cells.value(column));
+}
+
 int TTextGrid::ChosenRow() const
 {
     const QList<QTableWidgetItem*> chosen = selectedItems();

@@ -13,6 +13,10 @@ public:
 
     /// Without rows it shows `placeholder`, which cannot be chosen.
     void SetRows(const QList<QStringList>& rows, const QString& placeholder);
+    /// For live values: so many empty rows, all in view, in columns that fit their headings and the `widest` cells.
+    void FixRows(int count, const QStringList& widest);
+    /// Changes one of those rows in place. The cells beyond the last text are emptied.
+    void SetRow(int row, const QStringList& cells);
     /// -1 when none is.
     int ChosenRow() const;
 };

@@ -135,6 +135,11 @@ std::int32_t LatestInteger(const TRegClass& item)
     return static_cast<std::int32_t>(number);
 }
 
+QString PreciseText(const TRegClass& item)
+{
+    return FormatFixed(item.AsFloat(), 4, 7);
+}
+
 DateTime TimeOf(const TRegClass& item)
 {
     return UnitSecondsToDateTime(static_cast<std::uint32_t>(item.AsInteger()));

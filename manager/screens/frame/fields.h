@@ -42,6 +42,8 @@ void SetComboIndex(QComboBox* combo, int index);
 
 /// What a register will hold once its pending write, if any, is through: where a read-modify-write must start.
 std::int32_t LatestInteger(const TRegClass& item);
+/// A `Float` register with four decimals, as far as its seven digits go.
+QString PreciseText(const TRegClass& item);
 /// The unit time in a register.
 DateTime TimeOf(const TRegClass& item);
 /// Nothing for a text that is no number, or one beyond a `float`.

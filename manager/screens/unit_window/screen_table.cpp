@@ -2,11 +2,18 @@
 
 #include "manager/screens/alarms/alarm_screen.h"
 #include "manager/screens/destinations/destinations_screen.h"
+#include "manager/screens/diagnostics/diagnostic_screens.h"
+#include "manager/screens/inspector/map_screen.h"
+#include "manager/screens/io/io_screen.h"
+#include "manager/screens/logging/datalog_screen.h"
+#include "manager/screens/logging/display_screen.h"
+#include "manager/screens/pid/pid_screen.h"
 #include "manager/screens/programs/control_screen.h"
 #include "manager/screens/programs/flash_screen.h"
 #include "manager/screens/reporting/reporting_screen.h"
 #include "manager/screens/system/system_screen.h"
 #include "manager/screens/unit_window/name_error.h"
+#include "manager/screens/variables/variables_screen.h"
 
 #include <algorithm>
 
@@ -32,21 +39,21 @@ const ScreenRow& RowOf(ScreenKind kind)
         {Reporting, "Report Setup", Own, Make<TfrmTelvoReporting>},
         {NameError, {}, Below, Make<TfrmTelvoNameChange>},
 
-        {IO, "I/O Points", ClientTop, {}},
-        {Datalog, "Histview Setup", Below, {}},
-        {Display, "Display Include List", Below, {}},
+        {IO, "I/O Points", ClientTop, Make<TfrmTelvoIO>},
+        {Datalog, "Histview Setup", Below, Make<TfrmTelvoDatalog>},
+        {Display, "Display Include List", Below, Make<TfrmTelvoDisplay>},
 
-        {Processors, "Processor Info.", Below, {}},
-        {Motherboard, "Motherboard Information", Own, {}},
-        {ModuleInfo, "Module Information", Own, {}},
-        {RegisterMap, "Registers", ClientTop, {}},
+        {Processors, "Processor Info.", Below, Make<TfrmTelvoProcessors>},
+        {Motherboard, "Motherboard Information", Own, Make<TfrmTelvoMotherboard>},
+        {ModuleInfo, "Module Information", Own, Make<TfrmTelvoModuleInfo>},
+        {RegisterMap, "Registers", ClientTop, Make<TfrmTelvoMap>},
 
         {Flash, "Flash Upgrade", Below, Make<TfrmTelvoFlash>},
 
         {Control, "Control", Own, Make<TfrmTelvoControl>},
-        {Variables, "Variables", Own, {}},
+        {Variables, "Variables", Own, Make<TfrmTelvoVars>},
 
-        {Pid, "PID Setup", Own, {}},
+        {Pid, "PID Setup", Own, Make<TfrmTelvoPID>},
         {GasFlow, "Flow Rate Setup", Own, {}},
 
         {Voice, "Voice Setup", Own, {}},

@@ -5,7 +5,7 @@
 #include "manager/base/windows/controls.h"
 #include "manager/link/registers/data_points.h"
 #include "manager/screens/alarms/alarm_screen.h"
-#include "manager/screens/unit_window/module_kinds.h"
+#include "manager/screens/frame/module_kinds.h"
 #include "manager/screens/unit_window/unit_window.h"
 #include "platform/ui/icons.h"
 
@@ -233,7 +233,7 @@ void TfrmTelvoMain::ShowModule(int module)
 {
     const auto& [item, button, type] = FModules[module - 1];
     const ModuleKind* kind = FindModuleKind(type);
-    item->setText(QString("%1: %2").arg(module).arg(kind ? kind->shortName : "Unused"));
+    item->setText(QString("%1: %2").arg(module).arg(ModuleTypeName(type)));
     item->setVisible(kind);
     item->setEnabled(kind);
     button->setEnabled(kind);

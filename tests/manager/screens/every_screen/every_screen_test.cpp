@@ -57,6 +57,49 @@ const ScreenCase Screens[] = {
          },
      .childButton = "btnZoneEdit"},
 
+    {ScreenKind::IO,
+     [](TScreenFixture& site) {
+         for (const int point : {0, 1, 8}) {
+             site.SetText(reg::PointName(point), QString("Wet Well %1").arg(point));
+             site.Set(reg::PointType(point), point == 1 ? 7 : 6);
+             site.Set(reg::PointLabel(point), point == 1 ? 7 : 10);
+             site.SetFloat(reg::PointTableLow(point), 0.004F);
+             site.SetFloat(reg::PointTableHigh(point), 12.345F);
+             site.SetFloat(reg::PointCalibration(point), 0.123456F);
+         }
+     }},
+
+    {ScreenKind::Datalog,
+     [](TScreenFixture& site) {
+         site.SetPoint(reg::DataLogUaf(0), "I,0,1");
+         site.Set(reg::DataLogInterval, 90061);
+         site.Set(reg::DataLogEnable, 1);
+         site.Set(reg::NextDataLogTime, 900'000'000);
+     }},
+
+    {ScreenKind::Display, [](TScreenFixture& site) { site.SetPoint(reg::LcdUaf(0), "I,0,1"); }},
+    {ScreenKind::Processors, [](TScreenFixture& site) { site.Set(reg::CommProcessorStatus, 0x0304); }},
+    {ScreenKind::Motherboard, [](TScreenFixture& site) { site.SetFloat(reg::MainBatteryVoltage, 12.345F); }},
+    {ScreenKind::ModuleInfo, [](TScreenFixture& site) { site.Set(reg::ModuleType(2), 17); }},
+    {ScreenKind::RegisterMap, [](TScreenFixture&) {}, Access::Administrator},
+    {ScreenKind::Variables, [](TScreenFixture& site) { site.SetFloat(reg::CVariable(1), 0.123456F); }},
+
+    {ScreenKind::Pid,
+     [](TScreenFixture& site) {
+         for (const int loop : {0, 1}) {
+             site.SetText(reg::PidDescription(loop), QString("Level %1").arg(loop));
+             site.SetPoint(reg::PidInputUaf(loop), QString("I,0,%1").arg(loop));
+             site.SetPoint(reg::PidOutputUaf(loop), "V,3,0");
+             site.Set(reg::PidReloadTime(loop), 25);
+             site.Set(reg::PidEnable(loop), 1);
+             site.Set(reg::PidMaxMinEnable(loop), 1);
+             site.SetFloat(reg::PidMaxOutput(loop), 12.345F);
+         }
+         site.SetFloat(reg::PidKpFactor(0), 0.004F);
+         site.Set(reg::PidDataType(1), 1);
+         site.SetPoint(reg::PidKpFactor(1), "V,7,0");
+     }},
+
     {ScreenKind::Reporting,
      [](TScreenFixture& site) {
          site.Set(reg::ReportingInterval, 7300);
