@@ -10,7 +10,8 @@ namespace telvo::mimic {
 
 namespace {
 
-constexpr QSize PictureSize(32, 32);
+/// The size that symbols are laid out for.
+constexpr QSize PictureSize(26, 26);
 
 const std::map<QString, Icon> SharedIcons = {
     {"TTelvo", Icon::Unit},       {"TScript", Icon::Code},  {"TDataPointAlert", Icon::Alarm},
@@ -32,6 +33,10 @@ const std::map<QString, const char*> OwnIcons = {
     {"TTimedPageControl", "<path d='M10 4h8v4h-8z' fill='#b8c2cc'/><path d='M2 3h8v5h12v13H2z' fill='#fff'/>"
                           "<circle cx='12' cy='14.5' r='4'/><path d='M12 12.5v2h2'/>"},
     {"TProgressBar2", "<path d='M1 8h22v8H1z' fill='#fff'/><path d='M1 8h13v8H1z' fill='#2f7fd1'/>"},
+    {"TContainerTank", "<path d='M4 10h16v11H4z' fill='#f2b632' stroke='none'/><path d='M4 3v18h16V3'/>"},
+    {"TContainerVessel",
+     "<rect x='6' y='2' width='12' height='20' rx='5' fill='#fff'/><path d='M6 11h12v6H6z' fill='#f2b632'/>"},
+    {"TContainerPipe", "<path d='M3 9h18v6H3z' fill='#f2b632'/><path d='M3 7v10M21 7v10'/>"},
     {"TGaugeLevel", "<path d='M7 2h10v20H7z' fill='#fff'/><path d='M7 11h10v11H7z' fill='#2f7fd1'/>"},
     {"TAGauge3", "<circle cx='12' cy='12' r='10' fill='#fff'/><path d='M4 12h2M12 4v2M18 12h2'/>"
                  "<path d='M12 13l5-6' stroke='#d6453d' stroke-width='2'/>"},
@@ -51,6 +56,8 @@ QIcon PictureOf(const TClass& type)
     if (!control)
         return IconOf(Icon::Settings);
     control->SetDesigning(true);
+    if (type.FindProperty("Statustext"))
+        control->Set("Statustext", false);
     const QSize size = control->Bounds().size().scaled(PictureSize, Qt::KeepAspectRatio);
     control->SetSize(size.width(), size.height());
     QPixmap picture(control->Bounds().size());

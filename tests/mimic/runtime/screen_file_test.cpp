@@ -92,8 +92,8 @@ TEST(ScreenFile, EveryRegisteredClassSurvivesWithOtherValues)
 {
     const TRecordingHost host;
     // These would overrule the values that are to be tried, or are meant not to come back.
-    const QStringList leftAlone{"Name",      "ParentColor", "ParentFont", "Align",   "MaxWidth",
-                                "MaxHeight", "Play",        "Run",        "Position"};
+    const QStringList leftAlone{"Name", "ParentColor", "ParentFont", "Align",       "MaxWidth", "MaxHeight",
+                                "Play", "Run",         "Position",   "ScriptState", "Status"};
     for (const TClass* type : RegisteredClasses()) {
         SCOPED_TRACE(type->Name().toStdString());
         TfrmRTForm saved;
