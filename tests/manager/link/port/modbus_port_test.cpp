@@ -174,6 +174,7 @@ TEST_F(Radio, HoldsRtsForTheFrameAndTheHoldTime)
     static std::atomic<Instant> sentAt;
     static std::atomic<Instant> droppedAt;
     settings.transmitFlow = true;
+    settings.rtsHold = 150ms;
     line.SetSignal(&LineSignals::cts, false);
     peer.onRts = [this](bool on) {
         (on ? sentAt : droppedAt) = Clock::Now();

@@ -42,7 +42,7 @@ TEST_F(DataPoints, StandWhereOtherProgramsExpectThem)
         {6474, "D,0,26", 5256, -1, "Control Boot Version"},
         {6579, "D,15,6", 424, 418, "Module 15: Packet Timeouts"},
     };
-    ASSERT_EQ(std::ssize(map.UafList()), DataPointCount);
+    ASSERT_EQ(std::ssize(map.UafList()), 6580);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const TUAF& point = map.UafList()[c.index];
