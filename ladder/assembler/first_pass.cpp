@@ -19,11 +19,10 @@ Instruction LookUp(const NamedInstruction& named)
     const auto index = FindOpcode(named.name);
     if (!index)
         throw AssemblyError("Ladder function not in library");
-    const Opcode& opcode = OpcodeTable()[*index];
-    const Words prologue = PrologueWords(opcode.prologue, named.mark == RungMark::RungStart);
+    const Words prologue = PrologueWords(OpcodeTable()[*index].prologue, named.mark == RungMark::RungStart);
 
     Instruction instruction{*index, named.mark, static_cast<Word>(prologue.size())};
-    std::ranges::copy(opcode.code, std::ranges::copy(prologue, instruction.slot.begin()).out);
+    std::ranges::copy(CodeTemplateTable()[*index], std::ranges::copy(prologue, instruction.slot.begin()).out);
     return instruction;
 }
 

@@ -89,7 +89,7 @@ OperandStream ReadOperands(const TEntryFile& file)
 
 std::size_t Instruction::Length() const
 {
-    return mark == RungMark::Branch ? BranchLength : prologueLength + OpcodeTable()[opcode].code.size();
+    return mark == RungMark::Branch ? BranchLength : prologueLength + OpcodeLengthTable()[opcode];
 }
 
 void SaveIntermediate(const Intermediate& program)
