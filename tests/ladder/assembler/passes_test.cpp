@@ -207,16 +207,19 @@ TEST(Passes, TheSecondRefusesOperandsThatWouldReachOtherData)
 
 TEST(Passes, TheSecondRefusesDamagedFiles)
 {
-    ASSERT_EQ(RunFirstPass(Example), "Ok");
+    ASSERT_EQ(RunFirstPass(std::string(Example) + "xicizz,b,0,2,brazzz,xicizz,b,0,3,oteizz,b,0,4\r\n"), "Ok");
     for (const QString& name : IntermediateFiles) {
         SCOPED_TRACE(name.toStdString());
         const QByteArray sound = ReadFile(name);
         QFile::remove(HomePath(name));
         EXPECT_EQ(RunPass(2), "Can't open " + name.toStdString());
 
-        QList<QByteArray> damaged = {sound.chopped(1)};
-        if (name != "hugebuff.bin")
-            damaged += QByteArray(sound.size(), '\x7F');
+        QList<QByteArray> damaged = {sound.chopped(1), QByteArray(sound.size(), '\x7F')};
+        if (name == "hugebuff.bin") {
+            // A word of the first template, and the displacement of the branch in the second rung.
+            for (const int at : {10, 2 * (400 + 2)})
+                damaged += QByteArray(sound).replace(at, 1, "\x02");
+        }
         if (name == "uafs.bin" || name == "totldrin.bin" || name == "regovhd.bin")
             damaged += QByteArray(sound.size(), '\0');
         for (const QByteArray& content : damaged) {
