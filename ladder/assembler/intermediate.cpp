@@ -3,7 +3,9 @@
 #include "ladder/assembler/assembly_error.h"
 #include "ladder/assembler/files.h"
 #include "ladder/assembler/opcodes.h"
+#include "ladder/assembler/slots.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -89,7 +91,7 @@ OperandStream ReadOperands(const TEntryFile& file)
 
 std::size_t Instruction::Length() const
 {
-    return mark == RungMark::Branch ? BranchLength : prologueLength + OpcodeTable()[opcode].code.size();
+    return mark == RungMark::Branch ? BranchLength : prologueLength + OpcodeLengthTable()[opcode];
 }
 
 void SaveIntermediate(const Intermediate& program)
@@ -146,6 +148,12 @@ Intermediate LoadIntermediate()
             instruction.slot[word] = static_cast<Word>(slots.Get(index * SlotSize + word));
         program.instructions.push_back(instruction);
     }
+    // The code is emitted as it stands, so a damaged word or displacement would crash the unit.
+    std::vector<Instruction> laidOut = program.instructions;
+    std::ranges::for_each(laidOut, LayOutSlot);
+    LayOutBranches(laidOut);
+    for (std::size_t index = 0; index < count; ++index)
+        slots.Require(laidOut[index].slot == program.instructions[index].slot);
     program.lastLineEnded = count < MaxInstructions && marks.Get(count) != 0;
     return program;
 }

@@ -179,6 +179,28 @@ const std::vector<Opcode>& OpcodeTable()
     return table;
 }
 
+const std::vector<Words>& CodeTemplateTable()
+{
+    static const std::vector<Words> templates = [] {
+        std::vector<Words> rows;
+        for (const Opcode& opcode : OpcodeTable())
+            rows.push_back(opcode.code);
+        return rows;
+    }();
+    return templates;
+}
+
+const std::vector<Word>& OpcodeLengthTable()
+{
+    static const std::vector<Word> lengths = [] {
+        std::vector<Word> counts;
+        for (const Words& row : CodeTemplateTable())
+            counts.push_back(static_cast<Word>(row.size()));
+        return counts;
+    }();
+    return lengths;
+}
+
 std::optional<Word> FindOpcode(std::string_view name)
 {
     const auto& table = OpcodeTable();

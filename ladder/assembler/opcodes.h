@@ -45,6 +45,11 @@ constexpr std::string_view BranchToken = "brazzz";
 /// Every opcode with its template. The indices are those of the intermediate files.
 const std::vector<Opcode>& OpcodeTable();
 
+/// The template of each opcode by index, which the first pass puts behind the prologue.
+const std::vector<Words>& CodeTemplateTable();
+/// The number of template words of each opcode by index: what the second pass emits behind the prologue.
+const std::vector<Word>& OpcodeLengthTable();
+
 /// The index of a name, which must match in letter case.
 std::optional<Word> FindOpcode(std::string_view name);
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 
+#include <map>
 #include <random>
 
 namespace telvo::test {
@@ -63,6 +64,75 @@ TEST(Passes, GenerateTheKnownWords)
     };
     for (const auto& [text, words] : cases)
         EXPECT_THAT(ImageOf(text), testing::EndsWith(Hex(words) + "4ef900010500")) << text;
+}
+
+/// The 146 names in the order of their indices, by the rules that number them.
+std::vector<std::string> OpcodeNames()
+{
+    std::vector<std::string> names;
+    const auto add = [&names](std::initializer_list<const char*> mnemonics, std::initializer_list<const char*> types) {
+        for (const char* mnemonic : mnemonics) {
+            for (const char* type : types)
+                names.push_back(std::string(mnemonic) + type);
+        }
+    };
+    const auto arithmetic = {"iif", "icf", "cif", "fif", "iff", "cff", "fcf", "iii",
+                             "ici", "cii", "fii", "ifi", "cfi", "fci", "ffi", "fff"};
+    add({"xic", "xio"}, {"fzz", "izz", "azz"});
+    add({"osr"}, {"izz"});
+    add({"equ", "neq", "les", "leq", "grt", "geq"}, {"iiz", "fiz", "ffz", "ifz", "icz", "fcz"});
+    add({"ote", "otl"}, {"fzz", "izz", "azz"});
+    add({"otu"}, {"fzz", "izz"});
+    add({"ton", "tof", "rto", "ctu", "ctd"}, {"izz"});
+    add({"res"}, {"fzz", "izz", "azz"});
+    add({"add", "sub", "mul", "div"}, arithmetic);
+    add({"mov"}, {"iiz", "ciz", "fiz", "ifz", "cfz", "ffz"});
+    add({"bra"}, {"zzz"});
+    add({"xpy"}, arithmetic);
+    return names;
+}
+
+/// How many words an opcode's prologue has: 3 for each address, 2 for each word and 3 for the float it loads.
+int PrologueLength(const std::string& name)
+{
+    const std::map<std::string, int> bitsAndActions = {
+        {"xicfzz", 3}, {"xicizz", 5}, {"xicazz", 9}, {"xiofzz", 3},  {"xioizz", 5}, {"xioazz", 9},
+        {"osrizz", 5}, {"otefzz", 3}, {"oteizz", 5}, {"oteazz", 0},  {"otlfzz", 3}, {"otlizz", 5},
+        {"otlazz", 4}, {"otufzz", 3}, {"otuizz", 5}, {"tonizz", 8},  {"tofizz", 8}, {"rtoizz", 5},
+        {"ctuizz", 8}, {"ctdizz", 8}, {"resfzz", 3}, {"resizz", 6},  {"resazz", 3}, {"moviiz", 6},
+        {"movciz", 5}, {"movfiz", 6}, {"movifz", 6}, {"movcfz", 11}, {"movffz", 6}, {"brazzz", 0}};
+    if (bitsAndActions.contains(name))
+        return bitsAndActions.at(name);
+    const std::string types = name.substr(3);
+    if (types == "icz")
+        return 5;
+    if (types[2] == 'z') // The other comparisons load two addresses, or an address and a float.
+        return 6;
+    // Arithmetic loads three things: addresses, or a constant of the destination's type.
+    return types.find('c') == std::string::npos || types[2] == 'f' ? 9 : 8;
+}
+
+TEST(Passes, KnowEveryOpcodeByItsIndex)
+{
+    const std::vector<std::string> names = OpcodeNames();
+    ASSERT_EQ(names.size(), 146U);
+    std::string text;
+    for (const std::string& name : names)
+        text += name + ",";
+    ASSERT_EQ(RunFirstPass(text), "Ok");
+
+    const QByteArray opcodes = ReadFile("ldrlist.bin");
+    const QByteArray prologues = ReadFile("regovhd.bin");
+    const auto entry = [](const QByteArray& file, std::size_t index) {
+        return static_cast<unsigned char>(file[int(2 * index)]) | static_cast<unsigned char>(file[int(2 * index + 1)])
+                                                                      << 8;
+    };
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        EXPECT_EQ(entry(opcodes, index), index) << names[index];
+        // The first instruction also sets the rung condition.
+        EXPECT_EQ(entry(prologues, index), PrologueLength(names[index]) + (index == 0 ? 2 : 0)) << names[index];
+    }
+    EXPECT_EQ(entry(ReadFile("totldrin.bin"), 0), 146);
 }
 
 TEST(Passes, TolerateTheFormOfTheText)
@@ -137,16 +207,19 @@ TEST(Passes, TheSecondRefusesOperandsThatWouldReachOtherData)
 
 TEST(Passes, TheSecondRefusesDamagedFiles)
 {
-    ASSERT_EQ(RunFirstPass(Example), "Ok");
+    ASSERT_EQ(RunFirstPass(std::string(Example) + "xicizz,b,0,2,brazzz,xicizz,b,0,3,oteizz,b,0,4\r\n"), "Ok");
     for (const QString& name : IntermediateFiles) {
         SCOPED_TRACE(name.toStdString());
         const QByteArray sound = ReadFile(name);
         QFile::remove(HomePath(name));
         EXPECT_EQ(RunPass(2), "Can't open " + name.toStdString());
 
-        QList<QByteArray> damaged = {sound.chopped(1)};
-        if (name != "hugebuff.bin")
-            damaged += QByteArray(sound.size(), '\x7F');
+        QList<QByteArray> damaged = {sound.chopped(1), QByteArray(sound.size(), '\x7F')};
+        if (name == "hugebuff.bin") {
+            // A word of the first template, and the displacement of the branch in the second rung.
+            for (const int at : {10, 2 * (400 + 2)})
+                damaged += QByteArray(sound).replace(at, 1, "\x02");
+        }
         if (name == "uafs.bin" || name == "totldrin.bin" || name == "regovhd.bin")
             damaged += QByteArray(sound.size(), '\0');
         for (const QByteArray& content : damaged) {
