@@ -81,5 +81,12 @@ TEST_F(PointChooser, SaysSoWhenTheTableIsNotOpen)
     EXPECT_EQ(SelectUAF(13), "");
 }
 
+TEST(DataLibrary, TestItShowsAMessageBox)
+{
+    TGui gui;
+    gui.Answer("test");
+    TestIt();
+}
+
 } // namespace
 } // namespace telvo::test
