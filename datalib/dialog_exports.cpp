@@ -31,7 +31,8 @@ std::optional<PointChoice> ChoosePoint(int unit, UafSelectFilter filter)
     }
     TModal<TfrmDLLSelectUAF> chooser(PointChoices(*map, filter));
     const bool accepted = chooser.Run();
-    PointChoice choice = chooser->SelectedPoint().value_or(PointChoice{});
+    // Whatever ended the program's loop may have taken the window with it.
+    PointChoice choice = chooser.Exists() ? chooser->SelectedPoint().value_or(PointChoice{}) : PointChoice{};
     if (!accepted)
         choice.name.clear();
     return choice;

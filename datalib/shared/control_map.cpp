@@ -32,6 +32,9 @@ TControlMap::TControlMap() : TShareMap(TNamedMapping::OpenOrCreate("7kControl", 
 
 bool TControlMap::RegisterClient(WindowHandle window)
 {
+    // Such a value would read as a free slot, or as one that a dead window left, and could be taken again and again.
+    if (window <= NoWindow)
+        return false;
     const auto holdsWindow = [window](WindowHandle& slot) { return Shared(slot) == window; };
     if (std::ranges::any_of(Block().ClientWindows, holdsWindow) || TakeFreeSlot(window))
         return true;

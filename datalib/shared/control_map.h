@@ -12,7 +12,7 @@ class TControlMap : private TShareMap {
 public:
     TControlMap();
 
-    /// Gives the window a slot unless it has one. False when living windows hold them all.
+    /// Gives the window a slot unless it has one. False when living windows hold them all, or for no window.
     bool RegisterClient(WindowHandle window);
     std::vector<WindowHandle> Clients() const;
 

@@ -56,8 +56,10 @@ struct TControlBlock {
 };
 
 static_assert(sizeof(TControlBlock) == 2080);
+static_assert(offsetof(TControlBlock, Command) == 0);
 static_assert(offsetof(TControlBlock, Param) == 4);
 static_assert(offsetof(TControlBlock, CommandResult) == 8);
+static_assert(offsetof(TControlBlock, Unused) == 12);
 static_assert(offsetof(TControlBlock, Busy) == 16);
 static_assert(offsetof(TControlBlock, UafCount) == 20);
 static_assert(offsetof(TControlBlock, LadderWindow) == 24);
@@ -75,6 +77,8 @@ struct TSharedUAF {
 };
 
 static_assert(sizeof(TSharedUAF) == 164);
+static_assert(offsetof(TSharedUAF, Description) == 0 && sizeof(TSharedUAF::Description) == 128);
+static_assert(sizeof(TSharedUAF::Name) == 21);
 static_assert(offsetof(TSharedUAF, Name) == 128);
 static_assert(offsetof(TSharedUAF, Category) == 150);
 static_assert(offsetof(TSharedUAF, Subtype) == 152);

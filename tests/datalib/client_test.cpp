@@ -102,7 +102,10 @@ TEST_F(DataClient, KeepsItsSlotAndTakesOverADeadWindowsOne)
         ASSERT_TRUE(registerAnother());
     }
     EXPECT_FALSE(registerAnother());
+    EXPECT_FALSE(InitializeDLL(NoWindow));
+    EXPECT_FALSE(InitializeDLL(-1));
     others.pop_front();
+    EXPECT_FALSE(InitializeDLL(NoWindow)) << "it would have taken the dead window's slot";
     EXPECT_TRUE(registerAnother());
 
     CloseClients();

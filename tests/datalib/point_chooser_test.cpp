@@ -1,3 +1,4 @@
+#include "tests/datalib/choosers.h"
 #include "tests/datalib/publishing.h"
 #include "tests/gui/driver.h"
 
@@ -10,21 +11,12 @@ class PointChooser : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(PublishUnit(12)); }
 
-    /// For each category that the filter offers: its name, the number of its points, the first and the last.
+    /// What the chooser offers, after which OK without a selection gives no name.
     QStringList Offer(UafSelectFilter filter)
     {
         QStringList offer;
         gui.When("Select Data Point", [&](const TControl& chooser) {
-            for (const QString& category : chooser["cboSource"].Items()) {
-                if (!offer.isEmpty())
-                    chooser["cboSource"].Pick(category);
-                const QStringList points = chooser["lstAvail"].Items();
-                offer << QString("%1 %2 %3..%4")
-                             .arg(category)
-                             .arg(points.size())
-                             .arg(points.value(0).section(':', 0, 0),
-                                  points.value(points.size() - 1).section(':', 0, 0));
-            }
+            offer = OfferOf(chooser);
             chooser["OK"].Click();
         });
         EXPECT_EQ(SelectUAF_Filter(12, filter), "");
@@ -38,10 +30,8 @@ TEST_F(PointChooser, ListsWhatTheFilterSelects)
 {
     using namespace uaf_filter;
     const std::pair<UafSelectFilter, QStringList> cases[] = {
-        {18, {"Outputs 8 O,0,0..O,0,7", "Bits 4096 B,0,0..B,255,15"}},
-        {0x12453,
-         {"Inputs 16 I,0,0..I,0,15", "Outputs 8 O,0,0..O,0,7", "Timers 192 T,0,0..T,63,2", "Counters 320 N,0,0..N,63,4",
-          "Bits 4096 B,0,0..B,255,15", "C Variables 1024 C,0,0..C,1023,0", "Gas Flow 4 G,0,0..G,3,0"}},
+        {18, CoilsOffer},
+        {0x12453, ContactsOffer},
         {0x3EC,
          {"Timers 320 T,0,0..T,63,4", "Counters 448 N,0,0..N,63,6", "Ladder Variables 128 V,0,0..V,127,0",
           "C Variables 1024 C,0,0..C,1023,0", "Gas Flow 96 G,0,0..G,3,23", "Alarms 64 A,0,0..A,63,0",
@@ -89,6 +79,13 @@ TEST_F(PointChooser, SaysSoWhenTheTableIsNotOpen)
     EXPECT_EQ(name, "I,0,0");
     gui.Answer("Unit Not Connected.");
     EXPECT_EQ(SelectUAF(13), "");
+}
+
+TEST(DataLibrary, TestItShowsAMessageBox)
+{
+    TGui gui;
+    gui.Answer("test");
+    TestIt();
 }
 
 } // namespace

@@ -91,6 +91,71 @@ TEST(DataPoints, ATableLastsAsLongAsAnyOfItsEntries)
     EXPECT_TRUE(RemoveUAFMap(12));
 }
 
+TEST(DataLibrary, ExportsEveryFunctionUnderItsPlainName)
+{
+    const char* const functions[] = {
+        "InitializeDLL_Server",
+        "AddUAFMap",
+        "RemoveUAFMap",
+        "SetUAF",
+        "StoreUAFValue",
+        "SetUnitState",
+        "CloseClients",
+        "InitializeDLL",
+        "OpenUAFMap",
+        "CloseUAFMap",
+        "AddUAFs",
+        "RemoveUAFs",
+        "ReadUAFValue",
+        "ForceUAFValue",
+        "UnforceUAF",
+        "IsUnitOnline",
+        "CheckUAF",
+        "GetUAFDescription",
+        "GetUAFIndex",
+        "SetForced",
+        "CheckForced",
+        "GetLadderMessageID",
+        "GetLadderUploadSourceMessageID",
+        "GetLadderProgressID",
+        "GetDLLConnectUnitID",
+        "GetAddUAFsID",
+        "GetRemoveUAFsID",
+        "GetNewUAFValueID",
+        "GetSetValueID",
+        "GetUnforceID",
+        "GetUnitStatusID",
+        "GetLadderDownloadSourceMessageID",
+        "UploadLadder",
+        "UploadLadderSource",
+        "GetLadder",
+        "DoneLadderUpload",
+        "GetUnitNames",
+        "GetUnitName",
+        "OpenDB",
+        "CloseDB",
+        "SelectUnit",
+        "SelectUAF_Filter",
+        "SelectUAF",
+        "SelectUAF_Index",
+        "TestIt",
+        "SendCommand",
+        "CheckForCommand",
+        "SendResult",
+    };
+    EXPECT_EQ(std::size(functions), 48);
+    void* const library = ::dlopen("libTelvoLib.so", RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_TRUE(library) << ::dlerror();
+    for (const char* const function : functions) {
+        const void* const address = ::dlsym(library, function);
+        Dl_info found{};
+        ASSERT_TRUE(address && ::dladdr(address, &found)) << function;
+        EXPECT_THAT(found.dli_fname, testing::EndsWith("/libTelvoLib.so")) << function;
+        EXPECT_STREQ(found.dli_sname, function);
+    }
+    ::dlclose(library);
+}
+
 TEST(DataLibrary, ExportsItsMessageNumbersUnderPlainNames)
 {
     const std::pair<const char*, const char*> messages[] = {

@@ -1,9 +1,12 @@
 // The test is the server, and its clients are other processes.
 
+#include "common/schemas/unit_schema.h"
 #include "platform/core/bytes.h"
 #include "platform/mappings/named_mapping.h"
 #include "platform/messages/message_window.h"
+#include "tests/datalib/choosers.h"
 #include "tests/datalib/publishing.h"
+#include "tests/gui/program.h"
 #include "tests/support/files.h"
 #include "tests/support/process.h"
 
@@ -157,6 +160,41 @@ TEST_F(DataServer, ALadderProgramThatIsShortOrGoneIsNeverInvented)
     Next(GetLadderMessageID()); // The missing source posted nothing before it.
     first.Kill();
     EXPECT_THROW(GetLadder(100), Exception);
+}
+
+TEST_F(DataServer, AClientsChoosersOfferWhatItsFiltersSelect)
+{
+    QDir().mkpath(HomePath("DB"));
+    TTable units = *TTable::Create(HomePath("DB/units.db"), UnitTableSchema());
+    for (const auto& [number, name] : {std::pair{3, "West Well"}, {7, "east tank"}, {12, "North Pump"}})
+        units.Insert(ValuesOf({.number = number, .description = name})).OrThrow();
+    TGuiProgram ladder("data_client", {"--windows"});
+    TProcess& client = ladder.Process();
+    ASSERT_EQ(client.Ask("init"), "1");
+    ASSERT_EQ(client.Ask("open 12"), "1");
+
+    const std::tuple<const char*, QStringList, const char*, const char*> cases[] = {
+        {"18", CoilsOffer, "B,3,1: Bit 3.1", "B,3,1"},
+        {"0x12453", ContactsOffer, "G,2,0: Meter Run 2.0", "G,2,0"},
+    };
+    for (const auto& [filter, offer, item, name] : cases) {
+        SCOPED_TRACE(filter);
+        client.WriteLine(QString("choose 12 ") + filter);
+        const TControl chooser = ladder["Select Data Point"];
+        EXPECT_EQ(OfferOf(chooser), offer);
+        chooser["lstAvail"].ClickItem(item);
+        chooser.Screenshot(QString("select_point_") + filter);
+        chooser["OK"].Click();
+        EXPECT_EQ(client.ReadLine(), name);
+    }
+
+    client.WriteLine("unit 2");
+    const TControl chooser = ladder["Select Telvo 7000"];
+    EXPECT_EQ(chooser["cboUnits"].Items(), QStringList({"east tank", "North Pump", "West Well"}));
+    chooser["cboUnits"].WaitForText("West Well");
+    chooser.Screenshot("select_unit_remote");
+    chooser["OK"].Click();
+    EXPECT_EQ(client.ReadLine(), "3");
 }
 
 TEST_F(DataServer, TheMailboxCarriesOneCommandAtATime)

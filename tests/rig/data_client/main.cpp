@@ -5,24 +5,29 @@
 //   upload <unit> <file>        source <unit> <file>          (these answer "1" or "0")
 //   read <unit> <name>          "<value> <status>"
 //   describe <unit> <name>      unitname <unit>               command <command> <param>   (the mailbox's result)
+//   choose <unit> <filter>      point <unit>                  unit <position>
+//                               (the choosers: the chosen name; "<index> <name>"; the chosen unit's number)
 //   next [<start>]              waits for the oldest event that begins so, and takes it
 //   events                      takes all events so far, joined by "; "
 //   stamps                      takes the steady clock's nanoseconds at which each new value had been read
 //
 // Events are "value <unit> <name> <value> <status>", "status <unit> <status>", "progress <result> <percent>" and
-// "close". A failure answers "error: <text>". The program ends with its input.
+// "close". A failure answers "error: <text>". The program ends with its input. With "--windows" it can show the
+// choosers, and a test can drive them.
 
 #include "datalib/telvo_lib.h"
 #include "platform/core/files.h"
 #include "platform/messages/message_window.h"
 #include "platform/messages/pump.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QSocketNotifier>
 
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
+#include <string_view>
 #include <unistd.h>
 
 using namespace telvo;
@@ -58,6 +63,9 @@ public:
             {"describe", [&] { return GetUAFDescription(unit, name); }},
             {"unitname", [&] { return GetUnitName(unit); }},
             {"command", [&] { return Command(words.value(1).toInt(), words.value(2).toInt()); }},
+            {"choose", [&] { return SelectUAF_Filter(unit, words.value(2).toUInt(nullptr, 0)); }},
+            {"point", [&] { return ChoosePoint(unit); }},
+            {"unit", [&] { return Words(SelectUnit(unit)); }},
             {"next", [&] { return Next(words.mid(1).join(' ')); }},
             {"events", [&] { return PumpPending(), std::exchange(FEvents, {}).join("; "); }},
             {"stamps", [&] { return std::exchange(FStamps, {}).join(' '); }},
@@ -75,6 +83,13 @@ private:
         std::uint8_t status = 0;
         const float value = ReadUAFValue(unit, index, name, status);
         return {name, Words(value, int{status})};
+    }
+
+    static QString ChoosePoint(int unit)
+    {
+        QString name;
+        const int index = SelectUAF_Index(unit, name);
+        return Words(index, name);
     }
 
     static QString Command(int command, int param)
@@ -136,7 +151,9 @@ int main(int argc, char** argv)
 {
     // Before the application object, which the library must not need.
     CheckUAF(0, {});
-    const QCoreApplication application(argc, argv);
+    const std::unique_ptr<QCoreApplication> application(argc > 1 && argv[1] == std::string_view("--windows")
+                                                            ? new QApplication(argc, argv)
+                                                            : new QCoreApplication(argc, argv));
     TClient client;
     while (const std::optional<QString> line = AwaitLine()) {
         try {
