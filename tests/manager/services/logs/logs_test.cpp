@@ -78,6 +78,22 @@ TEST_F(Downloads, TheOlderLayoutIsStoredOnceAndARenamedPointGetsANewId)
     EXPECT_EQ(RowsOf(Map()).back().Values(), (FieldValues{3, "I,0,1", "Flow", 0, ""}));
 }
 
+TEST_F(Downloads, ReadingsAreRoundedByTheSettingAloneAndNotByTheirColumn)
+{
+    site.remote.SetLoggedPoints({"I,0,0"});
+    site.remote.AppendRecords({{60, {1.23456F}}, {120, {-7.5F}}});
+    // With no setting, the single as the unit sent it.
+    for (const auto& [decimals, stored] : {std::pair(4, 1.2346), {0, double(1.23456F)}, {1, 1.2}}) {
+        Settings().database.decimalPoints = decimals;
+        ASSERT_TRUE(!TableExists(Readings()) || DeleteTable(Readings()));
+        ASSERT_TRUE(unit->DownloadDataLog(true));
+        const TableRecords rows = RowsOf(Readings());
+        ASSERT_EQ(rows.size(), 2U);
+        EXPECT_EQ(rows[0][data_log_field::Reading].ToDouble(), stored) << decimals;
+        EXPECT_EQ(rows[1][data_log_field::Reading].ToDouble(), -7.5) << decimals;
+    }
+}
+
 TEST_F(Downloads, TheStatusCutsTheLogAndReadingsWithoutAMapAreSetAside)
 {
     Log(100);

@@ -1,8 +1,12 @@
 #include "common/password/password_file.h"
 #include "manager/base/core/settings.h"
+#include "manager/services/logs/windows/log_downloads.h"
+#include "manager/services/schedule/core/poll_runner.h"
 #include "manager/services/schedule/core/poll_schedule.h"
 #include "platform/core/ini_file.h"
+#include "tests/gui/driver.h"
 #include "tests/manager/base/recorder/recorder.h"
+#include "tests/manager/fixtures/session/manager_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/test_clock.h"
 
@@ -121,6 +125,70 @@ TEST_F(Schedule, AnOlderTableGainsItsFieldsAndKeepsPasswordsScrambled)
     schedule.reset();
     EXPECT_FALSE(ReadFile("Polling.db").contains("secret"));
     EXPECT_FALSE(QFile::permissions(HomePath("Polling.db")).testAnyFlags(QFile::ReadGroup | QFile::ReadOther));
+}
+
+TEST(PollRunner, ATrySucceedsOnlyWhenEveryStepDidAndResetsOnlyAfterTheDownloads)
+{
+    constexpr int ReadFileRecord = 20;
+    constexpr int EventLogFirstFile = 13;
+    constexpr int DataLogFile = 4;
+    TGui gui;
+    TManagerFixture site;
+    TLogService service{site.units};
+    QStringList printed;
+    bool webStatusWorks = true;
+    const TPollRunner runner{
+        .units = site.units,
+        .takeReportCells = [&] { return service.TakeReportCells(); },
+        .printReport = [&](const QString& heading, const TReportCells&) { printed << heading; },
+        .updateWebStatus = [&](const POnlineUnit&) { return webStatusWorks; },
+    };
+    const Poll poll{.unitNumber = site.unitNumber,
+                    .actions = {.eventLog = true,
+                                .dataLog = true,
+                                .reset = true,
+                                .webStatus = true,
+                                .printEventLog = true,
+                                .printDataLog = true}};
+
+    struct Case {
+        bool eventLogFails;
+        bool webStatusWorks;
+        const char* text;
+        bool succeeds;
+        bool resets;
+    };
+    const Case cases[] = {
+        {false, true, "Got Eventlog. Got Datalog. Datalog Reset.Updated Web Status. ", true, true},
+        // The web status no longer hides the failed download.
+        {true, true, "Failed to retrieve Eventlog.Updated Web Status. ", false, false},
+        {false, false, "Got Eventlog. Got Datalog. Datalog Reset.Failed to update Web Status.", false, true},
+    };
+    for (const Case& test : cases) {
+        site.remote.ClearFaults();
+        site.remote.ClearFrames();
+        site.remote.SetLoggedPoints({"I,0,0"});
+        site.remote.AppendRecords({{60, {1}}, {120, {2}}});
+        site.remote.AppendEvent(60, 1);
+        if (test.eventLogFails)
+            site.remote.Inject({.kind = rig::Fault::Exception, .function = ReadFileRecord, .file = EventLogFirstFile});
+        webStatusWorks = test.webStatusWorks;
+        printed.clear();
+
+        const PollOutcome outcome = runner.RunPoll(poll);
+        EXPECT_EQ(outcome.text, test.text);
+        EXPECT_EQ(outcome.succeeded, test.succeeds) << test.text;
+        EXPECT_EQ(site.remote.CountFrames({.address = rig::at::LogReset}) > 0, test.resets) << test.text;
+        EXPECT_EQ(site.remote.Long(rig::at::RecordsUsed) == 0, test.resets) << test.text;
+        if (test.eventLogFails) {
+            EXPECT_EQ(site.remote.CountFrames({.function = ReadFileRecord, .file = DataLogFile}), 0);
+            EXPECT_TRUE(printed.isEmpty());
+        } else {
+            EXPECT_EQ(printed, (QStringList{"Halvern Telvo 7000 Event Logger 'Pump 1'",
+                                            "Halvern Telvo 7000 Data Logger 'Pump 1'"}));
+        }
+        EXPECT_EQ(site.units.FindOpenUnit(site.unitNumber), nullptr);
+    }
 }
 
 TEST(Polls, TimesAndTexts)
