@@ -124,7 +124,12 @@ TEST(Compile, RandomRungsComputeWhatIsDrawn)
         std::vector<Network> networks;
         QStringList rungs;
         for (int rung = 0; rung < 6; ++rung)
-            rungs << networks.emplace_back(RandomNetwork(random, 1 + rung)).drawn + "OTE:" + coil(rung);
+            networks.push_back(RandomNetwork(random, 1 + rung));
+        // A lower and an upper path without conditions, which chance alone might miss: both rungs are always true.
+        networks.push_back({"( / XIC:I,0,0 ) "});
+        networks.push_back({"( XIO:I,0,1 / ) "});
+        for (int rung = 0; rung < std::ssize(networks); ++rung)
+            rungs << networks[rung].drawn + "OTE:" + coil(rung);
 
         WriteProgram("random.ldr", rungs);
         TLadderProgram program;

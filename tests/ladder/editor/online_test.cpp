@@ -58,6 +58,9 @@ TEST_F(OnLine, UploadsACounterAndWatchesItCount)
     const QPoint doneCell = At(counter, Label::A) - QPoint(12, 0);
     EXPECT_EQ(View().viewport()->grab().toImage().pixelColor(doneCell), QColor(Qt::blue));
     main.Screenshot("ladder-monitor");
+    for (const char* command : {"Save the ladder program ", "Delete the selected instruction or rung", "Cut",
+                                "Compile and upload the program", "Syntax check the program", "Load a ladder program"})
+        EXPECT_FALSE(main[command].IsEnabled()) << command;
 
     view.ClickAt(AtRung(0));
     view.Press("Del");
