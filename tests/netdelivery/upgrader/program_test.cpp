@@ -139,7 +139,7 @@ TEST_F(Upgrader, ReportsBadArchivesAndStaysOpen)
     main["btnRetrieve"].Click();
     program["Unable to retrieve tool.exe.zlb"]["OK"].Click();
     ASSERT_TRUE(WaitFor([&] { return main["btnVerify"].IsEnabled(); }));
-    EXPECT_FALSE(main["btnInstall"].IsEnabled());
+    EXPECT_FALSE(main["btnInstall"].IsEnabled() || main["btnRetrieve"].IsEnabled());
     EXPECT_FALSE(test::Exists("NewVer/patchfetch.dat"));
 
     const auto expectRefusal = [&](const QString& error) {
