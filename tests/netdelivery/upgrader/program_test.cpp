@@ -217,7 +217,7 @@ TEST_F(Upgrader, AbortFreesAStalledTransferWhoseLogHidesTheLogin)
 
 TEST_F(Upgrader, OptionsChooseTheServerAndFolders)
 {
-    Configure("AutoLaunch=0");
+    Configure("AutoLaunch=0\n[Main]\nDebug=0");
     WriteFile("docs/patchfetch.hlp", "old");
     WriteFile("docs/patchfetch.hlp.new", "new");
     TGuiProgram program("Patchfetch");
@@ -231,6 +231,7 @@ TEST_F(Upgrader, OptionsChooseTheServerAndFolders)
     options.Screenshot("upgrader_server");
     options["OK"].Click();
     main["btnVerify"].Click();
+    EXPECT_FALSE(program["Download Progress"]["memLog"].IsShown());
     program["Could not connect to " + server.Host()]["OK"].Click();
     program["Unable to retrieve data file."]["OK"].Click();
     EXPECT_TRUE(server.Commands().contains("USER stranger"));
