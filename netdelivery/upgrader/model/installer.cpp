@@ -14,12 +14,15 @@
 namespace telvo::upgrader {
 namespace {
 
+/// Beside the backup's manifest while its installation runs.
+constexpr auto UnfinishedMark = "patchfetch.unfinished";
+
 /// Where a backup keeps a module's copy. It is flat, and the last module with a file name has that name in it.
 QString BackupPath(const Modules& modules, const TFileData& module, const QString& folder)
 {
     const auto sameFileName = [&](const TFileData& other) { return SameText(other.fileName, module.fileName); };
     const bool isLast = &*std::find_if(modules.rbegin(), modules.rend(), sameFileName) == &module;
-    if (isLast && !SameText(module.fileName, ManifestName))
+    if (isLast && !SameText(module.fileName, ManifestName) && !SameText(module.fileName, UnfinishedMark))
         return JoinPath(folder, module.fileName);
     return module.PathIn(JoinPath(folder, "ByPath"));
 }
@@ -105,6 +108,9 @@ Installation InstallFiles(const Modules& modules, const QString& sourceFolder, c
 
 Result<> BackupModules(const Modules& local, const QString& backupFolder)
 {
+    const QString mark = JoinPath(backupFolder, UnfinishedMark);
+    if (FileExists(mark) && FileExists(JoinPath(backupFolder, ManifestName)))
+        return {};
     Modules modules = local;
     std::erase_if(modules, [](const TFileData& module) { return !module.IsSafe(); });
     try {
@@ -114,7 +120,14 @@ Result<> BackupModules(const Modules& local, const QString& backupFolder)
     } catch (const Exception& failure) {
         return Error{"The backup failed, and nothing was installed. " + MessageOf(failure)};
     }
-    return WriteManifest(JoinPath(backupFolder, ManifestName), modules);
+    if (Result<> written = WriteManifest(JoinPath(backupFolder, ManifestName), modules); !written)
+        return written;
+    return SaveFile(mark, {});
+}
+
+Result<> SettleBackup(const QString& backupFolder)
+{
+    return RemoveFile(JoinPath(backupFolder, UnfinishedMark));
 }
 
 QStringList RemoveBackupTree(const QString& folder)

@@ -23,8 +23,13 @@ struct Installation {
 Installation InstallFiles(const Modules& modules, const QString& sourceFolder, const Modules& local,
                           const std::function<bool()>& goOn);
 
-/// Copies the files of `local`, and then their manifest, into `backupFolder`.
+/// Copies the files of `local`, and then their manifest, into `backupFolder`, and marks the backup as one whose
+/// installation has not finished. A backup so marked is kept as it is: after a failed or broken installation it is
+/// still the way back, and the files beside it are a mixture.
 Result<> BackupModules(const Modules& local, const QString& backupFolder);
+
+/// Clears the mark of `BackupModules`, once its installation has finished or has been reverted.
+Result<> SettleBackup(const QString& backupFolder);
 
 /// Deletes a folder and all in it, but no read-only file and nothing that a link leads to. Refuses a folder that
 /// holds the installation. Returns a warning for each thing that stays.

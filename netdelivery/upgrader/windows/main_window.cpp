@@ -210,6 +210,7 @@ void TfrmMain::RevertToBackup()
         module.needed = true;
     if (!InstallFiles(backup, FSettings.BackupFolder()))
         return;
+    SettleBackup();
     StartOver();
     FRows = upgrader::CompareManifests(backup, FLocal, FSettings.SelectedTypes());
     ShowStatus();
@@ -219,7 +220,7 @@ void TfrmMain::RemoveBackup()
 {
     if (!Confirm(this, "Are you sure you want to delete the backup files?"))
         return;
-    for (const QString& warning : RemoveBackupTree(FSettings.backupFolder))
+    for (const QString& warning : RemoveBackupTree(FSettings.BackupFolder()))
         ShowWarning(this, warning);
 }
 
@@ -296,7 +297,18 @@ bool TfrmMain::InstallNew()
 {
     if (FSettings.maintainBackup)
         BackupModules(FLocal, FSettings.BackupFolder()).OrThrow();
-    return InstallFiles(FNew, FSettings.NewFolder());
+    if (!InstallFiles(FNew, FSettings.NewFolder()))
+        return false;
+    if (FSettings.maintainBackup)
+        SettleBackup();
+    return true;
+}
+
+void TfrmMain::SettleBackup()
+{
+    // The installation stands; only the next one would keep a backup that it should renew.
+    if (const Result<> settled = upgrader::SettleBackup(FSettings.BackupFolder()); !settled)
+        ShowWarning(this, settled.Message());
 }
 
 bool TfrmMain::InstallFiles(const Modules& modules, const QString& sourceFolder)

@@ -46,6 +46,7 @@ private:
     bool RetrieveFiles();
     bool InstallNew();
     bool InstallFiles(const Modules& modules, const QString& sourceFolder);
+    void SettleBackup();
     void CloseIfAutomatic();
     QString InNewFolder(const QString& name) const;
 

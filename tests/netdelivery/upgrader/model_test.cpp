@@ -1,6 +1,7 @@
 #include "netdelivery/upgrader/model/archive.h"
 #include "netdelivery/upgrader/model/installer.h"
 #include "netdelivery/upgrader/model/settings.h"
+#include "platform/core/file_names.h"
 #include "tests/rig/archives/archives.h"
 #include "tests/support/files.h"
 
@@ -117,6 +118,33 @@ TEST(Installer, RecordsOnlyWhatItInstalled)
     EXPECT_EQ(recorded, QStringList({"A2", "Missing1", "Evil1"}));
     EXPECT_EQ(ReadLocalManifest(HomePath("."))->size(), 1U) << "only A has a file";
     EXPECT_EQ(ReadManifest(HomePath(ManifestName))->size(), 1U);
+}
+
+TEST(Installer, KeepsTheBackupUntilItsInstallationHasFinished)
+{
+    const Modules local = {{"Docs", "a", "docs\\", "", 1}, {"Base", "a", "", "", 1}};
+    const QString backup = HomePath("backup");
+    const auto revert = [&] {
+        Modules modules = *ReadManifest(JoinPath(backup, ManifestName));
+        for (TFileData& module : modules)
+            module.needed = true;
+        return InstallFiles(modules, backup, local, [] { return true; }).Succeeded();
+    };
+    WriteFile("docs/a", "docs 1");
+    WriteFile("a", "base 1");
+    ASSERT_TRUE(BackupModules(local, backup));
+    WriteFile("docs/a", "docs 2");
+    ASSERT_TRUE(BackupModules(local, backup)) << "after an installation that did not finish";
+    ASSERT_TRUE(revert());
+    EXPECT_EQ(ReadFile("docs/a"), "docs 1");
+    EXPECT_EQ(ReadFile("a"), "base 1");
+
+    ASSERT_TRUE(SettleBackup(backup));
+    WriteFile("docs/a", "docs 2");
+    ASSERT_TRUE(BackupModules(local, backup));
+    WriteFile("docs/a", "docs 3");
+    ASSERT_TRUE(revert());
+    EXPECT_EQ(ReadFile("docs/a"), "docs 2");
 }
 
 TEST(Installer, RemovesNothingButTheBackup)

@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 namespace telvo::upgrader {
@@ -137,7 +139,7 @@ TEST_F(Upgrader, ReportsBadArchivesAndStaysOpen)
     main["btnRetrieve"].Click();
     program["Unable to retrieve tool.exe.zlb"]["OK"].Click();
     ASSERT_TRUE(WaitFor([&] { return main["btnVerify"].IsEnabled(); }));
-    EXPECT_FALSE(main["btnInstall"].IsEnabled());
+    EXPECT_FALSE(main["btnInstall"].IsEnabled() || main["btnRetrieve"].IsEnabled());
     EXPECT_FALSE(test::Exists("NewVer/patchfetch.dat"));
 
     const auto expectRefusal = [&](const QString& error) {
@@ -148,10 +150,27 @@ TEST_F(Upgrader, ReportsBadArchivesAndStaysOpen)
         EXPECT_TRUE(ReadFile("tool") == ReadFile("/bin/sleep"));
         EXPECT_EQ(ReadFile(ManifestName), oldManifest);
     };
-    WriteFile("site/tool.exe.zlb", good.chopped(100));
-    expectRefusal("The archive file appears to be corrupted");
+    QByteArray flipped = good;
+    flipped[300] = static_cast<char>(flipped[300] ^ 1);
+    for (const QByteArray& bad : {good.chopped(100), flipped}) {
+        WriteFile("site/tool.exe.zlb", bad);
+        expectRefusal("The archive file appears to be corrupted");
+    }
     MakeArchive("site/tool.exe.zlb", {{"tool.exe", "x"}, {"..\\escaped", "x"}});
     expectRefusal("outside its folder");
+    EXPECT_FALSE(test::Exists("../escaped"));
+
+    WriteFile("site/tool.exe.zlb", good);
+    VerifyAndRetrieve(main);
+    QFile::remove(HomePath("NewVer/tool.exe.zlb"));
+    main["btnInstall"].Click();
+    program["Tool: Archive file not found"]["OK"].Click();
+    main["lblNeeded"].WaitForText("1");
+    EXPECT_TRUE(ReadFile("tool") == ReadFile("/bin/sleep"));
+    EXPECT_EQ(ReadFile("docs/notes.txt"), "notes 2");
+    EXPECT_EQ(ReadManifest(HomePath(ManifestName))->at(0).data, 1);
+    EXPECT_EQ(ReadManifest(HomePath(ManifestName))->at(2).data, 2);
+    EXPECT_FALSE(main["btnInstall"].IsEnabled());
     main.Close();
     EXPECT_EQ(program.Process().Wait(), 0);
     EXPECT_FALSE(NewVersion());
@@ -169,7 +188,7 @@ TEST_F(Upgrader, KillInMidInstallLeavesEachFileOldOrNew)
                                        QString::number(program.Pid()),
                                        test::RunProgram("ls", {"-As", "samples"}).output.trimmed()});
     program["frmMain"]["btnInstall"].Click();
-    program.Process().Wait();
+    ASSERT_EQ(program.Process().Wait(), -SIGKILL) << "the installation ended before the kill";
     for (const QString folder : {"samples", "docs"}) {
         const QByteArray content = ReadFile(folder + "/notes.txt");
         EXPECT_TRUE(content == large || (content == folder + " 1" && ReadFile(ManifestName) == oldManifest));
@@ -198,7 +217,7 @@ TEST_F(Upgrader, AbortFreesAStalledTransferWhoseLogHidesTheLogin)
 
 TEST_F(Upgrader, OptionsChooseTheServerAndFolders)
 {
-    Configure("AutoLaunch=0");
+    Configure("AutoLaunch=0\n[Main]\nDebug=0");
     WriteFile("docs/patchfetch.hlp", "old");
     WriteFile("docs/patchfetch.hlp.new", "new");
     TGuiProgram program("Patchfetch");
@@ -212,6 +231,7 @@ TEST_F(Upgrader, OptionsChooseTheServerAndFolders)
     options.Screenshot("upgrader_server");
     options["OK"].Click();
     main["btnVerify"].Click();
+    EXPECT_FALSE(program["Download Progress"]["memLog"].IsShown());
     program["Could not connect to " + server.Host()]["OK"].Click();
     program["Unable to retrieve data file."]["OK"].Click();
     EXPECT_TRUE(server.Commands().contains("USER stranger"));
