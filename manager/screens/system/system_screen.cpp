@@ -117,6 +117,13 @@ QWidget* TfrmTelvoSystem::BuildClock()
     dtDate->setMinimumDate(UnitSecondsToDateTime(0).ToQDate());
     dtDate->setCalendarPopup(true);
     dtDate->calendarWidget()->installEventFilter(this);
+    // Qt makes room for the first and the last date, and neither is the widest that can show.
+    const auto width = [this](QDate date) {
+        return dtDate->fontMetrics().horizontalAdvance(date.toString(dtDate->displayFormat()));
+    };
+    const int widest = width(QDate(2000, 9, 27)); // a Wednesday in September
+    const int allowed = std::max(width(dtDate->minimumDate()), width(dtDate->maximumDate()));
+    dtDate->setMinimumWidth(dtDate->sizeHint().width() + std::max(widest - allowed, 0));
     dtTime->setDisplayFormat("h:mm:ss AP");
 
     const auto show = [this](const TRegClass& item) {
@@ -270,7 +277,7 @@ int TfrmTelvoSystem::LoggedInUser() const
 void TfrmTelvoSystem::RememberPassword(bool remember)
 {
     const int user = LoggedInUser();
-    if (IsFilling() || user < 0)
+    if (IsFilling() || user < 0 || !Allows(Access::StatusOnly))
         return;
     Map()[reg::UserSavePassword(user)].SetBoolean(remember);
     WriteUnitIniBool(Unit().Directory(), RememberedUsers, QString::number(user), remember);
