@@ -79,6 +79,7 @@ TEST_F(Histview, ComparesTwoUnitsAndExportsPrintsAndGraphsTheResult)
     Main()["Print"].Click();
     ASSERT_TRUE(WaitFor([] { return PrintedFiles().size() == 1; }));
     const QString printed = PdfText(PrintedFiles()[0]);
+    SaveScreenshot(PdfPicture(PrintedFiles()[0]), "histview-printed");
     EXPECT_EQ(printed.count("3/1/2024"), 96);
     EXPECT_TRUE(printed.contains(QRegularExpression("SOUTH_VOLTS +Page 1")));
 
@@ -129,6 +130,7 @@ TEST_F(Histview, ArchivesPacksJoinsAndRestoresADay)
     Start();
     ChooseNorthForArchiving();
     Wizard()["dtpToDate"].SetText("3/1/2024\t");
+    Wizard().Screenshot("histview-archive");
     Run();
     EXPECT_EQ(Main()["lblStatus"].Text(), "All done. 288 records archived.");
     Main().Menu({"File", "Pack selected tables ..."});
@@ -160,6 +162,8 @@ TEST_F(Histview, ArchivesPacksJoinsAndRestoresADay)
     const TControl question = (*program)["you must disconnect from the Host"].WaitUntilShown();
     held.reset();
     question["Retry"].Click();
+    Wizard()["btnRun"].WaitUntilShown();
+    Wizard().Screenshot("histview-restore");
     Run();
     EXPECT_EQ(Main()["lblStatus"].Text(), "Done. 288 records restored, 0 skipped");
     EXPECT_EQ(RowCount(live), 576);
