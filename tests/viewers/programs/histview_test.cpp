@@ -1,3 +1,5 @@
+#include "platform/messages/find_window.h"
+#include "platform/messages/message_window.h"
 #include "tests/gui/program.h"
 #include "tests/manager/fixtures/program/manager_program.h"
 #include "tests/support/fake_time.h"
@@ -170,6 +172,11 @@ TEST_F(Histview, ArchivesPacksJoinsAndRestoresADay)
     const QString live = SiteTable("DATALOG_1");
     const qint64 fullSize = QFileInfo(live).size();
     Start();
+    // The viewer's own message with a command it does not know is logged, and done nothing with.
+    Main().Menu({"File", "Log Status to File"});
+    PostTo(FindPublishedWindow("tfrmdatalog", "Telvo 7000 Histview"), {0x8190, 7, 3});
+    ASSERT_TRUE(
+        WaitFor([] { return ReadFile("DataLog.Log").contains("WMDataLog got undefined Message WPARAM 7 LPARAM 3"); }));
     ChooseNorthForArchiving();
     Wizard()["dtpToDate"].SetText("3/1/2024\t");
     Wizard().Screenshot("histview-archive");
