@@ -225,6 +225,13 @@ TEST_F(Histview, DeleteWithEverythingChosenKeepsToTheTimeFrame)
     ChooseEverything();
     Wizard()["dtpFromDate"].SetText("3/3/2024\t");
     Run();
+    Main().Menu({"File", "Display Status"});
+    const TControl status = (*program)["frmStatusLog"];
+    EXPECT_THAT(status["lbStatusLog"].Items(), testing::Contains("GetQueryDateTimeRange() returned 864 records"));
+    status.Screenshot("histview-status");
+    Main().Menu({"Help", "About"});
+    (*program)["FrmAbout"].Screenshot("histview-about");
+    (*program)["FrmAbout"]["Close"].Click();
     Main()["Delete"].Click();
     (*program)["empty these DataLog tables"]["Yes"].Click();
     (*program)["3 DataLog and UafMap files deleted"]["OK"].Click();
