@@ -1,4 +1,8 @@
+#include "platform/messages/find_window.h"
+#include "platform/messages/message_window.h"
 #include "tests/gui/program.h"
+#include "tests/manager/fixtures/program/manager_program.h"
+#include "tests/support/fake_time.h"
 #include "tests/support/files.h"
 #include "tests/support/pdf.h"
 #include "tests/viewers/site/site.h"
@@ -19,9 +23,9 @@ struct Histview : testing::Test {
     TControl Main() { return (*program)["FrmDatalog"]; }
     TControl Wizard() { return (*program)["frmSelectUafs"]; }
 
-    void ChooseEverything()
+    void ChooseEverything(const QString& firstUnit = "North")
     {
-        Wizard()["lbUnits"].ClickItem("North", {.twice = true});
+        Wizard()["lbUnits"].ClickItem(firstUnit, {.twice = true});
         Wizard()["lbUafs"].ClickCell(0, 0, {.twice = true});
         Wizard()["btnRun"].WaitUntilShown();
     }
@@ -52,13 +56,53 @@ int PixelsOf(const QImage& picture, QColor colour)
     return count;
 }
 
+/// The manager polls two simulated units on one line, which logged the same points at the same times.
+void DownloadTwoUnits()
+{
+    using namespace std::chrono_literals;
+    SetSetting("Database", "DecimalPoints", "2");
+    TSite site({.multi = true, .packetRetries = 2, .retryTimeout = 50ms});
+    rig::TUnitHandle second = site.unit.AddUnit(2);
+    EnterUnit({.description = "Unit 2", .slaveId = 2});
+    const auto firstTime = static_cast<std::uint32_t>((FirstReading - DateTime::FromUnitTime(0)) / 1s);
+    for (const int slave : {1, 2}) {
+        rig::TUnitHandle& unit = slave == 1 ? site.unit : second;
+        std::vector<rig::LogRecord> log;
+        for (int record = 0; record < RecordsPerDay; ++record) {
+            const auto reading = [&](int point) { return static_cast<float>(ReadingOf(slave, point, record)); };
+            log.push_back({firstTime + 60 * 15 * record, {reading(1), reading(2), reading(3)}});
+        }
+        unit.SetVersions(6.0F, 4.1F);
+        unit.SetLoggedPoints({"I,0,1", "I,0,2", "I,0,3"});
+        unit.AppendRecords(log);
+    }
+
+    TManagerProgram manager(ProcessOptions{FakeTimeEnvironment(FirstReading + std::chrono::days(4))});
+    manager.Main()["btnPolling"].Click();
+    const TControl polling = manager["frmPolling"];
+    for (const QString unit : {"Unit 1", "Unit 2"}) {
+        polling["btnAdd"].Click();
+        const TControl dialog = manager["frmEditPoll"];
+        dialog["cboUnit"].Pick(unit);
+        dialog["cboInterval"].Pick("Daily");
+        dialog["btnOK"].Click();
+        dialog.WaitUntilGone();
+        polling["grdSchedule"].ClickCell(unit == "Unit 1" ? 0 : 1, 0);
+        polling["btnPollNow"].Click();
+    }
+    polling["chkEnabled"].SetChecked();
+    ASSERT_TRUE(WaitFor([&] { return polling["lblTotal"].Text() == "2"; }, 4 * Patience));
+    for (const QStringList& result : polling["grdResults"].Rows())
+        EXPECT_EQ(result.value(2), "Got Eventlog. Got Datalog. ");
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
 TEST_F(Histview, ComparesTwoUnitsAndExportsPrintsAndGraphsTheResult)
 {
-    AddDataLog(AddUnit(1, "North").number, Points, RecordsPerDay);
-    AddDataLog(AddUnit(2, "South").number, {"Depth", "Head", "Volts"}, RecordsPerDay);
+    ASSERT_NO_FATAL_FAILURE(DownloadTwoUnits());
     PrintToPdf();
     program.emplace("Histview"); // The wizard comes by itself.
-    ChooseEverything();
+    ChooseEverything("Unit 1");
     Wizard().Screenshot("histview-wizard");
     Run();
     Main()["lblResults"].WaitForText("96");
@@ -73,14 +117,15 @@ TEST_F(Histview, ComparesTwoUnitsAndExportsPrintsAndGraphsTheResult)
     const QString script = "import csv; rows = list(csv.reader(open('day.txt', newline=''), strict=True));"
                            "print(len(rows), *{len(row) for row in rows}, rows[0][4], *rows[96][::6])";
     EXPECT_EQ(RunProgram("/usr/bin/python3", {"-c", script}).output.trimmed(),
-              "97 7 SOUTH_DEPTH 3/1/2024 11:45:00 PM 313.75");
+              "97 7 UNIT_2_T_1__REAL_VALUE_0 3/1/2024 11:45:00 PM 313.75");
 
     program->Answer("QPrintDialog", "Print");
     Main()["Print"].Click();
     ASSERT_TRUE(WaitFor([] { return PrintedFiles().size() == 1; }));
     const QString printed = PdfText(PrintedFiles()[0]);
+    SaveScreenshot(PdfPicture(PrintedFiles()[0]), "histview-printed");
     EXPECT_EQ(printed.count("3/1/2024"), 96);
-    EXPECT_TRUE(printed.contains(QRegularExpression("SOUTH_VOLTS +Page 1")));
+    EXPECT_TRUE(printed.contains(QRegularExpression("UNIT_2_T_3__REAL_VALUE_2 +Page 1")));
 
     Main()["Graph"].Click();
     const TControl graph = (*program)["*Query Graph (Line style)"];
@@ -113,7 +158,7 @@ TEST_F(Histview, ComparesTwoUnitsAndExportsPrintsAndGraphsTheResult)
         program->WaitForAnswers();
         solid["Close"].Click();
     }
-    EXPECT_TRUE(PdfText(PrintedFiles().value(2)).contains("SOUTH_VOLTS"));
+    EXPECT_TRUE(PdfText(PrintedFiles().value(2)).contains("_REAL_VALUE_2"));
 
     Main()["Close"].Click();
     EXPECT_EQ(program->Process().Wait(), 0);
@@ -127,8 +172,14 @@ TEST_F(Histview, ArchivesPacksJoinsAndRestoresADay)
     const QString live = SiteTable("DATALOG_1");
     const qint64 fullSize = QFileInfo(live).size();
     Start();
+    // The viewer's own message with a command it does not know is logged, and done nothing with.
+    Main().Menu({"File", "Log Status to File"});
+    PostTo(FindPublishedWindow("tfrmdatalog", "Telvo 7000 Histview"), {0x8190, 7, 3});
+    ASSERT_TRUE(
+        WaitFor([] { return ReadFile("DataLog.Log").contains("WMDataLog got undefined Message WPARAM 7 LPARAM 3"); }));
     ChooseNorthForArchiving();
     Wizard()["dtpToDate"].SetText("3/1/2024\t");
+    Wizard().Screenshot("histview-archive");
     Run();
     EXPECT_EQ(Main()["lblStatus"].Text(), "All done. 288 records archived.");
     Main().Menu({"File", "Pack selected tables ..."});
@@ -160,6 +211,8 @@ TEST_F(Histview, ArchivesPacksJoinsAndRestoresADay)
     const TControl question = (*program)["you must disconnect from the Host"].WaitUntilShown();
     held.reset();
     question["Retry"].Click();
+    Wizard()["btnRun"].WaitUntilShown();
+    Wizard().Screenshot("histview-restore");
     Run();
     EXPECT_EQ(Main()["lblStatus"].Text(), "Done. 288 records restored, 0 skipped");
     EXPECT_EQ(RowCount(live), 576);
@@ -172,6 +225,13 @@ TEST_F(Histview, DeleteWithEverythingChosenKeepsToTheTimeFrame)
     ChooseEverything();
     Wizard()["dtpFromDate"].SetText("3/3/2024\t");
     Run();
+    Main().Menu({"File", "Display Status"});
+    const TControl status = (*program)["frmStatusLog"];
+    EXPECT_THAT(status["lbStatusLog"].Items(), testing::Contains("GetQueryDateTimeRange() returned 864 records"));
+    status.Screenshot("histview-status");
+    Main().Menu({"Help", "About"});
+    (*program)["FrmAbout"].Screenshot("histview-about");
+    (*program)["FrmAbout"]["Close"].Click();
     Main()["Delete"].Click();
     (*program)["empty these DataLog tables"]["Yes"].Click();
     (*program)["3 DataLog and UafMap files deleted"]["OK"].Click();

@@ -68,6 +68,7 @@ TEST(Journview, PrintsAndKeepsItsOptionsAndRunsOnce)
     program.Answer("QPrintDialog", "Print");
     main["Print"].Click();
     ASSERT_TRUE(WaitFor([] { return PrintedFiles().size() == 1; }));
+    SaveScreenshot(PdfPicture(PrintedFiles()[0]), "journview-printed");
     EXPECT_EQ(PdfText(PrintedFiles()[0]).count("Code 19"), 150);
     EXPECT_TRUE(PdfPages(PrintedFiles()[0]).value(1).contains(QRegularExpression("DATETIME +DESCRIPTION +Page 2")));
     // Coming back from the print dialog is no activation, coming back from About is.
