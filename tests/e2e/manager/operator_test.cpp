@@ -119,6 +119,20 @@ TEST(ManagerProgram, RunsOnceKeepsOthersSettingsAndStartsAfterACrash)
     EXPECT_EQ(Setting("HCCMain", "Height"), "185");
 }
 
+TEST(ManagerProgram, KeepsItsSettingsInTelvoIniAlsoInAFolderWithADot)
+{
+    // The settings file is named for the suite, not for the program path, which would be "Plant.ini" here.
+    WriteFile("Plant.v2/telvo.ini", "[Options]\nDebug=5\nDebugLog=1\n[Histview]\nColour=teal\n");
+    const QString folder = HomePath("Plant.v2");
+    TProcess manager("telvo", {}, {.environment = {{"TELVO_HOME", folder}}});
+    EXPECT_TRUE(WaitFor([] { return ReadLines("Plant.v2/debug.log").join('\n').contains("Startup Completed."); }));
+    const TIniDocument ini = ReadIni(folder + "/telvo.ini");
+    EXPECT_EQ(ini.ReadString("Dialer", "LibPath"), folder);
+    EXPECT_EQ(ini.ReadString("Histview", "Colour"), "teal");
+    EXPECT_FALSE(Exists("Plant.ini"));
+    EXPECT_FALSE(Exists("telvo.ini"));
+}
+
 TEST(ManagerProgram, EndsOnAUnitTableThatIsNoneAndLeavesItAlone)
 {
     WriteFile("DB/units.db", "not a table");
