@@ -212,6 +212,28 @@ TEST(ManagerPorts, AreSetUpUsedAndWatched)
     EXPECT_EQ(again["Port Status"]["tabSelectPort"].Property("currentIndex"), 1);
 }
 
+TEST(ManagerPorts, NameTheDeviceThatCannotBeOpenedAndWhy)
+{
+    WriteFile("not-a-line", "");
+    const struct {
+        QString device;
+        QString why;
+    } cases[] = {{HomePath("not-a-line"), "it is not a serial device"},
+                 {HomePath("unplugged"), "No such file or directory"}};
+    EnablePort({.portIndex = 1});
+    EnterUnit({.description = "Weir", .portNum = 1, .slaveId = 1});
+    for (const auto& [device, why] : cases) {
+        SetSetting("Devices", "COM2", device);
+        TManagerProgram manager;
+        manager.StartConnecting("Weir");
+        manager.WaitForLog("Cannot open COM2 (" + device + "): " + why);
+        manager["Unable to connect unit 'Weir'.  Be sure serial port 2 is not in use by another application."]["OK"]
+            .Click();
+        manager.WaitForOpenUnits({});
+        EXPECT_EQ(manager.Exit(), 0);
+    }
+}
+
 TEST(ManagerPorts, TakeModemAndRadioSettings)
 {
     rig::TSimulatedModem modem(1);
