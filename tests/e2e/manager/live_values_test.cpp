@@ -19,13 +19,18 @@ bool Carried(const rig::TSimulatedUnit& line, const char* request)
         [&] { return std::ranges::count(line.Frames(), QByteArray::fromHex(request), &rig::Frame::request) > 0; });
 }
 
-void SubscribeForceAndLeave(TClientProgram& client, rig::TSimulatedUnit& unit)
+/// `seeds` for a unit that was not open before, whose whole map is read.
+void SubscribeForceAndLeave(TClientProgram& client, rig::TSimulatedUnit& unit, bool seeds)
 {
     unit.ClearFrames();
     client.Subscribe("O,0,0");
     EXPECT_TRUE(Carried(unit, "01 11 C0 2C"));
     unit.WaitForFrames(1, {.function = rig::ReadRegisters, .address = rig::at::PasswordsEnabled});
     client.WaitForReading("O,0,0", "0 0");
+    // Far more than the point's poll and the alarm watch.
+    constexpr int SeedingReads = 1000;
+    if (seeds)
+        unit.WaitForFrames(SeedingReads, {.function = rig::ReadRegisters});
 
     client.Do("force", "O,0,0 1");
     EXPECT_TRUE(Carried(unit, "01 06 91 C6 01 00 44 9B"));
@@ -45,7 +50,7 @@ TEST(ManagerServes, AClientSubscribesForcesAndLeavesThreeTimes)
     TManagerProgram manager;
     TClientProgram client(site.row.number);
     for (int round = 0; round < 3; ++round) {
-        SubscribeForceAndLeave(client, site.unit);
+        SubscribeForceAndLeave(client, site.unit, round == 0);
         manager.Main()["lblState"].WaitForText("Offline");
     }
     client.Do("close");
@@ -66,7 +71,7 @@ TEST(ManagerServes, ThroughAModemThatIsBusyAtFirst)
     TManagerProgram manager;
     TClientProgram client(row.number);
 
-    SubscribeForceAndLeave(client, unit);
+    SubscribeForceAndLeave(client, unit, true);
     EXPECT_EQ(modem.Dialled().size(), 2);
     EXPECT_TRUE(WaitFor([&] { return !modem.IsOffHook(); }));
     EXPECT_EQ(manager.Exit(), 0);
@@ -87,7 +92,7 @@ TEST(ManagerServes, TwoUnitsOnOneLineWhileOneIsOpenedAndClosedOffline)
     secondClient.WaitForReading("I,0,0", "1 0");
 
     TClientProgram client(site.row.number);
-    SubscribeForceAndLeave(client, site.unit);
+    SubscribeForceAndLeave(client, site.unit, true);
     second.Measure(0, 0);
     secondClient.WaitForReading("I,0,0", "0 0");
 

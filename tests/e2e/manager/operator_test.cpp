@@ -119,6 +119,20 @@ TEST(ManagerProgram, RunsOnceKeepsOthersSettingsAndStartsAfterACrash)
     EXPECT_EQ(Setting("HCCMain", "Height"), "185");
 }
 
+TEST(ManagerProgram, KeepsItsSettingsInTelvoIniAlsoInAFolderWithADot)
+{
+    // The settings file is named for the suite, not for the program path, which would be "Plant.ini" here.
+    WriteFile("Plant.v2/telvo.ini", "[Options]\nDebug=5\nDebugLog=1\n[Histview]\nColour=teal\n");
+    const QString folder = HomePath("Plant.v2");
+    TProcess manager("telvo", {}, {.environment = {{"TELVO_HOME", folder}}});
+    EXPECT_TRUE(WaitFor([] { return ReadLines("Plant.v2/debug.log").join('\n').contains("Startup Completed."); }));
+    const TIniDocument ini = ReadIni(folder + "/telvo.ini");
+    EXPECT_EQ(ini.ReadString("Dialer", "LibPath"), folder);
+    EXPECT_EQ(ini.ReadString("Histview", "Colour"), "teal");
+    EXPECT_FALSE(Exists("Plant.ini"));
+    EXPECT_FALSE(Exists("telvo.ini"));
+}
+
 TEST(ManagerProgram, EndsOnAUnitTableThatIsNoneAndLeavesItAlone)
 {
     WriteFile("DB/units.db", "not a table");
@@ -196,6 +210,28 @@ TEST(ManagerPorts, AreSetUpUsedAndWatched)
 
     TManagerProgram again;
     EXPECT_EQ(again["Port Status"]["tabSelectPort"].Property("currentIndex"), 1);
+}
+
+TEST(ManagerPorts, NameTheDeviceThatCannotBeOpenedAndWhy)
+{
+    WriteFile("not-a-line", "");
+    const struct {
+        QString device;
+        QString why;
+    } cases[] = {{HomePath("not-a-line"), "it is not a serial device"},
+                 {HomePath("unplugged"), "No such file or directory"}};
+    EnablePort({.portIndex = 1});
+    EnterUnit({.description = "Weir", .portNum = 1, .slaveId = 1});
+    for (const auto& [device, why] : cases) {
+        SetSetting("Devices", "COM2", device);
+        TManagerProgram manager;
+        manager.StartConnecting("Weir");
+        manager.WaitForLog("Cannot open COM2 (" + device + "): " + why);
+        manager["Unable to connect unit 'Weir'.  Be sure serial port 2 is not in use by another application."]["OK"]
+            .Click();
+        manager.WaitForOpenUnits({});
+        EXPECT_EQ(manager.Exit(), 0);
+    }
 }
 
 TEST(ManagerPorts, TakeModemAndRadioSettings)
