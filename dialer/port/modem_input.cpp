@@ -1,11 +1,30 @@
 #include "dialer/port/modem_input.h"
 
 #include <algorithm>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 namespace telvo::dialer {
 namespace {
 
 constexpr qsizetype MaxHeld = 1024;
+
+/// The shortest stretch of `held` that ends where the characters of `text` have first all come, in order and with
+/// anything between them: line noise does not hide a reply.
+std::optional<std::pair<qsizetype, qsizetype>> FindInOrder(const QByteArray& held, const QByteArray& text)
+{
+    qsizetype end = 0;
+    for (const char wanted : text) {
+        end = held.indexOf(wanted, end) + 1;
+        if (end == 0)
+            return std::nullopt;
+    }
+    qsizetype start = end;
+    for (auto wanted = text.rbegin(); wanted != text.rend(); ++wanted)
+        start = held.lastIndexOf(*wanted, start - 1);
+    return std::pair(start, end);
+}
 
 } // namespace
 
@@ -43,11 +62,21 @@ bool TModemInput::Arm(const QByteArray& text, qsizetype count)
 
 bool TModemInput::TakePacket()
 {
-    const qsizetype start = FHeld.toUpper().indexOf(FAwaitedText);
-    if (FAwaitedCount <= 0 || start < 0 || FHeld.size() < start + FAwaitedCount)
+    if (FAwaitedCount <= 0)
         return true;
-    const QByteArray packet = FHeld.mid(start, FAwaitedCount);
-    FHeld.remove(0, start + std::exchange(FAwaitedCount, 0));
+    qsizetype start = 0;
+    qsizetype end = FAwaitedCount;
+    if (!FAwaitedText.isEmpty()) {
+        const std::optional<std::pair<qsizetype, qsizetype>> found = FindInOrder(FHeld.toUpper(), FAwaitedText);
+        if (!found)
+            return true;
+        std::tie(start, end) = *found;
+    } else if (FHeld.size() < end) {
+        return true;
+    }
+    const QByteArray packet = FHeld.mid(start, end - start);
+    FHeld.remove(0, end);
+    FAwaitedCount = 0;
     return std::ranges::all_of(packet, [this](char character) { return FBuffer.Push(character); });
 }
 

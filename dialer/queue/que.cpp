@@ -113,9 +113,13 @@ int TQue::CountOf(AlarmStatus status) const
 bool TQue::NextAlarmForPort()
 {
     if (TQueEntry* current = Current()) {
-        if (CheckCallZone(*current))
+        // A request that came between two calls of a pass is applied before the next call, by the search below.
+        if (current->flags != 0 && current->status == as_Qued)
+            ClearPortCall();
+        else if (CheckCallZone(*current))
             return true;
-        PassTurn();
+        else
+            PassTurn();
     }
     for (std::size_t visits = FOrder.size(); visits > 0; --visits) {
         if (FIndex >= FOrder.size())

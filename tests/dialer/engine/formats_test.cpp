@@ -36,6 +36,17 @@ TEST(ModemInput, KeepsWhatFollowsAPacketAndSearchesAFullBuffer)
     EXPECT_FALSE(input.ArmForBytes(33));
     EXPECT_TRUE(input.Buffer().Match("ok"));
     EXPECT_FALSE(input.Buffer().Match("KO"));
+
+    // Line noise between the characters of a reply does not hide it, and what follows is still held.
+    input.Clear();
+    input.ArmForText("OK");
+    input.Receive("\r\nK.O");
+    EXPECT_FALSE(input.Buffer().Match("OK"));
+    input.Receive("\x7f\x01k\r\nID=");
+    EXPECT_TRUE(input.Buffer().Match("OK"));
+    EXPECT_EQ(input.Buffer().Text(), "O\x7f\x01k");
+    input.ArmForText("id=");
+    EXPECT_EQ(input.Buffer().Text(), "ID=");
 }
 
 TEST(PagerTexts, BlocksAndDialStrings)

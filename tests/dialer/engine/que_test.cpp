@@ -85,6 +85,28 @@ TEST_F(Que, NoFlagSetDuringACallLeavesAnAlarmQueuedForEver)
     EXPECT_EQ(told.size(), 4U);
 }
 
+TEST_F(Que, AFlagSetBetweenTwoCallsOfAPassComesBeforeTheNextCall)
+{
+    for (const AlarmFlags flag : {AckFlag, CancelFlag, DeleteFlag}) {
+        const int id = Add(2, {UntilAck(dt_Voice, "a"), UntilAck(dt_Voice, "b")});
+        ASSERT_TRUE(que.NextAlarmForPort());
+        que.UpdateAlarmCallStatus(as_NotAcked, ps_Idle);
+        que.SetFlags(id, flag, true);
+        EXPECT_EQ(CallAll(as_NotAcked), "") << int{flag};
+        EXPECT_EQ(que.GetStatus(id), flag == DeleteFlag ? as_None : as_Acked) << int{flag};
+    }
+    // A call-back that is awaited is not given up for it: the flag waits for the wait's end.
+    const int id = Add(2, {UntilAck(dt_Voice, "a", 30)});
+    ASSERT_TRUE(que.NextAlarmForPort());
+    que.UpdateAlarmCallStatus(as_NotAcked, ps_Idle);
+    que.SetFlags(id, AckFlag, true);
+    ASSERT_TRUE(que.NextAlarmForPort());
+    EXPECT_EQ(que.Current()->alarm.Current().status, as_Answering);
+    que.UpdateAlarmAnsStatus(as_NotAcked, ps_Idle);
+    EXPECT_EQ(CallAll(as_NotAcked), "");
+    EXPECT_EQ(que.GetStatus(id), as_Acked);
+}
+
 TEST_F(Que, ACallerMayAcknowledgeAnotherAlarmThanTheOneThatWaits)
 {
     Add(2, {UntilAck(dt_NumPg, "a", 30)});

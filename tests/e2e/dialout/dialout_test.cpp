@@ -38,7 +38,11 @@ TEST(AlarmsReachPeople, ByMailAndAreThenAcknowledgedOnTheUnit)
     SetSetting("DialPort1", "EmailHost", server.Host());
     SetSetting("Options", "UseDialoutServer", "1");
     SetSetting("Options", "Debug", "7");
+    SetSetting("Dialer", "Log", "1");
+    ASSERT_FALSE(Exists("Ringhost.Log"));
     TManagerProgram manager;
+    // The server comes with the manager, not with the first alarm.
+    EXPECT_TRUE(RinghostLogs("1 COM client(s) connected"));
     TClientProgram client(site.row.number);
     client.Subscribe("O,0,0");
 
