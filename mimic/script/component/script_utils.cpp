@@ -1,18 +1,14 @@
 #include "mimic/script/component/script_utils.h"
 
+#include "mimic/media/clip_player.h"
 #include "mimic/model/published.h"
 #include "mimic/script/component/script.h"
 #include "mimic/script/component/script_run.h"
 #include "platform/core/file_names.h"
 
-#include <QAudioOutput>
 #include <QBoxLayout>
-#include <QFileInfo>
 #include <QLibrary>
-#include <QMediaPlayer>
 #include <QPainter>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 namespace telvo::mimic {
 
@@ -30,7 +26,7 @@ void CallSpeechkit(const char* function, const QString& argument)
 
 } // namespace
 
-/// Plays a clip once, with its sound.
+/// Plays a clip once, with its sound, and keeps its last frame in view.
 class TScriptUtils::TClipView : public QWidget {
 public:
     explicit TClipView(QWidget& panel) : QWidget(&panel)
@@ -38,25 +34,29 @@ public:
         setObjectName("Clip");
         (new QVBoxLayout(&panel))->addWidget(this);
         panel.layout()->setContentsMargins({});
-        FPlayer.setVideoSink(&FSink);
-        FPlayer.setAudioOutput(&FAudio);
-        connect(&FSink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-            if (frame.isValid())
-                FPicture = frame.toImage();
-            update();
-        });
     }
 
-    /// Nothing, for an empty path.
+    /// Stops and hides, for an empty path.
     void Play(const QString& path)
     {
-        FPlayer.stop();
+        FPlayer.reset();
         FPicture = {};
         setVisible(!path.isEmpty());
+        update();
         if (path.isEmpty())
             return;
-        FPlayer.setSource(QUrl::fromLocalFile(QFileInfo(ResolvePath(path)).absoluteFilePath()));
-        FPlayer.play();
+        FPlayer = std::make_unique<TClipPlayer>(TClipPlayer::Request{
+            .path = path,
+            .repetitions = 1,
+            .audio = true,
+            .onFrame =
+                [this](const QImage& frame) {
+                    FPicture = frame;
+                    update();
+                },
+            // A clip that cannot be read shows nothing, as one that has ended shows its last frame.
+            .onEnd = [](const Result<>&) {},
+        });
     }
 
 protected:
@@ -68,9 +68,7 @@ protected:
 
 private:
     QImage FPicture;
-    QVideoSink FSink;
-    QAudioOutput FAudio;
-    QMediaPlayer FPlayer;
+    std::unique_ptr<TClipPlayer> FPlayer;
 };
 
 template <typename Unit>

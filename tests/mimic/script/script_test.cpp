@@ -1,16 +1,22 @@
 #include "mimic/script/component/script.h"
 
+#include "kits/speech/speechkit.h"
 #include "mimic/file/filer.h"
 #include "mimic/model/host.h"
 #include "mimic/points/data_points.h"
 #include "mimic/screen/screen_form.h"
 #include "mimic/shell/registration.h"
 #include "tests/gui/program.h"
+#include "tests/mimic/fixtures/clip_file.h"
 #include "tests/rig/data_server/data_server.h"
 #include "tests/support/files.h"
 #include "tests/support/test_clock.h"
 #include "tests/support/wait.h"
+#include "tests/support/wave_file.h"
 
+#include <QFile>
+
+#include <dlfcn.h>
 #include <gmock/gmock.h>
 
 namespace telvo::mimic {
@@ -32,6 +38,7 @@ protected:
     }
 
     void ShowMessage(const QString& text) override { messages += text; }
+    bool IsLiveUpdateStarting() const override { return liveUpdateStarting; }
 
     void Give(TLanguage language, const QByteArray& source)
     {
@@ -68,6 +75,7 @@ protected:
     TComponent* label;
     Timer watcher;
     QStringList messages;
+    bool liveUpdateStarting = false;
 };
 
 /// Each loops until it is stopped, and then shows the text "done".
@@ -203,6 +211,95 @@ TEST_F(Script, RunsByItselfButNotWhileTheLiveUpdateStarts)
     EXPECT_EQ(runsAfter(2), 1);
     screen->State = TRTFormState::Run;
     EXPECT_EQ(runsAfter(1), 2);
+    // The interval has run down again, but the main window is starting the live update.
+    liveUpdateStarting = true;
+    EXPECT_EQ(runsAfter(4), 2);
+    liveUpdateStarting = false;
+    EXPECT_EQ(runsAfter(1), 3);
+}
+
+TEST_F(Script, KeepsItsPropertiesWithinTheirRules)
+{
+    for (const auto& [given, kept] : {std::pair(1, 10), {2, 2}, {1000, 1000}, {1001, 10}, {-5, 10}}) {
+        script->Set("TimeSliceTicks", given);
+        EXPECT_EQ(script->Get("TimeSliceTicks"), Value(kept)) << given;
+    }
+    script->Set("AutoRunDelay", -3);
+    script->Set("AutoRunInterval", -1);
+    EXPECT_EQ(script->Get("AutoRunDelay"), Value(0));
+    EXPECT_EQ(script->Get("AutoRunInterval"), Value(0));
+
+    const QByteArray source = "procedure EntryProc; begin Label1.Tag := 1 end;";
+    Give(Delphi_Script, source);
+    EXPECT_EQ(script->Get("EditScript"), Value(QString("pumps.txt")));
+    // A request to run a file that has gone waits until it is back.
+    clock.SetSpeed(10);
+    ASSERT_TRUE(QFile::remove(HomePath("pumps.txt")));
+    int ticks = 0;
+    QObject::connect(script->findChild<Timer*>(), &Timer::Fired, [&] { ++ticks; });
+    script->SetScriptState(ssRun);
+    ASSERT_TRUE(WaitFor([&] { return ticks >= 2; }));
+    EXPECT_EQ(script->Get("ScriptState"), ToValue(ssRun));
+    test::WriteFile("pumps.txt", source);
+    ASSERT_TRUE(WaitFor([&] { return script->Get("ScriptState") == ToValue(ssIdle); }));
+    EXPECT_EQ(label->Get("Tag"), Value(1));
+
+    script->SetFileName(HomePath("gone.pas"));
+    EXPECT_EQ(script->Get("FileName"), Value(QString()));
+    EXPECT_EQ(script->Get("EditScript"), Value(QString("Empty")));
+}
+
+TEST_F(Script, ReportsRunawayRecursionInItsLineAndRunsAgain)
+{
+    clock.SetSpeed(20);
+    const std::pair<TLanguage, const char*> sources[] = {
+        {VB_Script, "Sub EntryProc\n' calls itself\nEntryProc\nEnd Sub"},
+        {Java_Script, "function EntryProc() {\n// calls itself\nEntryProc(); }"},
+        {Delphi_Script, "procedure EntryProc;\nbegin { calls itself }\nEntryProc end;"},
+    };
+    for (const auto& [language, source] : sources) {
+        Give(language, source);
+        for (int run = 0; run < 2; ++run) {
+            messages.clear();
+            RunToItsEnd();
+            EXPECT_EQ(messages, (QStringList{"Error at line 3 char 1.", "Run Failed"})) << source;
+            EXPECT_EQ(RunningScripts, 0);
+        }
+    }
+}
+
+TEST_F(Script, SpeaksPlaysAndShowsAClipThroughItsUtilities)
+{
+    clock.SetSpeed(1);
+    // The program folder gets the voice library that this test has loaded, so that its sounds can be caught.
+    Dl_info speechkit{};
+    ASSERT_TRUE(dladdr(reinterpret_cast<void*>(&PlayWavString), &speechkit));
+    ASSERT_TRUE(QFile::link(QFile::decodeName(speechkit.dli_fname), HomePath("libSpeechkit.so")));
+    std::vector<Sound> played;
+    const TSpeechRoute route([&](const Sound& sound) { return played.push_back(sound), true; });
+    test::WriteFile("tone.wav", test::WaveFile(QByteArray("\x10\x20").repeated(400), 8000));
+    WriteClip();
+
+    const QString source = "Sub EntryProc\nSU.WavString = \"pump\"\nSU.WavString = \"pump two on\"\n"
+                           "SU.WavFile = \"%1\"\nSU.AVIFile = \"%2\"\nEnd Sub";
+    Give(VB_Script, source.arg(HomePath("tone.wav"), HomePath("Clip.avi")).toUtf8());
+    RunToItsEnd();
+    EXPECT_EQ(messages, QStringList());
+    ASSERT_EQ(played.size(), 3U);
+    EXPECT_GT(played[0].Length().count(), 100);
+    EXPECT_GT(played[1].Length(), played[0].Length());
+    EXPECT_EQ(played[2].samples, std::vector<std::int16_t>(400, 0x2010));
+
+    auto* clip = script->Widget().findChild<QWidget*>("Clip");
+    ASSERT_TRUE(clip);
+    EXPECT_FALSE(clip->isHidden());
+    // It plays once, and keeps its last frame, which is blue.
+    EXPECT_TRUE(WaitFor([&] { return Initial(clip->grab().toImage().pixelColor(clip->rect().center())) == 'B'; }));
+
+    Give(VB_Script, "Sub EntryProc\nSU.AVIFile = \"\"\nSU.AVIFile = \"Missing.avi\"\nEnd Sub");
+    RunToItsEnd();
+    EXPECT_TRUE(clip->isHidden());
+    EXPECT_EQ(messages, (QStringList{"Error at line 3 char 4.", "Run Failed"}));
 }
 
 TEST_F(Script, EditorChecksSavesAndKeepsEditsThatWereNotSaved)
@@ -240,6 +337,39 @@ TEST_F(Script, EditorChecksSavesAndKeepsEditsThatWereNotSaved)
     EXPECT_EQ(script->Get("FileName"), Value(HomePath("new.vbs")));
     script->SetLanguage(Java_Script);
     EXPECT_EQ(script->Get("EditScript"), Value(QString("Empty")));
+}
+
+TEST_F(Script, EditorStaysOpenWhenItsSaveFailsAndOpensHelpWithTheDesktop)
+{
+    test::WriteScript("tools/xdg-open",
+                      R"(printf '%s\n' "$@" > "$TELVO_HOME/part"; mv "$TELVO_HOME/part" "$TELVO_HOME/opened")");
+    qputenv("PATH", QFile::encodeName(HomePath("tools")) + ':' + qgetenv("PATH"));
+    test::WriteFile("Docs/VBS55.CHM", "");
+    test::WriteFile("blocker", "");
+    Give(VB_Script, "Sub EntryProc\nEnd Sub");
+    gui.When("pumps.txt", [&](const test::TControl& editor) {
+        editor["btnHelp"].Click();
+        editor["DCMemo"].Type("x");
+        gui.Answer("The script has changed", "Yes");
+        gui.AnswerFile(HomePath("blocker/pumps.vbs"));
+        gui.Answer("blocker");
+        editor["btnClose"].Click();
+        EXPECT_TRUE(editor.IsShown());
+        gui.Answer("The script has changed", "No");
+        editor["btnClose"].Click();
+    });
+    script->Edit(nullptr);
+    EXPECT_TRUE(WaitFor([] { return test::Exists("opened"); }));
+    EXPECT_EQ(test::ReadLines("opened"), QStringList{HomePath("Docs/VBS55.CHM")});
+    EXPECT_EQ(script->Get("FileName"), Value(HomePath("pumps.txt")));
+    EXPECT_EQ(test::ReadFile("pumps.txt"), "Sub EntryProc\nEnd Sub");
+
+    script->SetLanguage(Delphi_Script);
+    gui.When("New script", [&](const test::TControl& editor) {
+        EXPECT_FALSE(editor["btnHelp"].IsEnabled());
+        editor.Close();
+    });
+    script->Edit(nullptr);
 }
 
 } // namespace

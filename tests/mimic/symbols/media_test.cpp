@@ -1,5 +1,5 @@
 #include "mimic/media/media_components.h"
-#include "platform/core/bytes.h"
+#include "tests/mimic/fixtures/clip_file.h"
 #include "tests/mimic/symbols/symbol_fixture.h"
 #include "tests/support/test_clock.h"
 #include "tests/support/wait.h"
@@ -10,45 +10,6 @@ namespace {
 using namespace std::chrono_literals;
 using test::WaitFor;
 using Media = SymbolScreen;
-
-QByteArray Words(std::initializer_list<int> words)
-{
-    QByteArray bytes;
-    for (const int word : words)
-        AppendLittleEndian<std::uint32_t>(bytes, word);
-    return bytes;
-}
-
-QByteArray Chunk(const QByteArray& name, const QByteArray& data)
-{
-    return name + Words({int(data.size())}) + data;
-}
-
-/// An uncompressed clip of 160 by 160 pixels: a red, a green and a blue frame, five to the second.
-QString WriteClip()
-{
-    constexpr int Side = 160;
-    constexpr int FrameBytes = Side * Side * 3;
-    QByteArray frames;
-    for (const char* pixel : {"0000ff", "00ff00", "ff0000"})
-        frames += Chunk("00db", QByteArray::fromHex(pixel).repeated(Side * Side));
-    const QByteArray stream =
-        Chunk("strh", "vidsDIB " + Words({0, 0, 0, 1, 5, 0, 3, FrameBytes, 0, 0, 0, Side << 16 | Side})) +
-        Chunk("strf", Words({40, Side, Side, 24 << 16 | 1, 0, FrameBytes, 0, 0, 0, 0}));
-    const QByteArray header = Chunk("avih", Words({200'000, 0, 0, 0, 3, 0, 1, FrameBytes, Side, Side, 0, 0, 0, 0})) +
-                              Chunk("LIST", "strl" + stream);
-    test::WriteFile("Clip.avi",
-                    Chunk("RIFF", "AVI " + Chunk("LIST", "hdrl" + header) + Chunk("LIST", "movi" + frames)));
-    return test::HomePath("Clip.avi");
-}
-
-char Initial(const QColor& color)
-{
-    return color.red() > 200 && color.blue() < 50    ? 'R'
-           : color.green() > 200 && color.red() < 50 ? 'G'
-           : color.blue() > 200 && color.red() < 50  ? 'B'
-                                                     : '?';
-}
 
 TEST_F(Media, TwoRepetitionsOfThreeFramesShowSixInOrder)
 {
