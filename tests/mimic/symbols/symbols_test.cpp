@@ -102,6 +102,32 @@ TEST_F(Symbols, ARangeBelowZeroSurvivesAFileAndACrossedOneIsRefused)
     }
 }
 
+TEST_F(Symbols, AnActuatorShowsTheLetterOfItsKindAtSixteenPointsAUnit)
+{
+    // How many rows the letter covers, inside the frame that is drawn in the same colour.
+    const auto letterRows = [](const QImage& picture) {
+        int rows = 0;
+        for (int y = 1; y < picture.height() - 2; ++y) {
+            bool inked = false;
+            for (int x = 1; x < picture.width() - 2; ++x)
+                inked |= picture.pixelColor(x, y) == ToQColor(clBlue);
+            rows += inked;
+        }
+        return rows;
+    };
+    TControl& actuator = Add("TValveActuator", {{"Width", 52}});
+    std::vector<QImage> letters;
+    for (int type = 0; type < 4; ++type) {
+        actuator.Set("ActuatorType", type);
+        letters.push_back(PictureOf(actuator));
+        EXPECT_EQ(std::ranges::count(letters, letters.back()), 1) << type;
+    }
+    // A unit of 2 gives 32 points: a capital some 31 pixels high, where 48 points would fill the frame.
+    EXPECT_NEAR(letterRows(letters.front()), 31, 4);
+    actuator.SetSize(54, 54);
+    EXPECT_GT(letterRows(PictureOf(actuator)), 40);
+}
+
 TEST_F(Symbols, SpokesTurnOnlyWhileOn)
 {
     TestClock clock;
