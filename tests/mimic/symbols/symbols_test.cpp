@@ -1,6 +1,8 @@
 #include "datalib/telvo_lib.h"
 #include "mimic/symbols/electrical.h"
 #include "mimic/symbols/levels.h"
+#include "mimic/symbols/rotating.h"
+#include "mimic/symbols/valves.h"
 #include "tests/gui/control.h"
 #include "tests/mimic/symbols/symbol_fixture.h"
 #include "tests/rig/data_server/data_server.h"
@@ -166,6 +168,22 @@ TEST_F(Symbols, AContactSwitchesOnlyABitOfAConnectedUnit)
     test::PumpEvents();
     EXPECT_EQ(server.Requests().filter("force"),
               QStringList({"force 1 B,1,2 1", "force 1 B,1,2 0", "force 1 B,1,2 1", "force 1 B,1,2 0"}));
+}
+
+TEST_F(Symbols, AnyClickOnAPointThatCannotBeForcedSaysSo)
+{
+    const auto click = [](TControl& symbol, Qt::MouseButton button) { QTest::mouseClick(&symbol.Widget(), button); };
+    auto& pump = AddPoint<TRotatingPump>(screen, nullptr, "I,0,2");
+    auto& meter = AddPoint<TValveMeter>(screen, nullptr, "T,0,1");
+    auto& breaker = AddPoint<TElectricalBreaker>(screen, nullptr, "I,0,3");
+    auto& output = AddPoint<TRotatingPump>(screen, nullptr, "O,0,1");
+    click(pump, Qt::LeftButton);
+    click(meter, Qt::MiddleButton);
+    click(output, Qt::LeftButton);
+    click(breaker, Qt::LeftButton);
+    click(breaker, Qt::RightButton);
+    EXPECT_EQ(Messages, QStringList({"UAF type I,0,2 can't be forced", "UAF type T,0,1 can't be forced",
+                                     "UAF type I,0,3 can't be forced"}));
 }
 
 /// Also makes the sheet in the documentation.
