@@ -93,6 +93,29 @@ TEST_F(Designer, SelectsMovesAndSizesOnTheGrid)
     EXPECT_EQ(Drop("TBevel", {300, 20}).Name(), "Bevel1");
 }
 
+TEST_F(Designer, EachOfTheEightHandlesMovesItsOwnEdgesOnTheGrid)
+{
+    TComponent& bevel = Drop("TBevel", {20, 20});
+    // Dragged by (-9, 6) from a frame of 20, 20, 50 by 50: edges snap to the grid, the others stay.
+    const std::pair<QPoint, QRect> cases[] = {
+        {{20, 20}, {12, 28, 58, 42}}, {{45, 20}, {20, 28, 50, 42}}, {{70, 20}, {20, 28, 40, 42}},
+        {{20, 45}, {12, 20, 58, 50}}, {{70, 45}, {20, 20, 40, 50}}, {{20, 70}, {12, 20, 58, 56}},
+        {{45, 70}, {20, 20, 50, 56}}, {{70, 70}, {20, 20, 40, 56}},
+    };
+    for (const auto& [grip, place] : cases) {
+        SetPlace(bevel, {20, 20, 50, 50});
+        designer.Modified = false;
+        surface.Drag(grip, grip + QPoint(-9, 6));
+        EXPECT_EQ(PlaceOf(bevel), place) << grip.x() << ", " << grip.y();
+        EXPECT_TRUE(screen.IsModified());
+        EXPECT_EQ(designer.Selected(), std::vector{&bevel});
+    }
+    // An edge is never dragged past the one opposite.
+    SetPlace(bevel, {20, 20, 50, 50});
+    surface.Drag({20, 45}, {120, 45});
+    EXPECT_EQ(PlaceOf(bevel), QRect(69, 20, 1, 50));
+}
+
 TEST_F(Designer, ControlsGoIntoThePageUnderThePointerAndAreCopiedWithIt)
 {
     auto& pages = static_cast<TPageControl&>(Drop("TTimedPageControl", {20, 20}));
@@ -119,6 +142,26 @@ TEST_F(Designer, ControlsGoIntoThePageUnderThePointerAndAreCopiedWithIt)
     QGuiApplication::clipboard()->setText("no components");
     surface.Press("Ctrl+V");
     EXPECT_EQ(gui.Beeps(), 1);
+}
+
+TEST_F(Designer, ThePopUpMenuCutsCopiesPastesDeletesAndShowsTheInspector)
+{
+    Drop("TBevel", {20, 20});
+    surface.PopupMenu({"Copy"}, QPoint(30, 30));
+    surface.PopupMenu({"Paste"}, QPoint(30, 30));
+    ASSERT_TRUE(WaitFor([&] { return screen.FindComponent("Bevel2"); }));
+    EXPECT_EQ(PlaceOf(*screen.FindComponent("Bevel2")).topLeft(), QPoint(28, 28));
+    surface.PopupMenu({"Delete"}, QPoint(60, 60));
+    ASSERT_TRUE(WaitFor([&] { return !screen.FindComponent("Bevel2"); }));
+    surface.PopupMenu({"Cut"}, QPoint(30, 30));
+    ASSERT_TRUE(WaitFor([&] { return screen.Components().empty(); }));
+    surface.PopupMenu({"Paste"}, QPoint(300, 300));
+    EXPECT_TRUE(WaitFor([&] { return screen.FindComponent("Bevel1"); }));
+
+    inspector.Close();
+    inspector.WaitUntilGone();
+    surface.PopupMenu({"Properties"}, QPoint(300, 300));
+    inspector.WaitUntilShown();
 }
 
 TEST_F(Designer, KeepsTheRulesOfUnits)
@@ -190,6 +233,38 @@ TEST_F(Designer, TheInspectorEditsWhatSeveralComponentsShare)
     inspector["oi"].ClickItem("Visible");
     inspector["edtValue"].Pick("False");
     EXPECT_TRUE(WaitFor([&] { return !label.IsVisible(); }));
+}
+
+TEST_F(Designer, TheColourAndFontDialogsChangeEverySelectedComponent)
+{
+    auto& label = static_cast<TLabel&>(Drop("TLabel", {20, 20}));
+    auto& panel = static_cast<TPanel&>(Drop("TPanel", {20, 100}));
+    Select({&label, &panel});
+    inspector["oi"].ClickItem("Left");
+    inspector["ph"].WaitForText("*Left*X coordinate of Left edge of Form/Component on screen");
+
+    designer.Modified = false;
+    gui.When("QColorDialog", [](const test::TControl& dialog) { dialog["HTML:"].SetText("#102030\n"); });
+    OpenDialog("Color");
+    EXPECT_TRUE(Shows("Color", "$00302010"));
+    EXPECT_EQ(ToQColor(panel.Color()), QColor(0x10, 0x20, 0x30));
+    EXPECT_EQ(label.Color(), panel.Color());
+    EXPECT_TRUE(screen.IsModified());
+
+    gui.When("QFontDialog", [](const test::TControl& dialog) {
+        dialog["Size"].SetText("14");
+        dialog["OK"].Click();
+    });
+    OpenDialog("Font");
+    EXPECT_TRUE(WaitFor([&] { return ShownValue(inspector, "Font").endsWith(", 14"); }));
+    EXPECT_EQ(label.Font.Size(), 14);
+    EXPECT_EQ(panel.Font.Size(), 14);
+    EXPECT_EQ(label.Font.Name, panel.Font.Name);
+
+    // Cancelled, a dialog changes nothing.
+    gui.When("QColorDialog", [](const test::TControl& dialog) { dialog["Cancel"].Click(); });
+    OpenDialog("Color");
+    EXPECT_EQ(ToQColor(label.Color()), QColor(0x10, 0x20, 0x30));
 }
 
 TEST_F(Designer, ThePickersStartAtTheCurrentUnitAndNeverMakeUpAnAddress)

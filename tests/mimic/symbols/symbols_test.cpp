@@ -1,6 +1,8 @@
 #include "datalib/telvo_lib.h"
 #include "mimic/symbols/electrical.h"
 #include "mimic/symbols/levels.h"
+#include "mimic/symbols/rotating.h"
+#include "mimic/symbols/valves.h"
 #include "tests/gui/control.h"
 #include "tests/mimic/symbols/symbol_fixture.h"
 #include "tests/rig/data_server/data_server.h"
@@ -102,6 +104,32 @@ TEST_F(Symbols, ARangeBelowZeroSurvivesAFileAndACrossedOneIsRefused)
     }
 }
 
+TEST_F(Symbols, AnActuatorShowsTheLetterOfItsKindAtSixteenPointsAUnit)
+{
+    // How many rows the letter covers, inside the frame that is drawn in the same colour.
+    const auto letterRows = [](const QImage& picture) {
+        int rows = 0;
+        for (int y = 1; y < picture.height() - 2; ++y) {
+            bool inked = false;
+            for (int x = 1; x < picture.width() - 2; ++x)
+                inked |= picture.pixelColor(x, y) == ToQColor(clBlue);
+            rows += inked;
+        }
+        return rows;
+    };
+    TControl& actuator = Add("TValveActuator", {{"Width", 52}});
+    std::vector<QImage> letters;
+    for (int type = 0; type < 4; ++type) {
+        actuator.Set("ActuatorType", type);
+        letters.push_back(PictureOf(actuator));
+        EXPECT_EQ(std::ranges::count(letters, letters.back()), 1) << type;
+    }
+    // A unit of 2 gives 32 points: a capital some 31 pixels high, where 48 points would fill the frame.
+    EXPECT_NEAR(letterRows(letters.front()), 31, 4);
+    actuator.SetSize(54, 54);
+    EXPECT_GT(letterRows(PictureOf(actuator)), 40);
+}
+
 TEST_F(Symbols, SpokesTurnOnlyWhileOn)
 {
     TestClock clock;
@@ -140,6 +168,22 @@ TEST_F(Symbols, AContactSwitchesOnlyABitOfAConnectedUnit)
     test::PumpEvents();
     EXPECT_EQ(server.Requests().filter("force"),
               QStringList({"force 1 B,1,2 1", "force 1 B,1,2 0", "force 1 B,1,2 1", "force 1 B,1,2 0"}));
+}
+
+TEST_F(Symbols, AnyClickOnAPointThatCannotBeForcedSaysSo)
+{
+    const auto click = [](TControl& symbol, Qt::MouseButton button) { QTest::mouseClick(&symbol.Widget(), button); };
+    auto& pump = AddPoint<TRotatingPump>(screen, nullptr, "I,0,2");
+    auto& meter = AddPoint<TValveMeter>(screen, nullptr, "T,0,1");
+    auto& breaker = AddPoint<TElectricalBreaker>(screen, nullptr, "I,0,3");
+    auto& output = AddPoint<TRotatingPump>(screen, nullptr, "O,0,1");
+    click(pump, Qt::LeftButton);
+    click(meter, Qt::MiddleButton);
+    click(output, Qt::LeftButton);
+    click(breaker, Qt::LeftButton);
+    click(breaker, Qt::RightButton);
+    EXPECT_EQ(Messages, QStringList({"UAF type I,0,2 can't be forced", "UAF type T,0,1 can't be forced",
+                                     "UAF type I,0,3 can't be forced"}));
 }
 
 /// Also makes the sheet in the documentation.
