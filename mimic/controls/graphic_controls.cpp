@@ -55,6 +55,12 @@ void TLabel::SetCaption(const QString& caption)
     Changed();
 }
 
+void TLabel::Changed()
+{
+    Widget().setAccessibleName(GetLabelText());
+    TControl::Changed();
+}
+
 int TLabel::TextFlags() const
 {
     constexpr Qt::AlignmentFlag layouts[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
