@@ -183,5 +183,23 @@ TEST_F(RealManager, CallsModemUnitsInTurnAndWritesAQueuedForceOnce)
     EXPECT_EQ(manager.Exit(), 0);
 }
 
+TEST_F(RealManager, TheDemoScreenWatchesThePumpStation)
+{
+    rig::TSimulatedUnit station({.demo = true});
+    test::EnablePort();
+    const UnitRow row = test::EnterUnit({.description = "Mill Creek Pump Station", .slaveId = 1});
+    test::SetSetting("Database", "LastUnit", QString::number(row.number));
+    ASSERT_EQ(test::RunProgram("demo_screen").exitCode, 0);
+    test::TManagerProgram manager;
+    test::TGuiProgram mimic("Mimicrun", {HomePath("Mill Creek.7KF")});
+    const TControl screen = mimic["Mill Creek - (Run) "].WaitUntilShown();
+    // The wet well fills and empties between 4 and 8 feet or so.
+    EXPECT_TRUE(WaitFor([&] { return screen["DataPointValue1"].Text().toDouble() > 1; }));
+    screen.Screenshot("mimic-demo");
+    mimic["frmRTEditor"].Close();
+    EXPECT_EQ(mimic.Process().Wait(), 0);
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
 } // namespace
 } // namespace telvo::mimic
