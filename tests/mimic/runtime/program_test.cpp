@@ -172,5 +172,25 @@ TEST_F(Program, EditsAreNeverLostAndDeleteTakesTheScreensOwnFile)
     EXPECT_TRUE(window.close());
 }
 
+TEST_F(Program, KeepsTheValuesOfTheRunningScreenWhileAnotherIsCurrent)
+{
+    test::TGui gui;
+    TfrmRTEditor window;
+    window.Start({HomePath("Plant.7KF"), "/D"});
+    TScreenManager& screens = window.Screens();
+    TfrmRTForm& plant = *screens.CurrentScreen();
+    screens.SwitchMode();
+    ASSERT_TRUE(WaitFor([&] { return plant.State == TRTFormState::Run; }));
+    ASSERT_TRUE(WaitFor([&] { return server.Subscribed(1).contains("V,3,0"); }));
+
+    screens.New();
+    server.Store(1, "V,3,0", 4.5);
+    ASSERT_TRUE(WaitFor([] { return test::ReadFile("RTLog.Log").contains("updated to <4.50>"); }));
+    screens.SetForm(&plant, true);
+    const auto& level = dynamic_cast<const TDataPointValue&>(*plant.FindComponent("Level"));
+    EXPECT_TRUE(WaitFor([&] { return level.Caption() == "4.50"; }));
+    EXPECT_TRUE(window.close());
+}
+
 } // namespace
 } // namespace telvo::mimic
