@@ -133,13 +133,23 @@ TEST_F(Program, TheStatusWindowSwitchesTheScreenAndExportsItsUnits)
                 HasSubstr("QuedWrites Page 1 North \"7\" Local Disconnected"));
 }
 
-TEST_F(Program, EditsAreNeverLostAndDeleteTakesTheScreensOwnFile)
-{
+/// The program's main window in the test's own process, with the plant open for design.
+class ProgramWindow : public Program {
+protected:
+    static TfrmRTForm& OpenPlant(TfrmRTEditor& window)
+    {
+        window.Start({HomePath("Plant.7KF"), "/D"});
+        return *window.Screens().CurrentScreen();
+    }
+
     test::TGui gui;
     TfrmRTEditor window;
-    window.Start({HomePath("Plant.7KF"), "/D"});
     TScreenManager& screens = window.Screens();
-    TfrmRTForm& plant = *screens.CurrentScreen();
+    TfrmRTForm& plant = OpenPlant(window);
+};
+
+TEST_F(ProgramWindow, EditsAreNeverLostAndDeleteTakesTheScreensOwnFile)
+{
     screens.OpenFile(HomePath("PLANT.7kf"));
     EXPECT_EQ(window.StatusText(), "The Form <PLANT> is already loaded");
     screens.New();
@@ -172,13 +182,8 @@ TEST_F(Program, EditsAreNeverLostAndDeleteTakesTheScreensOwnFile)
     EXPECT_TRUE(window.close());
 }
 
-TEST_F(Program, KeepsTheValuesOfTheRunningScreenWhileAnotherIsCurrent)
+TEST_F(ProgramWindow, KeepsTheValuesOfTheRunningScreenWhileAnotherIsCurrent)
 {
-    test::TGui gui;
-    TfrmRTEditor window;
-    window.Start({HomePath("Plant.7KF"), "/D"});
-    TScreenManager& screens = window.Screens();
-    TfrmRTForm& plant = *screens.CurrentScreen();
     screens.SwitchMode();
     ASSERT_TRUE(WaitFor([&] { return plant.State == TRTFormState::Run; }));
     ASSERT_TRUE(WaitFor([&] { return server.Subscribed(1).contains("V,3,0"); }));
