@@ -57,7 +57,9 @@ void TLabel::SetCaption(const QString& caption)
 
 void TLabel::Changed()
 {
-    Widget().setAccessibleName(GetLabelText());
+    // `Loaded` comes here too, once the file has been read.
+    if (!IsLoading())
+        Widget().setAccessibleName(GetLabelText());
     TControl::Changed();
 }
 

@@ -48,9 +48,9 @@ TEST_F(Program, RunsAScreenForcesAnOutputAndEndsWithTheManager)
     server.Describe(1, "V,3,0", "Wet well level");
     test::TGuiProgram program("Mimicrun", {HomePath("Plant.7KF")});
     const test::TControl screen = program["Plant - (Run) "].WaitUntilShown();
-    const QImage before = screen["Level"].Picture();
+    screen["DataPointLabel1"].WaitForText("Wet well level");
     server.Store(1, "V,3,0", 12.5);
-    EXPECT_TRUE(WaitFor([&] { return screen["Level"].Picture().width() > before.width(); }));
+    screen["Level"].WaitForText("12.50");
     screen.Screenshot("mimic-screen");
     program["frmRTEditor"].Screenshot("mimic-main");
     EXPECT_EQ(test::RunProgram("Mimicrun").exitCode, 0);
