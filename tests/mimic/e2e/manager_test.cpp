@@ -52,6 +52,14 @@ bool ReadsOf(const rig::TSimulatedUnit& unit, int address)
     return unit.CountFrames({.function = rig::ReadRegisters, .address = address}) > 0;
 }
 
+/// Whether it is read within a few of the manager's polling rounds.
+bool IsPolled(rig::TSimulatedUnit& unit, int address)
+{
+    unit.ClearFrames();
+    test::PumpFor(2s);
+    return ReadsOf(unit, address);
+}
+
 class RealManager : public testing::Test {
 protected:
     RealManager() { ShowScreensRunning(); }
@@ -85,9 +93,7 @@ TEST_F(RealManager, ShowsAValueForcesAnOutputAndStopsPolling)
     mimic["frmRTEditor"].Close();
     EXPECT_EQ(mimic.Process().Wait(), 0);
     manager.WaitForOpenUnits({});
-    site.unit.ClearFrames();
-    test::PumpFor(2s);
-    EXPECT_FALSE(ReadsOf(site.unit, rig::at::LadderVariable(3)));
+    EXPECT_FALSE(IsPolled(site.unit, rig::at::LadderVariable(3)));
     EXPECT_EQ(manager.Exit(), 0);
 }
 
@@ -117,6 +123,12 @@ TEST_F(RealManager, RunsAgainAfterAFailedConnect)
     const TControl screen = mimic["Plant - (Run) "].WaitUntilShown();
     screen["Level"].WaitForText("7.25");
     EXPECT_TRUE(WaitFor([&] { return units.Rows().value(0).value(StatusColumn) == "Connected"; }));
+
+    // Back in design the table stays open, but nothing is polled any more.
+    main.Menu({"File", "Running"});
+    mimic["Plant - (Design) "].WaitUntilShown();
+    manager.WaitForLog("'Unit 1' disconnected.");
+    EXPECT_FALSE(IsPolled(site.unit, rig::at::LadderVariable(3)));
     main.Close();
     EXPECT_EQ(mimic.Process().Wait(), 0);
     EXPECT_EQ(manager.Exit(), 0);
