@@ -162,6 +162,15 @@ TEST_F(ProgramWindow, EditsAreNeverLostAndDeleteTakesTheScreensOwnFile)
     EXPECT_FALSE(window.close());
     EXPECT_EQ(screens.OpenScreens().size(), 3u);
 
+    // A file where its folder would have to be.
+    test::WriteFile("blocked", "");
+    gui.Answer("The Form <New_1> has changed", "Yes");
+    gui.AnswerFile(HomePath("blocked/Draft"));
+    gui.Answer("Not a directory> saving Form <Draft>");
+    EXPECT_FALSE(screens.CloseAll());
+    EXPECT_EQ(screens.OpenScreens().size(), 3u);
+    EXPECT_EQ(screens.CurrentScreen()->ScreenName, "New_1");
+
     test::WriteFile("other/Plant.7KF", "another plant");
     gui.Answer("The Form <New_1> has changed", "Yes");
     gui.AnswerFile(HomePath("other/Draft"));
