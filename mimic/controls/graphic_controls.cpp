@@ -55,6 +55,14 @@ void TLabel::SetCaption(const QString& caption)
     Changed();
 }
 
+void TLabel::Changed()
+{
+    // `Loaded` comes here too, once the file has been read.
+    if (!IsLoading())
+        Widget().setAccessibleName(GetLabelText());
+    TControl::Changed();
+}
+
 int TLabel::TextFlags() const
 {
     constexpr Qt::AlignmentFlag layouts[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};

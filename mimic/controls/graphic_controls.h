@@ -27,6 +27,8 @@ public:
     void SetCaption(const QString& caption);
     /// The text that is painted and measured.
     virtual QString GetLabelText() const { return FCaption; }
+    /// Also tells assistive tools what the label shows.
+    void Changed() override;
 
 protected:
     void Paint(QPainter& painter) override;

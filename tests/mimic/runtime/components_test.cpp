@@ -1,6 +1,8 @@
 #include "mimic/points/timed_page_control.h"
+#include "mimic/shell/settings_file.h"
 #include "tests/gui/control.h"
 #include "tests/mimic/fixtures/screen_fixture.h"
+#include "tests/support/files.h"
 #include "tests/support/test_clock.h"
 #include "tests/support/wait.h"
 
@@ -126,6 +128,28 @@ TEST(Components, PagesTurnOnceAUnitIsOnline)
     }
     EXPECT_FALSE(second.Widget().isVisible());
     test::SaveScreenshot(screen.Widget().grab().toImage(), "mimic-pages");
+}
+
+TEST(Settings, ATimeSliceOutOfRangeIsTheDefaultAndNeverWrittenBack)
+{
+    const std::pair<const char*, std::chrono::milliseconds> cases[] = {
+        {"0", std::chrono::milliseconds(0)},       {"3000", std::chrono::milliseconds(3000)},
+        {"5000", std::chrono::milliseconds(1000)}, {"-1", std::chrono::milliseconds(1000)},
+        {"ten", std::chrono::milliseconds(1000)},
+    };
+    for (const auto& [text, slice] : cases) {
+        const QByteArray ini = QByteArray("[MIMICRUN]\r\nTelvoTimeSlice=") + text + "\r\ndesigning=0\r\n";
+        const Settings settings = ReadSettings(TIniDocument(ini));
+        EXPECT_EQ(settings.timeSlice, slice) << text;
+        EXPECT_FALSE(settings.designing);
+    }
+    test::WriteFile("telvo.ini", "[Mimicrun]\r\nTelvoTimeSlice=5000\r\n");
+    Settings settings;
+    settings.logStatus = true;
+    ASSERT_TRUE(WriteSettings(settings));
+    const QByteArray written = test::ReadFile("telvo.ini");
+    EXPECT_TRUE(written.contains("TelvoTimeSlice=5000")) << written.toStdString();
+    EXPECT_TRUE(written.contains("LogStatus=1")) << written.toStdString();
 }
 
 } // namespace

@@ -48,9 +48,9 @@ TEST_F(Program, RunsAScreenForcesAnOutputAndEndsWithTheManager)
     server.Describe(1, "V,3,0", "Wet well level");
     test::TGuiProgram program("Mimicrun", {HomePath("Plant.7KF")});
     const test::TControl screen = program["Plant - (Run) "].WaitUntilShown();
-    const QImage before = screen["Level"].Picture();
+    screen["DataPointLabel1"].WaitForText("Wet well level");
     server.Store(1, "V,3,0", 12.5);
-    EXPECT_TRUE(WaitFor([&] { return screen["Level"].Picture().width() > before.width(); }));
+    screen["Level"].WaitForText("12.50");
     screen.Screenshot("mimic-screen");
     program["frmRTEditor"].Screenshot("mimic-main");
     EXPECT_EQ(test::RunProgram("Mimicrun").exitCode, 0);
@@ -133,13 +133,23 @@ TEST_F(Program, TheStatusWindowSwitchesTheScreenAndExportsItsUnits)
                 HasSubstr("QuedWrites Page 1 North \"7\" Local Disconnected"));
 }
 
-TEST_F(Program, EditsAreNeverLostAndDeleteTakesTheScreensOwnFile)
-{
+/// The program's main window in the test's own process, with the plant open for design.
+class ProgramWindow : public Program {
+protected:
+    static TfrmRTForm& OpenPlant(TfrmRTEditor& window)
+    {
+        window.Start({HomePath("Plant.7KF"), "/D"});
+        return *window.Screens().CurrentScreen();
+    }
+
     test::TGui gui;
     TfrmRTEditor window;
-    window.Start({HomePath("Plant.7KF"), "/D"});
     TScreenManager& screens = window.Screens();
-    TfrmRTForm& plant = *screens.CurrentScreen();
+    TfrmRTForm& plant = OpenPlant(window);
+};
+
+TEST_F(ProgramWindow, EditsAreNeverLostAndDeleteTakesTheScreensOwnFile)
+{
     screens.OpenFile(HomePath("PLANT.7kf"));
     EXPECT_EQ(window.StatusText(), "The Form <PLANT> is already loaded");
     screens.New();
@@ -151,6 +161,15 @@ TEST_F(Program, EditsAreNeverLostAndDeleteTakesTheScreensOwnFile)
     gui.Answer("QFileDialog", "Cancel");
     EXPECT_FALSE(window.close());
     EXPECT_EQ(screens.OpenScreens().size(), 3u);
+
+    // A file where its folder would have to be.
+    test::WriteFile("blocked", "");
+    gui.Answer("The Form <New_1> has changed", "Yes");
+    gui.AnswerFile(HomePath("blocked/Draft"));
+    gui.Answer("Not a directory> saving Form <Draft>");
+    EXPECT_FALSE(screens.CloseAll());
+    EXPECT_EQ(screens.OpenScreens().size(), 3u);
+    EXPECT_EQ(screens.CurrentScreen()->ScreenName, "New_1");
 
     test::WriteFile("other/Plant.7KF", "another plant");
     gui.Answer("The Form <New_1> has changed", "Yes");
@@ -169,6 +188,21 @@ TEST_F(Program, EditsAreNeverLostAndDeleteTakesTheScreensOwnFile)
     screens.SwitchMode();
     gui["Plant - (Cannot Run) "].WaitUntilShown();
     EXPECT_EQ(screens.CurrentScreen()->State, TRTFormState::Design);
+    EXPECT_TRUE(window.close());
+}
+
+TEST_F(ProgramWindow, KeepsTheValuesOfTheRunningScreenWhileAnotherIsCurrent)
+{
+    screens.SwitchMode();
+    ASSERT_TRUE(WaitFor([&] { return plant.State == TRTFormState::Run; }));
+    ASSERT_TRUE(WaitFor([&] { return server.Subscribed(1).contains("V,3,0"); }));
+
+    screens.New();
+    server.Store(1, "V,3,0", 4.5);
+    ASSERT_TRUE(WaitFor([] { return test::ReadFile("RTLog.Log").contains("updated to <4.50>"); }));
+    screens.SetForm(&plant, true);
+    const auto& level = dynamic_cast<const TDataPointValue&>(*plant.FindComponent("Level"));
+    EXPECT_TRUE(WaitFor([&] { return level.Caption() == "4.50"; }));
     EXPECT_TRUE(window.close());
 }
 

@@ -185,6 +185,9 @@ QString TextOf(const QWidget* widget)
         if (const QVariant value = widget->property(name); value.isValid())
             return value.toString();
     }
+    // A control that paints its own text names it for assistive tools.
+    if (!widget->isWindow() && !widget->accessibleName().isEmpty())
+        return widget->accessibleName();
     return widget->windowTitle();
 }
 
