@@ -76,7 +76,9 @@ TEST_F(RealManager, ShowsAValueForcesAnOutputAndStopsPolling)
     ASSERT_TRUE(WaitFor([&] { return ReadsOf(site.unit, rig::at::LadderVariable(3)); }));
 
     site.unit.SetFloat(rig::at::LadderVariable(3), 12.5);
-    EXPECT_TRUE(WaitFor([&] { return screen["Level"].Text() == "12.50"; }, 2s));
+    // The poll and the screen's tick take half a second each, so the value shows within about one second; a loaded
+    // machine may take longer, and speed is the benchmarks' business, so the wait has the usual patience.
+    EXPECT_TRUE(WaitFor([&] { return screen["Level"].Text() == "12.50"; }));
     screen.Screenshot("mimic-live-screen");
 
     Force(mimic, screen["Pump"], "1");
