@@ -8,9 +8,15 @@
 #include "tests/support/fake_time.h"
 #include "tests/support/files.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <optional>
 
 namespace telvo::test {
 namespace {
@@ -75,6 +81,29 @@ TEST(WebStatusDelivery, RetriesUntilPagesAndLogosHaveArrivedAndThenSendsOnlyPage
     manager.WaitForLog("linkdial.exe failed to deliver", 3);
     EXPECT_EQ(manager.Exit(), 0);
 }
+
+/// No file can be made in the folder meanwhile, not even by root; those in it can still be written.
+class TUnwritableFolder {
+public:
+    explicit TUnwritableFolder(QString folder) : FFolder(std::move(folder)), FPermissions(QFile::permissions(FFolder))
+    {
+        QFile::setPermissions(FFolder, QFile::ReadOwner | QFile::ExeOwner);
+        if (::geteuid() == 0 && QProcess::execute("chattr", {"+i", FFolder}) != 0)
+            throw Exception("Cannot make " + FFolder + " immutable");
+    }
+    ~TUnwritableFolder()
+    {
+        if (::geteuid() == 0)
+            QProcess::execute("chattr", {"-i", FFolder});
+        QFile::setPermissions(FFolder, FPermissions);
+    }
+    TUnwritableFolder(const TUnwritableFolder&) = delete;
+    TUnwritableFolder& operator=(const TUnwritableFolder&) = delete;
+
+private:
+    QString FFolder;
+    QFile::Permissions FPermissions;
+};
 
 class EmailCalls : public testing::Test {
 protected:
@@ -149,6 +178,17 @@ TEST_F(EmailCalls, BrokenCallsWriteNoJobAndLeaveTheLineReady)
     Call({.mails = {mail}, .badChecksums = 3});
     EXPECT_EQ(Jobs().size(), 1);
     EXPECT_TRUE(manager.Log().contains("was refused by the delivery queue"));
+
+    // A job file that cannot be written is reported, and the line is hung up all the same.
+    std::optional<TUnwritableFolder> unwritable(std::in_place, HomePath("."));
+    unit.PrepareMailCall({{mail}});
+    modem.RingIn(unit.Path());
+    manager["Telvo 7000 has just raised an unhandled exception"]["OK"].Click();
+    manager["Click Yes to continue running Telvo or No to quit."]["Yes"].Click();
+    EXPECT_TRUE(WaitFor([&] { return !modem.IsOffHook(); }));
+    unwritable.reset();
+    Call({{mail}});
+    EXPECT_EQ(Jobs().size(), 2);
 }
 
 TEST_F(EmailCalls, OtherCallersGoToModbusAndClosingAbortsACall)
