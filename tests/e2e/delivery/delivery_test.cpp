@@ -76,8 +76,11 @@ TEST(WebStatusDelivery, RetriesUntilPagesAndLogosHaveArrivedAndThenSendsOnlyPage
     EXPECT_EQ(server.Commands().filter("STOR").filter(".html").size(), 2);
     EXPECT_EQ(server.Commands().filter("STOR").filter(".jpg").size(), 2);
 
+    // The server dies in the first store, so that its retry fails as well.
     server.SetFault(TFtpServer::Fault::DieInTransfer);
     screen["btnCreateNow"].Click();
+    manager.WaitForLog("linkdial.exe failed to deliver", 2);
+    manager.WaitForLog("Resetting Failed Report, 'A&B <West>' to Waiting.", 2);
     manager.WaitForLog("linkdial.exe failed to deliver", 3);
     EXPECT_EQ(manager.Exit(), 0);
 }
@@ -203,6 +206,7 @@ TEST_F(EmailCalls, OtherCallersGoToModbusAndClosingAbortsACall)
     modem.RingIn(unit.Path());
     manager.WaitForLog("Checking to see if this is an email call...", 2);
     manager.Main().Close();
+    manager["Cannot close while receiving an email"].Screenshot("email-call-abort");
     manager["Cannot close while receiving an email"]["Yes"].Click();
     EXPECT_EQ(manager.Process().Wait(), 0);
     EXPECT_TRUE(manager.Log().contains("Comm 1: Incoming call aborted."));
