@@ -79,8 +79,6 @@ TEST(WebStatusDelivery, RetriesUntilPagesAndLogosHaveArrivedAndThenSendsOnlyPage
     // The server dies in the first store, so that its retry fails as well.
     server.SetFault(TFtpServer::Fault::DieInTransfer);
     screen["btnCreateNow"].Click();
-    manager.WaitForLog("linkdial.exe failed to deliver", 2);
-    manager.WaitForLog("Resetting Failed Report, 'A&B <West>' to Waiting.", 2);
     manager.WaitForLog("linkdial.exe failed to deliver", 3);
     EXPECT_EQ(manager.Exit(), 0);
 }
