@@ -105,6 +105,11 @@ void TDelivery::Fail(const QString& statusMsg, const QString& detail)
 {
     if (FOutcome.result != DeliveryResult::NotSet)
         return;
+    // The server has taken the mail: whatever becomes of the connection now, a failure would have it sent again.
+    if (FStep == xsDoSMTPDisconnect || FStep == xsWaitForSMTPDisconnect) {
+        emit Progress(detail.isEmpty() ? statusMsg : detail);
+        return Succeed();
+    }
     GoTo(xsDoAbort);
     FOutcome.result = DeliveryResult::Failed;
     FOutcome.statusMsg = statusMsg;
@@ -140,7 +145,7 @@ void TDelivery::HandleTimer()
     case xsDoSMTPSend:
         return SendMail();
     case xsDoSMTPDisconnect:
-        return Await(xsWaitForSMTPDisconnect, FSmtp.StartLogout(), "SMTP send failed");
+        return Await(xsWaitForSMTPDisconnect, FSmtp.StartLogout(), "SMTP disconnect failed");
     case xsDoExit:
         return Succeed();
     case xsDoAbort:
@@ -270,6 +275,7 @@ void TDelivery::SmtpFinished(const NetResult& outcome)
         emit Progress("SMTP connected");
         GoTo(xsDoSMTPSend);
     } else if (FStep == xsDoSMTPSend) {
+        emit Progress("SMTP message accepted");
         GoTo(xsDoSMTPDisconnect);
     } else {
         emit Progress("SMTP disconnected");

@@ -8,9 +8,15 @@
 #include "tests/support/fake_time.h"
 #include "tests/support/files.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <optional>
 
 namespace telvo::test {
 namespace {
@@ -70,11 +76,35 @@ TEST(WebStatusDelivery, RetriesUntilPagesAndLogosHaveArrivedAndThenSendsOnlyPage
     EXPECT_EQ(server.Commands().filter("STOR").filter(".html").size(), 2);
     EXPECT_EQ(server.Commands().filter("STOR").filter(".jpg").size(), 2);
 
+    // The server dies in the first store, so that its retry fails as well.
     server.SetFault(TFtpServer::Fault::DieInTransfer);
     screen["btnCreateNow"].Click();
     manager.WaitForLog("linkdial.exe failed to deliver", 3);
     EXPECT_EQ(manager.Exit(), 0);
 }
+
+/// No file can be made in the folder meanwhile, not even by root; those in it can still be written.
+class TUnwritableFolder {
+public:
+    explicit TUnwritableFolder(QString folder) : FFolder(std::move(folder)), FPermissions(QFile::permissions(FFolder))
+    {
+        QFile::setPermissions(FFolder, QFile::ReadOwner | QFile::ExeOwner);
+        if (::geteuid() == 0 && QProcess::execute("chattr", {"+i", FFolder}) != 0)
+            throw Exception("Cannot make " + FFolder + " immutable");
+    }
+    ~TUnwritableFolder()
+    {
+        if (::geteuid() == 0)
+            QProcess::execute("chattr", {"-i", FFolder});
+        QFile::setPermissions(FFolder, FPermissions);
+    }
+    TUnwritableFolder(const TUnwritableFolder&) = delete;
+    TUnwritableFolder& operator=(const TUnwritableFolder&) = delete;
+
+private:
+    QString FFolder;
+    QFile::Permissions FPermissions;
+};
 
 class EmailCalls : public testing::Test {
 protected:
@@ -149,6 +179,17 @@ TEST_F(EmailCalls, BrokenCallsWriteNoJobAndLeaveTheLineReady)
     Call({.mails = {mail}, .badChecksums = 3});
     EXPECT_EQ(Jobs().size(), 1);
     EXPECT_TRUE(manager.Log().contains("was refused by the delivery queue"));
+
+    // A job file that cannot be written is reported, and the line is hung up all the same.
+    std::optional<TUnwritableFolder> unwritable(std::in_place, HomePath("."));
+    unit.PrepareMailCall({{mail}});
+    modem.RingIn(unit.Path());
+    manager["Telvo 7000 has just raised an unhandled exception"]["OK"].Click();
+    manager["Click Yes to continue running Telvo or No to quit."]["Yes"].Click();
+    EXPECT_TRUE(WaitFor([&] { return !modem.IsOffHook(); }));
+    unwritable.reset();
+    Call({{mail}});
+    EXPECT_EQ(Jobs().size(), 2);
 }
 
 TEST_F(EmailCalls, OtherCallersGoToModbusAndClosingAbortsACall)
@@ -163,6 +204,7 @@ TEST_F(EmailCalls, OtherCallersGoToModbusAndClosingAbortsACall)
     modem.RingIn(unit.Path());
     manager.WaitForLog("Checking to see if this is an email call...", 2);
     manager.Main().Close();
+    manager["Cannot close while receiving an email"].Screenshot("email-call-abort");
     manager["Cannot close while receiving an email"]["Yes"].Click();
     EXPECT_EQ(manager.Process().Wait(), 0);
     EXPECT_TRUE(manager.Log().contains("Comm 1: Incoming call aborted."));

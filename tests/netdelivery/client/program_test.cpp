@@ -136,6 +136,24 @@ TEST(MailDelivery, KeepsTheJobUntilTheServerHasTakenTheMail)
     EXPECT_EQ(mail.body, "Level 98°\n.\nend\n");
 }
 
+TEST(MailDelivery, AMailThatTheServerTookIsDeliveredThoughItNeverSaysGoodbye)
+{
+    TestClock clock;
+    test::TGui gui;
+    TMailServer server("pump", "secret");
+    server.SetFault(TMailServer::Fault::StallAtQuit);
+    TDelivery delivery({MailJob(server)});
+    TfrmClient window(delivery);
+    window.show();
+    gui["frmClient"]["pnlProgress"].WaitForText("SMTP message accepted");
+    clock.Advance(60s);
+    gui["frmClient"].WaitUntilGone();
+    ASSERT_TRUE(delivery.Finish());
+    EXPECT_EQ(ReadDeliveryOutcome().statusMsg, "Ok");
+    EXPECT_EQ(server.Mails().size(), 1U);
+    EXPECT_FALSE(test::Exists("Email_1.txt"));
+}
+
 struct DialupDelivery : testing::Test {
     DialupDelivery()
     {

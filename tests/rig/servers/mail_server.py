@@ -49,6 +49,11 @@ class Handler:
             print(json.dumps(record), file=file)
         return "250 Accepted"
 
+    async def handle_QUIT(self, server, session, envelope):
+        if fault == "stall-at-quit":
+            await asyncio.Event().wait()
+        return "221 Bye"
+
 
 def authenticate(server, session, envelope, mechanism, data):
     given = [data.login.decode(), data.password.decode()]

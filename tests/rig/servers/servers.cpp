@@ -43,7 +43,8 @@ TMailServer::TMailServer(const QString& mailbox, const QStringList& account)
 
 void TMailServer::SetFault(Fault fault)
 {
-    constexpr std::array Names = {"none", "refuse-recipient", "refuse-data", "hang-up", "stall", "silent"};
+    constexpr std::array Names = {"none",  "refuse-recipient", "refuse-data",  "hang-up",
+                                  "stall", "silent",           "stall-at-quit"};
     Process().Ask(Names.at(static_cast<std::size_t>(fault)));
 }
 

@@ -37,8 +37,9 @@ struct ReceivedMail {
 /// aiosmtpd. With a user name it demands that login, by the LOGIN method.
 class TMailServer : public TPeerServer {
 public:
-    /// `HangUp` and `Stall` strike at the end of the message; a `Silent` server never greets.
-    enum class Fault { None, RefuseRecipient, RefuseData, HangUp, Stall, Silent };
+    /// `HangUp` and `Stall` strike at the end of the message; a `Silent` server never greets; `StallAtQuit` takes the
+    /// message and then never answers QUIT.
+    enum class Fault { None, RefuseRecipient, RefuseData, HangUp, Stall, Silent, StallAtQuit };
 
     explicit TMailServer(const QString& user = {}, const QString& password = {});
 
