@@ -40,7 +40,7 @@ QChar UafLetter(UafSource source)
 
 std::optional<UafSource> UafSourceOf(QChar letter)
 {
-    const auto found = std::ranges::find(Sources, letter.toUpper().toLatin1(), &SourceTexts::letter);
+    const auto* const found = std::ranges::find(Sources, letter.toUpper().toLatin1(), &SourceTexts::letter);
     if (found == Sources.end())
         return std::nullopt;
     return static_cast<UafSource>(found - Sources.begin());

@@ -42,7 +42,7 @@ Token TakeToken(QStringView& picture)
     }
     if (!QStringView(u"ymdhnsz").contains(first))
         return {Literal, take(1)};
-    const auto end = std::ranges::find_if(picture, [first](QChar next) { return next.toLower() != first; });
+    const auto* const end = std::ranges::find_if(picture, [first](QChar next) { return next.toLower() != first; });
     return {first.toLatin1(), take(end - picture.begin())};
 }
 

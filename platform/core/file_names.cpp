@@ -83,7 +83,7 @@ bool Fits(const QString& name, const QString& pattern)
 
 QString ResolvePath(const QString& path, EntryKind kind)
 {
-    const QString given = WithSlashes(path);
+    QString given = WithSlashes(path);
     if (IsOfKind(QFileInfo(given), kind))
         return given;
 

@@ -6,6 +6,7 @@
 #include <QScopeGuard>
 #include <QUuid>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -22,7 +23,7 @@ constexpr mode_t DefaultMode = 0666;
 constexpr mode_t SecretMode = 0600;
 constexpr mode_t ReadBits = 0444;
 constexpr mode_t AccessBits = 0777;
-constexpr qint64 BlockSize = 32 * 1024;
+constexpr qint64 BlockSize = qint64(32) * 1024;
 constexpr auto NotAFile = "It is not a file";
 
 Error Cannot(const char* verb, const QString& path, const QString& reason = qt_error_string(errno))
@@ -213,8 +214,8 @@ Result<> CopyFileTo(const QString& source, const QString& target)
     }
     if (auto saved = saver.Commit(); !saved)
         return saved;
-    const timespec times[] = {status.st_atim, status.st_mtim};
-    ::utimensat(AT_FDCWD, QFile::encodeName(ResolvePath(target)), times, 0);
+    const std::array times{status.st_atim, status.st_mtim};
+    ::utimensat(AT_FDCWD, QFile::encodeName(ResolvePath(target)), times.data(), 0);
     return {};
 }
 

@@ -55,7 +55,7 @@ QString RuntimeFolder()
     const QString canonical = QFileInfo(ProgramFolder()).canonicalFilePath();
     const QByteArray identity = QFile::encodeName(canonical.isEmpty() ? ProgramFolder() : canonical);
     const QByteArray digest = QCryptographicHash::hash(identity, QCryptographicHash::Sha256).toHex().left(16);
-    const QString folder = QString("/tmp/telvo-%1-%2").arg(::geteuid()).arg(QString::fromLatin1(digest));
+    QString folder = QString("/tmp/telvo-%1-%2").arg(::geteuid()).arg(QString::fromLatin1(digest));
     MakePrivateFolder(folder);
     return folder;
 }

@@ -11,7 +11,7 @@
 namespace telvo {
 namespace {
 
-constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr QByteArrayView ByteOrderMark("\xEF\xBB\xBF");
 constexpr char EndMark = '\x1A';
 
 // A line is Windows-1252 where that can hold it. A path may need more, and its line is UTF-8.
@@ -73,7 +73,7 @@ TIniDocument::TIniDocument(const QByteArray& text)
 {
     QByteArray body = text;
     if (body.startsWith(ByteOrderMark)) {
-        FByteOrderMark = ByteOrderMark;
+        FByteOrderMark = ByteOrderMark.toByteArray();
         body.remove(0, FByteOrderMark.size());
     }
     if (body.endsWith(EndMark)) {

@@ -9,7 +9,7 @@
 namespace telvo {
 namespace {
 
-constexpr qsizetype KeptOutput = 64 * 1024;
+constexpr qsizetype KeptOutput = qsizetype(64) * 1024;
 
 Error CannotStart(const Command& command, const QString& reason)
 {

@@ -22,7 +22,7 @@ char ByteOf(char16_t code)
 {
     if (code <= 0xFF && !IsSpecialByte(code))
         return static_cast<char>(code);
-    const auto found = std::ranges::find(SpecialCharacters, code);
+    const auto* const found = std::ranges::find(SpecialCharacters, code);
     if (found == SpecialCharacters.end())
         return '?';
     return static_cast<char>(FirstSpecialByte + (found - SpecialCharacters.begin()));

@@ -17,8 +17,8 @@ using FileHeader = ElfW(Ehdr);
 using SectionHeader = ElfW(Shdr);
 
 /// Holds the version, a line feed, the description and a NUL: see cmake/version.cpp.in.
-constexpr char SectionName[] = ".telvo.version";
-constexpr quint64 LargestSection = 64 * 1024;
+constexpr auto SectionName = std::to_array(".telvo.version");
+constexpr quint64 LargestSection = quint64(64) * 1024;
 
 /// Empty unless the file has all those bytes.
 QByteArray BytesAt(QFile& file, quint64 offset, quint64 size)
@@ -52,7 +52,7 @@ QByteArray VersionSection(QFile& file)
     if (!names)
         return {};
 
-    const QByteArray wanted(SectionName, sizeof SectionName);
+    const QByteArray wanted(SectionName.data(), SectionName.size());
     for (quint64 index = 0; index < header->e_shnum; ++index) {
         const auto section = sectionAt(index);
         if (section && BytesAt(file, names->sh_offset + section->sh_name, wanted.size()) == wanted)

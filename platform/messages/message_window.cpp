@@ -75,7 +75,7 @@ std::optional<MessageParam> SendTo(WindowHandle window, Message message)
     Route({window, std::move(message), slot->Reply()});
     slot->Await(Forever, MessageFilter::SentOnly());
     return slot->Result();
-}
+} // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): the reply holds the slot, and the slot only a copy of its result
 
 bool WindowExists(WindowHandle window)
 {
