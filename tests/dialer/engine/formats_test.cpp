@@ -1,8 +1,11 @@
 #include "dialer/base/dialer_settings.h"
 #include "dialer/calls/pager_texts.h"
 #include "dialer/port/modem_input.h"
+#include "dialer/port/voice_stream.h"
 #include "dialer/queue/event_codes.h"
+#include "kits/siren/alarm_texts.h"
 #include "tests/dialer/fixtures/sample_alarms.h"
+#include "tests/rig/line/fake_line.h"
 #include "tests/support/files.h"
 
 #include <gmock/gmock.h>
@@ -47,6 +50,55 @@ TEST(ModemInput, KeepsWhatFollowsAPacketAndSearchesAFullBuffer)
     EXPECT_EQ(input.Buffer().Text(), "O\x7f\x01k");
     input.ArmForText("id=");
     EXPECT_EQ(input.Buffer().Text(), "ID=");
+}
+
+TEST(VoiceStream, PassesEachKeyPressUpOnceWhateverTheModemSends)
+{
+    const auto report = [](const char* keys) {
+        QByteArray reports;
+        for (const char* key = keys; *key; ++key)
+            reports += "\x10/" + KeypadPattern(QChar::fromLatin1(*key));
+        return reports;
+    };
+    // What the modem sends, in the pieces that it comes in, and the keys that it holds.
+    const std::pair<QByteArrayList, const char*> cases[] = {
+        {{"\x10"
+          "1\x10"
+          "4"},
+         "14"},
+        {{"\x10/\x10"
+          "7\x10"
+          "7\x10"
+          "7\x10~"},
+         "7"},
+        {{"\x10/\x10"
+          "2\x10~\x10/\x10"
+          "2\x10~"},
+         "22"},
+        {{"\x10", "/\x10", "#", "\x10", "#\x10",
+          "~\x10"
+          "0"},
+         "#0"},
+        {{"OK\r\n\x10"
+          "5\x10"
+          "b\x10"
+          "d\x10\x03"
+          "CONNECT\r\n\x10"
+          "*"},
+         "5*"},
+        {{"\x10"
+          "9\x10~"},
+         "9"},
+    };
+    for (const auto& [pieces, keys] : cases) {
+        rig::TFakeLine line;
+        TVoiceStream stream(line, {}, std::chrono::seconds(1), [](const auto&, auto) { return false; });
+        QByteArray passed;
+        for (const QByteArray& piece : pieces)
+            passed += stream.Receive(piece);
+        EXPECT_EQ(passed, report(keys)) << pieces.join().toPercentEncoding().constData();
+        EXPECT_EQ(DLEStrToStr(QString::fromLatin1(passed)), QString(keys));
+    }
 }
 
 TEST(PagerTexts, BlocksAndDialStrings)

@@ -142,6 +142,33 @@ TEST_F(VoiceCall, ACallerNamesTheAlarmAndAcknowledgesIt)
     EXPECT_EQ(DecodeTouchTones(modem.Sounds().value(5)), "147");
 }
 
+TEST_F(VoiceCall, ACallerWhoKeysAPrefixOnBothTriesDoesNotAcknowledge)
+{
+    constexpr int Condition = 3;
+    alarm.maxCalls = 1;
+    modem.ScriptDials({"BUSY"});
+    modem.PressKeysDuring(2, "0001");
+    modem.PressKeysDuring(5, "25");
+    modem.PressKeysDuring(6, "25");
+    modem.HoldSound(Condition);
+    const test::TControl main = Start(2.5);
+    const int id = Add(test::UntilAck(dt_Voice, PersonNumber, 600), alarm);
+    main["lblPortStatus"].WaitForText("P1: Answering *");
+    modem.RingIn({});
+
+    ASSERT_TRUE(WaitFor([&] { return modem.Sounds().size() == Condition; }));
+    EXPECT_EQ(dialer->TotalCount(), 1);
+    EXPECT_EQ(dialer->GetAlarmStatus(id), as_VoiceAnswered);
+    modem.HoldSound(0);
+
+    ASSERT_TRUE(WaitFor([&] { return modem.Sounds().size() == 9 && !modem.IsOffHook(); }));
+    ExpectHeard({"Telvo7000 ALARM EXISTS", "ENTER ALARM ID", "IS TWO HIGH", "OCCURED 9.5 ft",
+                 "ENTER ACKNOWLEDGEMENTCODE", "ERROR ENTER ACKNOWLEDGEMENTCODE", "ALARM ID NUMBER", "#0001",
+                 "GOODBYE"});
+    EXPECT_NE(dialer->GetAlarmStatus(id), as_Acked);
+    EXPECT_THAT(test::EventCodesOf(id), testing::AllOf(Contains(26), testing::Not(Contains(11))));
+}
+
 TEST_F(VoiceCall, InformsAsOftenAsAskedAndFallsBackToTheSpeakerphone)
 {
     alarm.voiceReps = 2;

@@ -55,6 +55,7 @@ TEST_F(RinghostWindows, TheNextCallUsesTheNewSetupAndCanBeAborted)
     Open({"File", "Setup"}, "frmSetups")["cboComPort"].Pick("None");
     const TControl about = Open({"Help", "About"}, "FrmAbout");
     about["lblSpeechkit"].WaitForText("1.0.0.5");
+    about.Screenshot("ringhost-version");
     about["pcPages"].Pick("Ports");
     const int id = Add(test::Inform(dt_Voice, PersonNumber), alarm);
     ASSERT_TRUE(WaitFor([&] { return modem.Sounds().size() == 2; }));
@@ -119,8 +120,13 @@ TEST_F(RinghostWindows, ShowTheQueueAndAcknowledgeFromTheGrid)
     about.Screenshot("ringhost-units");
     about["pcPages"].Pick("Automation");
     about["lblClientsconnected"].WaitForText("1");
+    about.Screenshot("ringhost-automation");
     about["pcPages"].Pick("Memory");
     about["lblLoadfactor"].WaitForText("*%");
+    about.Screenshot("ringhost-memory");
+    about["pcPages"].Pick("Tasks");
+    about["lblDeleteoldAlarms"].WaitForText("*");
+    about.Screenshot("ringhost-tasks");
 
     about["pcPages"].Pick("Status");
     grid.ClickCell(0, DeleteColumn);
