@@ -48,9 +48,10 @@ void TTapCall::TakeModemEvent(ModemEvent event, int value)
 
 void TTapCall::Step(std::chrono::seconds elapsed)
 {
-    // "VOICE" or "OK" ends the modem's dial with no outcome and no time-out, and would hold the port for ever.
+    // "VOICE" or "OK" ends the modem's dial with no outcome and no time-out, and would hold the port for ever. While
+    // the modem still dials, its own time-out comes first, however late a starved process serves the two timers.
     const bool failed = FPort.State() == ps_Dialing
-                            ? !FContext.CountDown(elapsed)
+                            ? !FContext.CountDown(elapsed) && !FPort.IsModemDialing()
                             : StaysConnected(elapsed) && !HandleTapPgrState() && --FTriesLeft == 0;
     if (failed)
         FContext.Report(as_NotDelivered, ps_Hangup);

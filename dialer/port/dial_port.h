@@ -81,6 +81,8 @@ public:
     bool Command(const QString& command);
     /// Whether the modem has sent anything at all since the mode was set up.
     bool HasHeardModem() const { return FHeardModem; }
+    /// Whether the modem's own dial still runs, and so will still tell its outcome or its time-out.
+    bool IsModemDialing() const { return FModem.State() == ModemState::Dialing; }
     QString LastReply() const { return FModem.LastReply(); }
 
     /// Forgets the input so far, sends, and waits for `reply`.
