@@ -1,7 +1,9 @@
 #include "manager/base/windows/prompts.h"
 
+#include "manager/base/windows/select_dir_dialog.h"
 #include "platform/core/file_names.h"
 #include "platform/ui/choosers.h"
+#include "platform/ui/modal.h"
 
 namespace telvo::manager {
 
@@ -17,10 +19,11 @@ QString PromptOpenFile(const QString& currentFile, const QString& title, const Q
 
 QString PromptDirectory(const QString& currentFile)
 {
-    const std::optional<QString> chosen = ChooseFolder(nullptr, "Select a directory:", FolderOf(currentFile));
-    if (!chosen)
+    TModal<TSelectDirDialog> dialog(DialogParent(nullptr));
+    dialog->SetInitialPath(FolderOf(currentFile));
+    if (!dialog->ExecuteDialog())
         return FolderOf(currentFile);
-    return chosen->endsWith('/') ? *chosen : *chosen + '/';
+    return dialog->SelectedDirectory();
 }
 
 } // namespace telvo::manager

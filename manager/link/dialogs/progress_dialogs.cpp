@@ -27,7 +27,7 @@ TStepsDialog::TStepsDialog(const char* name, const QString& caption)
 
 QLabel* TStepsDialog::AddStep(const QString& caption, const char* name)
 {
-    auto* label = new QLabel("Waiting");
+    auto* label = new QLabel("wait");
     label->setObjectName(name);
     FRows.addRow(caption, label);
     return label;
@@ -78,10 +78,11 @@ void TfrmConnecting::DisableAbort()
     btnAbort->unsetCursor();
 }
 
-TfrmDisconnecting::TfrmDisconnecting(const QString& caption)
-    : TStepsDialog("frmDisconnecting", caption),
-      FSteps{AddStep("Removing Polled Registers:", "lblPolls"), AddStep("Closing Port:", "lblClose")}
+TfrmDisconnecting::TfrmDisconnecting(const QString& caption) : TStepsDialog("frmDisconnecting", caption)
 {
+    // The port is listed first, although it is closed last.
+    FSteps[static_cast<std::size_t>(DisconnectStep::ClosePort)] = AddStep("Closing Port:", "lblClose");
+    FSteps[static_cast<std::size_t>(DisconnectStep::RemovePolls)] = AddStep("Removing Polled Registers:", "lblPolls");
 }
 
 void TfrmDisconnecting::SetStep(DisconnectStep step, const QString& text)

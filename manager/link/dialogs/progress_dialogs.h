@@ -57,7 +57,7 @@ public:
 
 private:
     /// In the order of `DisconnectStep`.
-    std::array<QLabel*, 2> FSteps;
+    std::array<QLabel*, 2> FSteps{};
     TWaitCursor FCursor;
 };
 

@@ -49,7 +49,9 @@ void TfrmPollingList::TakePoll(const Message& message)
         FRows.emplace(key, new QTreeWidgetItem(FList, {name.isEmpty() ? poll->unit->Name() : name,
                                                        map[poll->registerIndex].Name(),
                                                        QString::number(poll->interval.count())}));
-    } else if (const auto row = FRows.find(key); row != FRows.end()) {
+    } else if (const auto [first, end] = FRows.equal_range(key); first != end) {
+        // The latest of the same poll goes first.
+        const auto row = std::prev(end);
         delete row->second;
         FRows.erase(row);
     }

@@ -83,6 +83,7 @@ TfrmPortStatus::TfrmPortStatus(TLines& lines, QWidget* parent)
 
     connect(FTabs, &QTabBar::currentChanged, this, &TfrmPortStatus::Refresh);
     connect(FSnooper, &TSnooper::Switched, this, [this](bool on) { PostToPort({TM_SNOOP, on}); });
+    connect(FSnooper, &TSnooper::SingleRequested, this, [this] { FlushWindowMessages(Handle()); });
 }
 
 QLayout* TfrmPortStatus::BuildStatistics()

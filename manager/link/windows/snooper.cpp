@@ -15,7 +15,11 @@ constexpr qsizetype MostCharacters = 25000;
 
 TSnooper::TSnooper()
     : FMemo(Named<QPlainTextEdit>("memoSnooper")),
-      FSingle(Button("btnSingle", "Single ", [this] { SetMode(Mode::AwaitingRequest); })),
+      FSingle(Button("btnSingle", "Single ",
+                     [this] {
+                         emit SingleRequested();
+                         SetMode(Mode::AwaitingRequest);
+                     })),
       FResume(Button("btnResume", "Resume ", [this] { Resume(); })),
       FStop(Button("btnStop", "Stop ", [this] { Stop(); }))
 {

@@ -26,6 +26,8 @@ public:
 signals:
     /// The port is to report its bytes, or no longer.
     void Switched(bool on);
+    /// "Single " was pressed: whatever the port sent before must not count as the captured request.
+    void SingleRequested();
 
 private:
     enum class Mode { Stopped, Running, AwaitingRequest, AwaitingReply };

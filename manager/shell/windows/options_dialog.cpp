@@ -17,7 +17,8 @@ using namespace std::chrono_literals;
 
 constexpr int MostRings = 20;
 constexpr int MostRetries = 10;
-constexpr int MostMinutes = 86400;
+/// The settings keep at most a day, in seconds; more would be reset at the next start.
+constexpr int MostMinutes = 24 * 60;
 constexpr auto PasswordMask = "********";
 constexpr auto GraphicFilter =
     "Graphic Files|*.bmp;*.gif;*.jpg;*.jpeg;*.tga;*.tif;*.tiff;*.pcx;*.png|All Files (*.*)|*.*";

@@ -1,5 +1,7 @@
 #include "manager/base/core/private_messages.h"
+#include "manager/base/core/status_log.h"
 #include "manager/link/windows/snooper.h"
+#include "manager/shell/windows/about.h"
 #include "manager/shell/windows/options_dialog.h"
 #include "tests/gui/driver.h"
 #include "tests/manager/base/recorder/recorder.h"
@@ -68,6 +70,61 @@ TEST_F(OptionsDialog, SavesWhatWasEntered)
                                                      .rasPort = 1,
                                                      .connectType = ConnectType::PhoneBook,
                                                      .phoneBookEntry = "office"}));
+}
+
+TEST_F(OptionsDialog, ShowsTheDefaultsAndKeepsEachNumberInARangeThatTheNextStartReads)
+{
+    TfrmOptions options(nullptr, nullptr);
+    options.show();
+    const struct {
+        const char* box;
+        const char* shown;
+        const char* typed;
+        const char* kept;
+    } cases[] = {{"spnDebug", "1", "11", "1"},
+                 {"spnRings", "1", "25", "2"},
+                 {"spnTimeout", "60 minutes", "1441", "144 minutes"},
+                 {"spnRetries", "3", "12", "1"}};
+    EXPECT_FALSE(window["spnTimeout"].IsEnabled());
+    window["Use Inactivity Timeout"].SetChecked();
+    window["Deliver to FTP host:"].SetChecked();
+    for (const auto& [box, shown, typed, kept] : cases) {
+        EXPECT_EQ(window[box].Text(), shown) << box;
+        window[box].SetText(QString(typed) + "\t");
+        EXPECT_EQ(window[box].Text(), kept) << box;
+    }
+    window["OK"].Click();
+
+    LoadSettings();
+    EXPECT_EQ(CurrentLogOptions().debugLevel, 1);
+    EXPECT_EQ(Settings().options.rings, 2);
+    EXPECT_EQ(Settings().options.timeout, std::chrono::minutes(144));
+    EXPECT_EQ(Settings().webStatus.retries, 1);
+
+    // The longest time-out that the dialog takes is one that the next start still reads.
+    options.show();
+    window["spnTimeout"].SetText("1440\t");
+    window["OK"].Click();
+    LoadSettings();
+    EXPECT_EQ(Settings().options.timeout, std::chrono::hours(24));
+}
+
+TEST(Splash, ShowsItsStatusLineAndBecomesTheAboutBox)
+{
+    test::TGui gui;
+    TfrmAbout about("7.1.2");
+    about.ShowSplash();
+    about.SetSplashStatus("Loading INI Settings...");
+    const test::TControl window = gui["frmAbout"];
+    EXPECT_EQ(window["lblStatus"].Text(), "Loading INI Settings...");
+    EXPECT_FALSE(window["OK"].IsShown());
+    window.Screenshot("splash");
+    about.EndSplash();
+    about.show();
+    EXPECT_FALSE(window["lblStatus"].IsShown());
+    EXPECT_TRUE(window["OK"].IsShown());
+    EXPECT_EQ(window["lblVersion"].Text(), "7.1.2");
+    about.close();
 }
 
 TEST(Snooper, SingleRunsUntilARequestHasBeenAnsweredWithBytes)

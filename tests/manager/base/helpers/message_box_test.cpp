@@ -78,8 +78,26 @@ TEST(Prompts, GiveTheChoiceOrWhatTheyStartedFrom)
     gui.Answer("Logo", "Cancel");
     EXPECT_EQ(PromptOpenFile(current, "Logo"), current);
 
-    gui.AnswerFile(test::HomePath("other"));
+    gui.When("Select a directory:", [](const TControl& dialog) {
+        dialog["lblDirectory"].WaitForText(test::HomePath("logos") + '/');
+        // The folders are read in the background, and a click could land on a row that has moved meanwhile.
+        const TControl folders = dialog["lstDirectory"];
+        ASSERT_TRUE(test::WaitFor([&] {
+            const QList<QStringList> rows = folders.Rows();
+            return std::ranges::any_of(rows, [](const QStringList& row) { return row.value(0) == "other"; });
+        }));
+        folders.Press("Down");
+        dialog["lblDirectory"].WaitForText(test::HomePath("other") + '/');
+        dialog.Screenshot("select-directory");
+        dialog["OK"].Click();
+    });
     EXPECT_EQ(PromptDirectory(current), test::HomePath("other") + '/');
+    gui.When("Select a directory:", [](const TControl& dialog) {
+        dialog["cboDrive"].Pick("/");
+        dialog["lblDirectory"].WaitForText("/");
+        dialog["OK"].Click();
+    });
+    EXPECT_EQ(PromptDirectory(current), "/");
     gui.Answer("Select a directory:", "Cancel");
     EXPECT_EQ(PromptDirectory(current), test::HomePath("logos") + '/');
 }

@@ -40,7 +40,12 @@ TEST_F(SessionDialogs, APasswordIsRememberedAndATypedOneStillCounts)
     rig.Connect();
 
     // Only now is the unit's table of users known.
-    gui.When("Disconnecting: 'Pump 1'", [](const TControl& dialog) { dialog.Screenshot("disconnecting"); });
+    gui.When("Disconnecting: 'Pump 1'", [](const TControl& dialog) {
+        dialog.Screenshot("disconnecting");
+        // The port's step is shown first, and is the one that waits.
+        EXPECT_LT(dialog["lblClose"].Property("pos").toPoint().y(), dialog["lblPolls"].Property("pos").toPoint().y());
+        EXPECT_EQ(dialog["lblClose"].Text(), "wait");
+    });
     gui.When("Unit Logon", logOnWith("old"));
     Reconnect(unit);
     EXPECT_EQ(unit->UserNumber(), 2);
@@ -67,7 +72,9 @@ TEST_F(SessionDialogs, AbortEndsTheConnectAndFreesThePort)
     rig.remote.SetSilent();
     gui.When("Connecting: 'Pump 1'", [](const TControl& dialog) {
         dialog.Screenshot("connecting");
+        EXPECT_EQ(dialog["lblSeed"].Text(), "wait");
         dialog["btnAbort"].Click();
+        EXPECT_EQ(dialog["lblLogin"].Text(), "Aborting!");
     });
     EXPECT_FALSE(rig.units.OpenUnit(rig.unitNumber, OpenReason::Operator));
     EXPECT_EQ(rig.CountLogged("Connection to 'Pump 1' aborted by user."), 1);
