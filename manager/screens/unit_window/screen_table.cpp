@@ -3,6 +3,7 @@
 #include "manager/screens/alarms/alarm_screen.h"
 #include "manager/screens/destinations/destinations_screen.h"
 #include "manager/screens/diagnostics/diagnostic_screens.h"
+#include "manager/screens/gasflow/flow_screen.h"
 #include "manager/screens/inspector/map_screen.h"
 #include "manager/screens/io/io_screen.h"
 #include "manager/screens/logging/datalog_screen.h"
@@ -54,7 +55,7 @@ const ScreenRow& RowOf(ScreenKind kind)
         {Variables, "Variables", Own, Make<TfrmTelvoVars>},
 
         {Pid, "PID Setup", Own, Make<TfrmTelvoPID>},
-        {GasFlow, "Flow Rate Setup", Own, {}},
+        {GasFlow, "Flow Rate Setup", Own, Make<TfrmTelvoFlow>},
 
         {Voice, "Voice Setup", Own, {}},
 
