@@ -1,6 +1,7 @@
 #include "platform/audio/sound_device.h"
 
 #include "platform/core/file_names.h"
+#include "platform/core/folders.h"
 #include "platform/core/ini_file.h"
 
 #include <QAudioDevice>
@@ -8,6 +9,7 @@
 #include <QAudioSource>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMediaDevices>
 #include <QtEndian>
 
@@ -280,7 +282,9 @@ bool TRecorder::Start()
         return true;
     FPartial.clear();
     const QString prefix = "Could not open the input device for recording: ";
-    const QString file = ReadIni(SettingsPath()).ReadString("Devices", "SoundInput", "");
+    QString file = ReadIni(SettingsPath()).ReadString("Devices", "SoundInput", "");
+    if (!file.isEmpty() && QFileInfo(file).isRelative())
+        file = JoinPath(ProgramFolder(), file);
     if (!file.isEmpty()) {
         auto capture = std::make_unique<TFileCapture>(file, FSampleRate * BlockAlign());
         if (!capture->IsRunning()) {

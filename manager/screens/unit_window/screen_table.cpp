@@ -15,6 +15,7 @@
 #include "manager/screens/system/system_screen.h"
 #include "manager/screens/unit_window/name_error.h"
 #include "manager/screens/variables/variables_screen.h"
+#include "manager/screens/voice/voice_screen.h"
 
 #include <algorithm>
 
@@ -57,7 +58,7 @@ const ScreenRow& RowOf(ScreenKind kind)
         {Pid, "PID Setup", Own, Make<TfrmTelvoPID>},
         {GasFlow, "Flow Rate Setup", Own, Make<TfrmTelvoFlow>},
 
-        {Voice, "Voice Setup", Own, {}},
+        {Voice, "Voice Setup", Own, Make<TfrmTelvoVoice>},
 
         {WebStatus, "Web Status Setup", Below, {}},
     };

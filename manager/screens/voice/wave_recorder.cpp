@@ -31,10 +31,14 @@ QString RecordedText(DateTime time)
 }
 
 TfrmCustomWave::TfrmCustomWave(QWidget* owner)
-    : QDialog(owner), txtDescription(EditBox("txtDescription", 24)), lblFileName(ValueLabel("lblFileName")),
-      lblRecorded(ValueLabel("lblRecorded")), lblError(ValueLabel("lblError")),
+    : QDialog(owner),
+      txtDescription(EditBox("txtDescription", 24)),
+      lblFileName(ValueLabel("lblFileName")),
+      lblRecorded(ValueLabel("lblRecorded")),
+      lblError(ValueLabel("lblError")),
       btnRecord(Button("btnRecord", "Record", [this] { Record(); })),
-      btnPlay(Button("btnPlay", "Play", [this] { Play(); })), btnStop(Button("btnStop", "Stop", [this] { Stop(); }))
+      btnPlay(Button("btnPlay", "Play", [this] { Play(); })),
+      btnStop(Button("btnStop", "Stop", [this] { Stop(); }))
 {
     setObjectName("frmCustomWave");
     setWindowTitle("Wave Recorder");
