@@ -110,6 +110,20 @@ const ScreenCase Screens[] = {
      }},
     {ScreenKind::Control, [](TScreenFixture& site) { site.Set(reg::ControlSwitchFunction, 1); }},
 
+    {ScreenKind::Voice,
+     [](TScreenFixture& site) {
+         site.Set(reg::NumberOfPhrases, 32);
+         site.Set(reg::AlarmStatusType, 2);
+         site.Set(reg::VoiceReportBitmap, 0x0421);
+         site.SetPoint(reg::VoiceStatusSourceUaf(0), "I,0,0");
+         site.Set(reg::VoiceStatusCustomVoiceNumber(0), 3);
+         for (const int phrase : {0, 1}) {
+             site.SetText(reg::VoiceDescription(phrase), QString("Phrase %1").arg(phrase));
+             site.Set(reg::VoiceStatusNumber(phrase), 0);
+             site.Set(reg::VoiceAlarmNumber(phrase), phrase);
+         }
+     }},
+
     {ScreenKind::GasFlow,
      [](TScreenFixture& site) {
          for (const int run : {0, 1}) {

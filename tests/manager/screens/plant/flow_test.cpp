@@ -44,13 +44,14 @@ TEST(GasFlowScreen, ProgramsRunThreeAndVerifiesItsDifferentialPressure)
     flow["txtName"].SetText("Sales Meter");
     flow["cboTap"].Pick("Downstream");
     flow["rdoDry"].Click();
+    flow.Screenshot("frmTelvoFlow-channel");
     flow["txtK"].SetText("1.31\t");
+    flow.Screenshot("frmTelvoFlow-general");
     EXPECT_EQ(site.Text(reg::GasFlowDescription(MeterRun)), "Sales Meter");
     EXPECT_EQ(site.Integer(reg::RunMiscBits(MeterRun)), 0x2);
     EXPECT_EQ(site.Integer(reg::RunBtuConditionReference(MeterRun)), 1);
     EXPECT_EQ(site.Float(reg::GasFlowKFactor), 1.31F);
     EXPECT_EQ(site.Text(reg::GasFlowDescription(0)), "");
-    flow.Screenshot("frmTelvoFlow-channel");
 
     flow["btnCalibrate"].Click();
     const TControl calibration = site.gui["frmTelvoCalib"];
