@@ -17,11 +17,26 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QtEndian>
 
 namespace telvo::manager {
 namespace {
 
 constexpr int WaveHeaderSize = 44;
+
+/// The samples of a wave file: its "data" chunk, wherever that lies. Empty for what is no wave file.
+QByteArray SamplesOf(const QByteArray& file)
+{
+    if (!file.startsWith("RIFF") || file.mid(8, 4) != "WAVE")
+        return {};
+    for (qsizetype at = 12; at + 8 <= file.size();) {
+        const auto size = qFromLittleEndian<std::uint32_t>(file.constData() + at + 4);
+        if (file.mid(at, 4) == "data")
+            return file.mid(at + 8, size);
+        at += 8 + size + (size & 1);
+    }
+    return {};
+}
 
 } // namespace
 
@@ -128,8 +143,8 @@ void TfrmCustomWave::Record()
 
 void TfrmCustomWave::Play()
 {
-    // The player takes samples: what follows the 44 bytes of the header.
-    QByteArray samples = FMessage.mid(WaveHeaderSize);
+    // The player takes samples, not the file's header.
+    QByteArray samples = SamplesOf(FMessage);
     QBuffer stream(&samples);
     stream.open(QIODevice::ReadOnly);
     FSound.Player().Play(&stream);

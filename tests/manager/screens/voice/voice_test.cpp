@@ -10,7 +10,9 @@
 #include "tests/support/files.h"
 #include "tests/support/wait.h"
 
+#include <QAudioDevice>
 #include <QElapsedTimer>
+#include <QMediaDevices>
 #include <QtEndian>
 
 #include <cmath>
@@ -54,6 +56,14 @@ void FeedRecorder(const QByteArray& samples)
         UpdateIni(SettingsPath(), [](TIniDocument& ini) { ini.WriteString("Devices", "SoundInput", "input.raw"); }));
 }
 
+/// The fed sound lasts as long as a speaker's would.
+void WaitForSound(double seconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(WaitFor([&] { return clock.elapsed() > seconds * 1000; }));
+}
+
 TEST(VoiceScreen, RecordsAPhraseThatTheDialoutServerPlays)
 {
     TScreenFixture site;
@@ -72,10 +82,7 @@ TEST(VoiceScreen, RecordsAPhraseThatTheDialoutServerPlays)
         EXPECT_FALSE(wave["btnPlay"].IsEnabled());
         wave["btnRecord"].Click();
         EXPECT_FALSE(wave["btnRecord"].IsEnabled());
-        // The fed sound lasts two seconds, as a speaker's would.
-        QElapsedTimer clock;
-        clock.start();
-        EXPECT_TRUE(WaitFor([&] { return clock.elapsed() > 2300; }));
+        WaitForSound(2.3);
         wave["btnStop"].Click();
         EXPECT_TRUE(wave["btnPlay"].IsEnabled());
         wave["txtDescription"].SetText("Wet well high");
@@ -119,7 +126,16 @@ TEST(VoiceScreen, ARecordingIsKeptOnlyByOKAndAFailedDeviceLosesNothing)
     FeedRecorder(Tone(300, 0.2));
     site.gui.When("frmCustomWave", [&](const TControl& wave) {
         wave["btnRecord"].Click();
+        WaitForSound(0.3);
         wave["btnStop"].Click();
+        wave["btnPlay"].Click();
+        if (QMediaDevices::audioOutputs().isEmpty()) {
+            EXPECT_EQ(wave["lblError"].Text(),
+                      "Could not open the output device for playing: there is no sound output device.");
+        } else {
+            wave["btnStop"].Click();
+        }
+        EXPECT_TRUE(wave["btnPlay"].IsEnabled());
         wave["btnCancel"].Click();
     });
     voice["btnRecord3"].Click();
