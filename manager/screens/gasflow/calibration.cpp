@@ -30,6 +30,15 @@ QString LiveText(float value)
     return FormatFixed(value, 2, 10);
 }
 
+/// A watcher may look on, but tells the unit nothing.
+void WriteCommand(const TUnitScreen& screen, int run, int lowByte)
+{
+    if (!screen.Allows(Access::Programming))
+        return;
+    TRegClass& command = screen.Map()[reg::RunMiscBitData(run)];
+    command.SetInteger(CommandWord(LatestInteger(command), lowByte));
+}
+
 } // namespace
 
 TfrmTelvoCalib::TfrmTelvoCalib(const ScreenContext& context, int run, const RunInputs& inputs)
@@ -167,11 +176,7 @@ void TfrmTelvoCalib::FormClose()
 
 void TfrmTelvoCalib::WriteMode(int lowByte)
 {
-    // A watcher may look on, but tells the unit nothing.
-    if (!Allows(Access::Programming))
-        return;
-    TRegClass& command = Map()[reg::RunMiscBitData(FRun)];
-    command.SetInteger(CommandWord(LatestInteger(command), lowByte));
+    WriteCommand(*this, FRun, lowByte);
 }
 
 TfrmTelvoPlate::TfrmTelvoPlate(const ScreenContext& context, int run)
@@ -185,20 +190,12 @@ TfrmTelvoPlate::TfrmTelvoPlate(const ScreenContext& context, int run)
 
 void TfrmTelvoPlate::AttachUnit()
 {
-    WriteCommand(PlateChangeBegins);
+    WriteCommand(*this, FRun, PlateChangeBegins);
 }
 
 void TfrmTelvoPlate::FormClose()
 {
-    WriteCommand(PlateChangeEnds);
-}
-
-void TfrmTelvoPlate::WriteCommand(int lowByte)
-{
-    if (!Allows(Access::Programming))
-        return;
-    TRegClass& command = Map()[reg::RunMiscBitData(FRun)];
-    command.SetInteger(CommandWord(LatestInteger(command), lowByte));
+    WriteCommand(*this, FRun, PlateChangeEnds);
 }
 
 } // namespace telvo::manager

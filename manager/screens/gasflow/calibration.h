@@ -69,8 +69,6 @@ protected:
     void FormClose() override;
 
 private:
-    void WriteCommand(int lowByte);
-
     const int FRun;
 };
 
