@@ -75,6 +75,9 @@ TEST(VoiceScreen, RecordsAPhraseThatTheDialoutServerPlays)
     site.OpenWindow(Access::Programming);
     const TControl voice = site.Open(ScreenKind::Voice);
     EXPECT_EQ(voice["lblRecorded5"].Text(), " - never -");
+    // When the PC makes the calls, the unit recites no status report.
+    EXPECT_EQ(voice["pgVoice"].Items(), (QStringList{"Settings", "Custom Voice"}));
+    EXPECT_FALSE(voice["chkBattery"].IsShown());
 
     site.gui.When("frmCustomWave", [&](const TControl& wave) {
         EXPECT_EQ(wave["lblRecorded"].Text(), " - never -");
@@ -154,6 +157,18 @@ TEST(VoiceScreen, ARecordingIsKeptOnlyByOKAndAFailedDeviceLosesNothing)
     });
     voice["btnRecord3"].Click();
     EXPECT_EQ(ReadFile(JoinPath(site.unit->Directory(), "voice/3.wav")), "an old message");
+
+    // OK stops a recording that is still running, and keeps it.
+    FeedRecorder(Tone(300, 0.2));
+    site.gui.When("frmCustomWave", [&](const TControl& wave) {
+        wave["btnRecord"].Click();
+        WaitForSound(0.3);
+        wave["btnOK"].Click();
+    });
+    voice["btnRecord3"].Click();
+    const QByteArray kept = ReadFile(JoinPath(site.unit->Directory(), "voice/3.wav"));
+    EXPECT_TRUE(kept.startsWith("RIFF"));
+    EXPECT_EQ(kept.size(), 44 + 2205);
 }
 
 TEST(VoiceScreen, SettingsPhrasesAndTheStatusList)
