@@ -3,6 +3,7 @@
 #include "manager/screens/alarms/alarm_screen.h"
 #include "manager/screens/destinations/destinations_screen.h"
 #include "manager/screens/diagnostics/diagnostic_screens.h"
+#include "manager/screens/gasflow/flow_screen.h"
 #include "manager/screens/inspector/map_screen.h"
 #include "manager/screens/io/io_screen.h"
 #include "manager/screens/logging/datalog_screen.h"
@@ -14,6 +15,7 @@
 #include "manager/screens/system/system_screen.h"
 #include "manager/screens/unit_window/name_error.h"
 #include "manager/screens/variables/variables_screen.h"
+#include "manager/screens/voice/voice_screen.h"
 
 #include <algorithm>
 
@@ -54,9 +56,9 @@ const ScreenRow& RowOf(ScreenKind kind)
         {Variables, "Variables", Own, Make<TfrmTelvoVars>},
 
         {Pid, "PID Setup", Own, Make<TfrmTelvoPID>},
-        {GasFlow, "Flow Rate Setup", Own, {}},
+        {GasFlow, "Flow Rate Setup", Own, Make<TfrmTelvoFlow>},
 
-        {Voice, "Voice Setup", Own, {}},
+        {Voice, "Voice Setup", Own, Make<TfrmTelvoVoice>},
 
         {WebStatus, "Web Status Setup", Below, {}},
     };

@@ -109,6 +109,38 @@ const ScreenCase Screens[] = {
          site.Set(reg::NextReportTime, 900'000'000);
      }},
     {ScreenKind::Control, [](TScreenFixture& site) { site.Set(reg::ControlSwitchFunction, 1); }},
+
+    {ScreenKind::Voice,
+     [](TScreenFixture& site) {
+         site.Set(reg::NumberOfPhrases, 32);
+         site.Set(reg::AlarmStatusType, 2);
+         site.Set(reg::VoiceReportBitmap, 0x0421);
+         site.SetPoint(reg::VoiceStatusSourceUaf(0), "I,0,0");
+         site.Set(reg::VoiceStatusCustomVoiceNumber(0), 3);
+         for (const int phrase : {0, 1}) {
+             site.SetText(reg::VoiceDescription(phrase), QString("Phrase %1").arg(phrase));
+             site.Set(reg::VoiceStatusNumber(phrase), 0);
+             site.Set(reg::VoiceAlarmNumber(phrase), phrase);
+         }
+     }},
+
+    {ScreenKind::GasFlow,
+     [](TScreenFixture& site) {
+         for (const int run : {0, 1}) {
+             site.SetText(reg::GasFlowDescription(run), QString("Meter %1").arg(run));
+             site.SetPoint(reg::RunStaticPressureUaf(run), "I,0,0");
+             site.SetPoint(reg::RunDiffPressureUaf(run), "I,0,1");
+             site.SetPoint(reg::RunTemperatureUaf(run), "I,0,2");
+             site.Set(reg::RunType(run), run);
+             site.SetFloat(reg::RunViscosity(run), 0.0000069F);
+             site.SetFloat(reg::RunBtu(run), 1021.5F);
+             site.Set(reg::RunMiscBits(run), 3);
+             site.Set(reg::RunBtuConditionReference(run), 2);
+             site.SetFloat(reg::RunFailsafeStaticPressure(run), 12.345F);
+         }
+         site.Set(reg::FlowStartHour, 9);
+         site.SetFloat(reg::GasFlowKFactor, 1.3F);
+     }},
     {ScreenKind::Flash, [](TScreenFixture&) {}, Access::Administrator},
 
     {ScreenKind::Alarms,

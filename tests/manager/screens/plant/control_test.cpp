@@ -2,6 +2,7 @@
 
 #include "common/uaf/uaf_code.h"
 #include "manager/base/core/private_messages.h"
+#include "manager/services/ctools/core/c_source.h"
 #include "tests/manager/fixtures/screens/screen_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/wait.h"
@@ -58,10 +59,16 @@ TEST(VariablesScreen, NamesAndSetsCVariables)
     site.OpenWindow(Access::Operator);
     const TControl vars = site.Open(ScreenKind::Variables);
     const TControl grid = vars["grdCVariables"];
-    WriteFile(site.unit->Directory() + "/cvar.dat", "level\r\nflow\r\n");
+    // As an upload of the source leaves it: "cvar.dat" names the program's globals in order.
+    const QString source = "float level;\r\nint flow[ 2 ];\r\nmain()\r\n{\r\n}\r\n";
+    const std::optional<QStringList> variables = ParseVariables(source);
+    ASSERT_TRUE(variables);
+    ASSERT_TRUE(KeepCSource(site.unit->Directory(), source, *variables));
     PostTo(site.unit->UnitWindow(), {WM_CVARS_CHANGED});
-    EXPECT_TRUE(WaitFor([&] { return grid.Rows()[1] == QStringList{"C,1", "flow", "0.0000"}; }));
-    EXPECT_EQ(grid.Rows()[2][1], "Unused");
+    EXPECT_TRUE(WaitFor([&] { return grid.Rows()[2] == QStringList{"C,2", "flow[1]", "0.0000"}; }));
+    EXPECT_EQ(grid.Rows()[0][1], "level");
+    EXPECT_EQ(grid.Rows()[1][1], "flow[0]");
+    EXPECT_EQ(grid.Rows()[3][1], "Unused");
 
     vars["btnPrevious"].Click();
     for (const QString typed : {"2.5\n", "\n", "much\n"}) {

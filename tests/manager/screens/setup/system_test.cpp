@@ -1,4 +1,5 @@
 #include "manager/base/core/unit_ini.h"
+#include "manager/link/registers/register_layout.h"
 #include "tests/manager/fixtures/screens/screen_fixture.h"
 #include "tests/support/wait.h"
 
@@ -30,6 +31,27 @@ TEST(SystemScreen, PollingAndTheUnitTableFollowANewSlaveAddress)
     EXPECT_EQ(site.Integer(reg::SlaveAddress), 17);
     EXPECT_EQ(site.database.FindUnit(site.unitNumber)->slaveId, 17);
     site.remote.WaitForFrames(2, {.slave = 17, .address = rig::at::RealTimeClock});
+}
+
+TEST(SystemScreen, AWriteLeftPendingFollowsTheUnitToItsNewAddress)
+{
+    TScreenFixture site;
+    const int voiceReps = RegisterLayout()[reg::VoiceReps].address;
+    site.OpenWindow();
+    // At its old address the unit refuses the write, which therefore stays pending.
+    site.remote.Inject({.kind = rig::Fault::Exception, .count = rig::Fault::Always, .slave = 1, .address = voiceReps});
+    const TControl screen = site.Open(ScreenKind::System);
+    site.unit->Map()[reg::VoiceReps].SetInteger(9);
+    site.remote.WaitForFrames(1, {.slave = 1, .address = voiceReps});
+    ASSERT_TRUE(site.unit->Map()[reg::VoiceReps].WritePending());
+
+    screen["spinSlaveID"].SetText("17");
+    screen["btnSetID"].Click();
+    EXPECT_EQ(site.unit->SlaveAddress(), 17);
+    site.remote.WaitForFrames(1, {.slave = 17, .address = voiceReps});
+    EXPECT_TRUE(WaitFor([&] { return !site.unit->Map()[reg::VoiceReps].WritePending(); }));
+    EXPECT_EQ(site.Integer(reg::VoiceReps), 9);
+    EXPECT_EQ(site.Integer(reg::SlaveAddress), 17);
 }
 
 TEST(SystemScreen, SecurityNeedsAnAdministratorWhoCanThenLogOn)

@@ -1,0 +1,240 @@
+// The voice screen, and recording a custom phrase for the dial-out server.
+
+#include "common/uaf/uaf_code.h"
+#include "manager/base/core/settings.h"
+#include "platform/audio/sound.h"
+#include "platform/core/file_names.h"
+#include "platform/core/folders.h"
+#include "platform/core/ini_file.h"
+#include "tests/manager/fixtures/screens/screen_fixture.h"
+#include "tests/support/files.h"
+#include "tests/support/wait.h"
+
+#include <QAudioDevice>
+#include <QElapsedTimer>
+#include <QMediaDevices>
+#include <QtEndian>
+
+#include <cmath>
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+namespace telvo::test {
+namespace {
+
+using namespace manager;
+
+constexpr int Rate = 11025;
+
+QByteArray Tone(double hertz, double seconds)
+{
+    QByteArray samples;
+    for (int at = 0; at < static_cast<int>(Rate * seconds); ++at)
+        samples.append(static_cast<char>(128 + std::lround(100 * std::sin(2 * std::numbers::pi * hertz * at / Rate))));
+    return samples;
+}
+
+/// The strength of one frequency in the samples.
+double Strength(const std::vector<std::int16_t>& samples, double hertz)
+{
+    const double step = 2 * std::numbers::pi * hertz / Rate;
+    double real = 0;
+    double imaginary = 0;
+    for (std::size_t at = 0; at < samples.size(); ++at) {
+        real += samples[at] * std::cos(step * at);
+        imaginary += samples[at] * std::sin(step * at);
+    }
+    return std::hypot(real, imaginary);
+}
+
+/// The recorder takes its sound from this file of raw samples, at the pace of a device: the machine may have none.
+void FeedRecorder(const QByteArray& samples)
+{
+    WriteFile("input.raw", samples);
+    ASSERT_TRUE(
+        UpdateIni(SettingsPath(), [](TIniDocument& ini) { ini.WriteString("Devices", "SoundInput", "input.raw"); }));
+}
+
+/// The fed sound lasts as long as a speaker's would.
+void WaitForSound(double seconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(WaitFor([&] { return clock.elapsed() > seconds * 1000; }));
+}
+
+TEST(VoiceScreen, RecordsAPhraseThatTheDialoutServerPlays)
+{
+    TScreenFixture site;
+    site.Set(reg::NumberOfPhrases, 32);
+    site.Set(reg::PcAlarmDialout, 1);
+    site.SetText(reg::VoiceDescription(5), "High wet well");
+    Settings().options.useDialoutServer = true;
+    FeedRecorder(Tone(440, 2));
+    site.OpenWindow(Access::Programming);
+    const TControl voice = site.Open(ScreenKind::Voice);
+    EXPECT_EQ(voice["lblRecorded5"].Text(), " - never -");
+    // When the PC makes the calls, the unit recites no status report.
+    EXPECT_EQ(voice["pgVoice"].Items(), (QStringList{"Settings", "Custom Voice"}));
+    EXPECT_FALSE(voice["chkBattery"].IsShown());
+
+    site.gui.When("frmCustomWave", [&](const TControl& wave) {
+        EXPECT_EQ(wave["lblRecorded"].Text(), " - never -");
+        EXPECT_EQ(wave["txtDescription"].Text(), "High wet well");
+        EXPECT_FALSE(wave["btnPlay"].IsEnabled());
+        wave["btnRecord"].Click();
+        EXPECT_FALSE(wave["btnRecord"].IsEnabled());
+        WaitForSound(2.3);
+        wave["btnStop"].Click();
+        EXPECT_TRUE(wave["btnPlay"].IsEnabled());
+        wave["txtDescription"].SetText("Wet well high");
+        wave.Screenshot("frmCustomWave");
+        wave["btnOK"].Click();
+    });
+    voice["btnRecord5"].Click();
+    EXPECT_EQ(site.Text(reg::VoiceDescription(5)), "Wet well high");
+    EXPECT_NE(voice["lblRecorded5"].Text(), " - never -");
+
+    // Where the dial-out server looks for the unit's phrase 5.
+    const QString played = ResolvePath(JoinPath(site.unit->Directory(), "Voice/5.WAV"));
+    ASSERT_TRUE(FileExists(played));
+    const QByteArray file = ReadFile(played);
+    EXPECT_EQ(qFromLittleEndian<std::uint16_t>(file.constData() + 22), 1);
+    EXPECT_EQ(qFromLittleEndian<std::uint32_t>(file.constData() + 24), 11025U);
+    EXPECT_EQ(qFromLittleEndian<std::uint16_t>(file.constData() + 34), 8);
+    const Sound sound = ReadWaveFile(played).Value();
+    EXPECT_NEAR(std::ssize(sound.samples), 22050, 100);
+    double strongest = 0;
+    int peak = 0;
+    for (int hertz = 100; hertz <= 2000; hertz += 20) {
+        if (const double strength = Strength(sound.samples, hertz); strength > strongest) {
+            strongest = strength;
+            peak = hertz;
+        }
+    }
+    EXPECT_EQ(peak, 440);
+}
+
+TEST(VoiceScreen, ARecordingIsKeptOnlyByOKAndAFailedDeviceLosesNothing)
+{
+    TScreenFixture site;
+    site.Set(reg::NumberOfPhrases, 32);
+    site.Set(reg::PcAlarmDialout, 1);
+    Settings().options.useDialoutServer = true;
+    site.OpenWindow(Access::Programming);
+    WriteFile(JoinPath(site.unit->Directory(), "voice/3.wav"), "an old message");
+    const TControl voice = site.Open(ScreenKind::Voice);
+
+    FeedRecorder(Tone(300, 0.2));
+    site.gui.When("frmCustomWave", [&](const TControl& wave) {
+        wave["btnRecord"].Click();
+        WaitForSound(0.3);
+        wave["btnStop"].Click();
+        wave["btnPlay"].Click();
+        if (QMediaDevices::audioOutputs().isEmpty()) {
+            EXPECT_EQ(wave["lblError"].Text(),
+                      "Could not open the output device for playing: there is no sound output device.");
+        } else {
+            wave["btnStop"].Click();
+        }
+        EXPECT_TRUE(wave["btnPlay"].IsEnabled());
+        wave["btnCancel"].Click();
+    });
+    voice["btnRecord3"].Click();
+    EXPECT_EQ(ReadFile(JoinPath(site.unit->Directory(), "voice/3.wav")), "an old message");
+
+    // With no device to record from, the operator is told, and OK keeps the old message.
+    ASSERT_TRUE(
+        UpdateIni(SettingsPath(), [](TIniDocument& ini) { ini.WriteString("Devices", "SoundInput", "missing.raw"); }));
+    site.gui.When("frmCustomWave", [&](const TControl& wave) {
+        wave["btnRecord"].Click();
+        EXPECT_EQ(wave["lblError"].Text(), "Could not open the input device for recording: there is no file " +
+                                               JoinPath(ProgramFolder(), "missing.raw") + ".");
+        EXPECT_TRUE(wave["btnRecord"].IsEnabled());
+        wave.Screenshot("frmCustomWave-error");
+        wave["btnOK"].Click();
+    });
+    voice["btnRecord3"].Click();
+    EXPECT_EQ(ReadFile(JoinPath(site.unit->Directory(), "voice/3.wav")), "an old message");
+
+    // OK stops a recording that is still running, and keeps it.
+    FeedRecorder(Tone(300, 0.2));
+    site.gui.When("frmCustomWave", [&](const TControl& wave) {
+        wave["btnRecord"].Click();
+        WaitForSound(0.3);
+        wave["btnOK"].Click();
+    });
+    voice["btnRecord3"].Click();
+    const QByteArray kept = ReadFile(JoinPath(site.unit->Directory(), "voice/3.wav"));
+    EXPECT_TRUE(kept.startsWith("RIFF"));
+    EXPECT_EQ(kept.size(), 44 + 2205);
+}
+
+TEST(VoiceScreen, SettingsPhrasesAndTheStatusList)
+{
+    TScreenFixture site;
+    site.Set(reg::NumberOfPhrases, 32);
+    site.Set(reg::VoiceReportBitmap, 0x0421);
+    site.Set(reg::VoiceStatusNumber(1), 255);
+    site.Set(reg::VoiceStatusNumber(2), 3);
+    site.Set(reg::VoiceAlarmNumber(2), 64);
+    site.Set(reg::VoiceAlarmNumber(1), 7);
+    // An unknown code is skipped, and each line keeps its own custom number.
+    site.SetPoint(reg::VoiceStatusSourceUaf(0), "I,0,0");
+    site.Set(reg::VoiceStatusSourceUaf(1), 0x7FFF0000);
+    site.SetPoint(reg::VoiceStatusSourceUaf(2), "O,0,1");
+    site.SetPoint(reg::VoiceStatusSourceUaf(3), "I,0,2");
+    for (const auto& [item, number] : {std::pair{0, 4}, std::pair{1, 9}, std::pair{2, 6}, std::pair{3, 255}})
+        site.Set(reg::VoiceStatusCustomVoiceNumber(item), number);
+    for (int item = 4; item < 64; ++item)
+        site.Set(reg::VoiceStatusCustomVoiceNumber(item), 17);
+    site.OpenWindow(Access::Programming);
+    const TControl voice = site.Open(ScreenKind::Voice);
+
+    for (const char* checked : {"chkIncoming", "chkStatusMessages", "chkC"})
+        EXPECT_TRUE(voice[checked].IsChecked()) << checked;
+    EXPECT_FALSE(voice["chkLocal"].IsChecked());
+    voice["chkC"].Click();
+    EXPECT_EQ(site.Integer(reg::VoiceReportBitmap), 0x0021);
+    site.gui.Answer("Changing the number of phrases in the Telvo 7000 will erase all current custom voice messages. "
+                    "Are you sure you want to do this?",
+                    "No");
+    voice["rdo64"].Click();
+    EXPECT_TRUE(voice["rdo32"].IsChecked());
+    EXPECT_EQ(site.TakeWrites(), std::vector<int>{reg::VoiceReportBitmap});
+
+    voice["pgVoice"].Pick("Custom Voice");
+    EXPECT_EQ(voice["lblStatus1"].Text(), "not used");
+    EXPECT_EQ(voice["lblStatus2"].Text(), "I,0,2");
+    EXPECT_EQ(voice["lblAlarm2"].Text(), "not used");
+    EXPECT_EQ(voice["lblAlarm1"].Text(), "A,7");
+    EXPECT_TRUE(voice["txtDescription31"].IsShown());
+    EXPECT_FALSE(voice["txtDescription32"].IsShown());
+    EXPECT_FALSE(voice["btnRecord0"].IsShown());
+    EXPECT_FALSE(voice["btnIdMessage"].IsShown());
+    voice.Screenshot("frmTelvoVoice-phrases");
+
+    voice["pgVoice"].Pick("Status UAFs");
+    const TControl lines = voice["lstSelected"];
+    ASSERT_EQ(lines.Items().size(), 3);
+    lines.Pick(lines.Items()[0]);
+    EXPECT_TRUE(voice["chkCustom"].IsChecked());
+    EXPECT_EQ(voice["spinNum"].Text(), "4");
+    lines.Pick(lines.Items()[1]);
+    EXPECT_EQ(voice["spinNum"].Text(), "6");
+    voice["Move to End"].Click();
+    voice.Screenshot("frmTelvoVoice-status");
+    voice["Commit"].Click();
+    EXPECT_EQ(site.Integer(reg::VoiceStatusSourceUaf(1)), StrToUafCode(u"I,0,2"));
+    EXPECT_EQ(site.Integer(reg::VoiceStatusSourceUaf(2)), StrToUafCode(u"O,0,1"));
+    EXPECT_EQ(site.Integer(reg::VoiceStatusCustomVoiceNumber(0)), 4);
+    EXPECT_EQ(site.Integer(reg::VoiceStatusCustomVoiceNumber(1)), 255);
+    EXPECT_EQ(site.Integer(reg::VoiceStatusCustomVoiceNumber(2)), 6);
+    for (const int item : {3, 32, 63})
+        EXPECT_EQ(site.Integer(reg::VoiceStatusCustomVoiceNumber(item)), 255) << item;
+    EXPECT_EQ(site.Integer(reg::VoiceStatusSourceUaf(3)), 0);
+}
+
+} // namespace
+} // namespace telvo::test
