@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStorageInfo>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -84,15 +85,15 @@ TSelectDirDialog::TSelectDirDialog(QWidget* parent)
         FKeepInView = false;
         ShowSelection();
     });
+    // Whatever the operator does to the list ends the keeping in view.
     connect(FDirectories, &QTreeView::pressed, this, [this] { FKeepInView = false; });
-    // The folders are read in the background: the one chosen at the start comes into view once its rows are there.
-    connect(FModel, &QFileSystemModel::directoryLoaded, this, [this] {
-        // After the model has sorted what it read.
-        Timer::SingleShot(std::chrono::milliseconds(0), this, [this] {
-            if (FKeepInView)
-                KeepInView();
-        });
-    });
+    connect(FDirectories->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this] { FKeepInView = false; });
+    // The folders are read in the background, and each batch that the model adds or sorts may push the starting folder
+    // out of view again: it is brought back after each, until the operator takes over.
+    connect(FModel, &QFileSystemModel::directoryLoaded, this, &TSelectDirDialog::KeepInViewLater);
+    connect(FModel, &QAbstractItemModel::rowsInserted, this, &TSelectDirDialog::KeepInViewLater);
+    connect(FModel, &QAbstractItemModel::layoutChanged, this, &TSelectDirDialog::KeepInViewLater);
 }
 
 void TSelectDirDialog::ShowDrive(const QString& root)
@@ -122,6 +123,19 @@ void TSelectDirDialog::GoTo(const QString& path)
     FKeepInView = true;
 }
 
+void TSelectDirDialog::KeepInViewLater()
+{
+    if (!FKeepInView || FViewQueued)
+        return;
+    FViewQueued = true;
+    // After the model and the view have taken in what changed.
+    Timer::SingleShot(std::chrono::milliseconds(0), this, [this] {
+        FViewQueued = false;
+        if (FKeepInView)
+            KeepInView();
+    });
+}
+
 void TSelectDirDialog::KeepInView()
 {
     const QModelIndex current = FDirectories->currentIndex();
@@ -130,6 +144,7 @@ void TSelectDirDialog::KeepInView()
         FDirectories->expand(parent);
     // Rows that the model has just sorted are not laid out yet.
     FDirectories->doItemsLayout();
+    FDirectories->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
     FDirectories->scrollTo(current, QAbstractItemView::PositionAtCenter);
 }
 

@@ -27,6 +27,8 @@ public:
 private:
     void GoTo(const QString& path);
     void ShowDrive(const QString& root);
+    /// Once the events that are waiting have been handled.
+    void KeepInViewLater();
     void KeepInView();
     void ShowSelection();
 
@@ -36,6 +38,7 @@ private:
     QLabel* FSelected;
     /// Until the operator picks a folder.
     bool FKeepInView = false;
+    bool FViewQueued = false;
 };
 
 } // namespace telvo::manager

@@ -10,6 +10,12 @@
 #include <QTreeWidget>
 
 namespace telvo::manager {
+namespace {
+
+/// Up to this many polls fit without a scroll bar.
+constexpr int RowsInView = 10;
+
+} // namespace
 
 TfrmPollingList::TfrmPollingList(QWidget* parent)
     : QDialog(parent),
@@ -32,7 +38,12 @@ TfrmPollingList::TfrmPollingList(QWidget* parent)
     layout->addWidget(FList, 0, 0, 1, 2);
     layout->addWidget(FCount, 1, 0);
     layout->addWidget(ok, 1, 1, Qt::AlignRight);
-    resize(520, 250);
+    // Tall enough for every row up to the point where the scroll bar appears.
+    const auto* probe = new QTreeWidgetItem(FList, {"0"});
+    FList->setMinimumHeight(FList->header()->sizeHint().height() + RowsInView * FList->sizeHintForRow(0) +
+                            2 * FList->frameWidth());
+    delete probe;
+    resize(520, minimumSizeHint().height());
     ShowCount();
 }
 
@@ -60,6 +71,7 @@ void TfrmPollingList::TakePoll(const Message& message)
 
 void TfrmPollingList::ShowCount()
 {
+    FList->setVerticalScrollBarPolicy(std::ssize(FRows) > RowsInView ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     FCount->setText(QString("%1 registers being polled.").arg(FRows.size()));
 }
 

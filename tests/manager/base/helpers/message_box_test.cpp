@@ -9,6 +9,7 @@
 #include "tests/support/wait.h"
 
 #include <QApplication>
+#include <QTreeView>
 
 #include <gmock/gmock.h>
 
@@ -100,6 +101,39 @@ TEST(Prompts, GiveTheChoiceOrWhatTheyStartedFrom)
     EXPECT_EQ(PromptDirectory(current), "/");
     gui.Answer("Select a directory:", "Cancel");
     EXPECT_EQ(PromptDirectory(current), test::HomePath("logos") + '/');
+}
+
+TEST(Prompts, TheDirectoryChooserOpensOnItsStartingFolderInView)
+{
+    test::TGui gui;
+    // Many folders at each level, so that the starting one lies far below the first screenful.
+    for (int folder = 0; folder < 60; ++folder) {
+        test::WriteFile(QString("plants/p%1/.keep").arg(folder, 2, 10, QChar('0')), "");
+        test::WriteFile(QString("plants/p47/u%1/.keep").arg(folder, 2, 10, QChar('0')), "");
+    }
+    const QString start = test::HomePath("plants/p47/u52");
+    gui.When("Select a directory:", [&](const TControl& dialog) {
+        dialog["lblDirectory"].WaitForText(start + '/');
+        const auto* folders = QApplication::activeModalWidget()->findChild<QTreeView*>("lstDirectory");
+        ASSERT_NE(folders, nullptr);
+        // The folders are read in the background: the starting one must come into view when its rows are there.
+        const auto shown = [&] {
+            const QModelIndex current = folders->currentIndex();
+            for (QModelIndex above = current.parent(); above != folders->rootIndex(); above = above.parent()) {
+                if (!above.isValid() || !folders->isExpanded(above))
+                    return false;
+            }
+            return current.data().toString() == "u52" && folders->selectionModel()->isSelected(current) &&
+                   folders->viewport()->rect().contains(folders->visualRect(current));
+        };
+        ASSERT_TRUE(test::WaitFor(shown));
+        // And it stays there once everything has been read and sorted.
+        test::PumpFor(300ms);
+        EXPECT_TRUE(shown());
+        dialog.Screenshot("select-directory-start");
+        dialog["OK"].Click();
+    });
+    EXPECT_EQ(PromptDirectory(start + "/unit.dat"), start + '/');
 }
 
 } // namespace
