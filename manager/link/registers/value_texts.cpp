@@ -21,6 +21,12 @@ const QStringList& AccessLevelTexts()
     return texts;
 }
 
+const QStringList& AlarmRecitalTexts()
+{
+    static const QStringList texts{"No", "All", "Existing"};
+    return texts;
+}
+
 const QStringList& PointLabelTexts()
 {
     static const QStringList texts{

@@ -18,6 +18,9 @@ const QStringList& AlarmStatusTexts();
 /// can be given.
 const QStringList& AccessLevelTexts();
 
+/// For `reg::AlarmStatusType`, which alarms a status report recites: "No", "All", "Existing".
+const QStringList& AlarmRecitalTexts();
+
 /// For `reg::PointLabel`: "None", "Open/Closed" and so on to "Custom".
 const QStringList& PointLabelTexts();
 /// With this label, `reg::PointUnits` holds the text.

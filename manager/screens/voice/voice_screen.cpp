@@ -2,12 +2,16 @@
 
 #include "manager/base/core/file_helpers.h"
 #include "manager/base/core/settings.h"
+#include "manager/base/core/status_log.h"
 #include "manager/base/windows/controls.h"
 #include "manager/link/registers/data_points.h"
+#include "manager/link/registers/value_texts.h"
 #include "manager/screens/frame/fields.h"
 #include "manager/screens/voice/wave_recorder.h"
+#include "manager/services/printing/printer/printing.h"
 #include "platform/core/file_names.h"
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/printing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,6 +55,17 @@ constexpr ReportBit ReportBits[] = {
     {"chkLadder", "Give Ladder Program Status"},
     {"chkC", "Give C Program Status"},
 };
+
+/// A column of the printout: the text, and the tabs that bring a short one up to the next column.
+QString PrintedCell(const QString& text, const QString& empty, std::initializer_list<int> tabBelow)
+{
+    QString cell = text.isEmpty() ? empty : text;
+    for (const int length : tabBelow) {
+        if (text.size() < length)
+            cell += '\t';
+    }
+    return cell + '\t';
+}
 
 } // namespace
 
@@ -112,7 +127,7 @@ QWidget* TfrmTelvoVoice::BuildSettings()
         connect(button, &QRadioButton::clicked, this, [this, button] { ChangePhraseCount(button == rdo32 ? 32 : 64); });
     }
 
-    QComboBox* cboAlarms = ComboBox("cboAlarms", {"No", "All", "Existing"});
+    QComboBox* cboAlarms = ComboBox("cboAlarms", AlarmRecitalTexts());
     Bind(cboAlarms, reg::AlarmStatusType);
 
     auto* report = new QWidget;
@@ -183,7 +198,42 @@ QWidget* TfrmTelvoVoice::BuildPhrases()
     scroll->setWidget(table);
     scroll->setWidgetResizable(true);
     scroll->setMinimumHeight(320);
-    return scroll;
+
+    auto* page = new QWidget;
+    auto* rows = new QVBoxLayout(page);
+    rows->addWidget(scroll);
+    rows->addWidget(Command("btnPrint", "Print", Access::StatusOnly, [this] { Print(); }), 0, Qt::AlignLeft);
+    return page;
+}
+
+QStringList TfrmTelvoVoice::PrintedPhrases() const
+{
+    QStringList lines;
+    for (int phrase = 0; phrase < PhraseCount(); ++phrase) {
+        const PhraseRow& row = FRows[phrase];
+        lines << QString::number(phrase) + '\t' + PrintedCell(row.description->text(), "-none-", {20, 13, 7}) +
+                     PrintedCell(row.status->text(), "?", {7}) + PrintedCell(row.alarm->text(), "?", {7}) +
+                     row.recorded->text();
+    }
+    return lines;
+}
+
+void TfrmTelvoVoice::Print()
+{
+    constexpr int HeadingPoints = 16;
+    constexpr int TablePoints = 12;
+    TPrintJob job("Voice Configuration Report");
+    if (!job.Ask(this) || IsClosed())
+        return;
+    AddStatusMessage(3, "Printing Voice Configuration Report to " + job.Destination());
+    QFont heading("Times New Roman", HeadingPoints, QFont::Bold);
+    heading.setFixedPitch(true);
+    const TextRun title{heading, {"", "Custom Voice programming for Telvo 7000: '" + Unit().Name() + "'", ""}};
+    TextRun table{QFont("Times New Roman", TablePoints),
+                  {"Num.\tDescription\t\t\tStatus UAF\tAlarm UAF\tLast Recorded", ""}};
+    table.lines += PrintedPhrases();
+    if (const Result<> printed = PrintText(job, {title, table}); !printed)
+        ShowError(this, printed.Message());
 }
 
 QWidget* TfrmTelvoVoice::BuildStatusList()

@@ -55,6 +55,9 @@ private:
     void RecordPhrase(int phrase);
     void RecordIdMessage();
     void PageChanged(int page);
+    /// One line for each phrase row that is shown.
+    QStringList PrintedPhrases() const;
+    void Print();
     bool PcDialout() const;
 
     QTabWidget* pgVoice;

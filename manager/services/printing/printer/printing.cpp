@@ -31,6 +31,35 @@ Result<> Print(TPrintJob& job, const ColumnTable& table)
 
 } // namespace
 
+Result<> PrintText(TPrintJob& job, const std::vector<TextRun>& runs)
+{
+    constexpr int CharactersPerTab = 8;
+    return job.Print([&](QPainter& painter) {
+        const int pageHeight = painter.viewport().height();
+        int top = 0;
+        for (const TextRun& run : runs) {
+            painter.setFont(run.font);
+            const QFontMetrics metrics = painter.fontMetrics();
+            const int tab = CharactersPerTab * metrics.averageCharWidth();
+            for (const QString& line : run.lines) {
+                if (top > 0 && top + metrics.height() > pageHeight) {
+                    if (!job.Printer().newPage())
+                        throw Exception("Cannot print to " + job.Destination());
+                    top = 0;
+                }
+                int left = 0;
+                for (const QString& part : line.split('\t')) {
+                    if (left > 0)
+                        left = (left / tab + 1) * tab;
+                    painter.drawText(QPoint(left, top + metrics.ascent()), part);
+                    left += metrics.horizontalAdvance(part);
+                }
+                top += metrics.height();
+            }
+        }
+    });
+}
+
 Result<> PrintColumns(const QString& jobTitle, const ColumnTable& table, QPageLayout::Orientation orientation)
 {
     TPrintJob job(jobTitle, orientation);

@@ -4,11 +4,28 @@
 #include "manager/services/printing/printout/column_layout.h"
 #include "platform/core/result.h"
 
+#include <QFont>
 #include <QPageLayout>
+
+#include <vector>
 
 class QWidget;
 
+namespace telvo {
+class TPrintJob;
+}
+
 namespace telvo::manager {
+
+/// Lines that print in one font.
+struct TextRun {
+    QFont font;
+    QStringList lines;
+};
+
+/// Prints the runs as a text file prints: line under line, a new page when one is full, and a tab stop every eight
+/// characters of the run's font.
+Result<> PrintText(TPrintJob& job, const std::vector<TextRun>& runs);
 
 /// On the current printer, without a dialog.
 Result<> PrintColumns(const QString& jobTitle, const ColumnTable& table, QPageLayout::Orientation orientation);

@@ -161,7 +161,7 @@ const std::vector<Rule>& Rules()
                  "T Thermocouple"}),
          {reg::PointType}},
         {Choice(AlarmTypeTexts()), {reg::AlarmType}},
-        {Choice({"No", "All", "Existing"}), {reg::AlarmStatusType}},
+        {Choice(AlarmRecitalTexts()), {reg::AlarmStatusType}},
         {Measured("sec"),
          {reg::CarrierWaitTime, reg::DataLogInterval, reg::ReportingInterval, reg::DestinationInterCallDelay,
           reg::AlarmRecogTime, reg::AlarmResetTime}},

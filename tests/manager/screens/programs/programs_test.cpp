@@ -5,6 +5,10 @@
 #include "tests/support/files.h"
 #include "tests/support/wait.h"
 
+#include <QApplication>
+
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 namespace telvo::manager {
@@ -118,8 +122,15 @@ TEST(ControlScreen, ShowsAndSteersBothPrograms)
     screen["btnCControl"].Click();
     const TControl control = site.gui["frmCStart"];
     control["lblStatus"].WaitForText("Stopped");
+    // The dialog has the line to itself.
+    EXPECT_FALSE(site.Polls().contains(reg::LadderEnable));
     control["btnStart"].Click();
     control["btnOK"].Click();
+    EXPECT_TRUE(WaitFor([] {
+        return std::ranges::none_of(QApplication::topLevelWidgets(),
+                                    [](const QWidget* window) { return window->objectName() == "frmCStart"; });
+    })) << "the dialog is freed";
+    EXPECT_TRUE(site.Polls().contains(reg::LadderEnable));
     screen["lblCStatus"].WaitForText("Running");
     screen["lblCMode"].WaitForText("Synchronous");
     screen.Screenshot("control");

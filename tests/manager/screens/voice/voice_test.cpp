@@ -2,12 +2,14 @@
 
 #include "common/uaf/uaf_code.h"
 #include "manager/base/core/settings.h"
+#include "manager/base/core/status_log.h"
 #include "platform/audio/sound.h"
 #include "platform/core/file_names.h"
 #include "platform/core/folders.h"
 #include "platform/core/ini_file.h"
 #include "tests/manager/fixtures/screens/screen_fixture.h"
 #include "tests/support/files.h"
+#include "tests/support/pdf.h"
 #include "tests/support/wait.h"
 
 #include <QAudioDevice>
@@ -234,6 +236,42 @@ TEST(VoiceScreen, SettingsPhrasesAndTheStatusList)
     for (const int item : {3, 32, 63})
         EXPECT_EQ(site.Integer(reg::VoiceStatusCustomVoiceNumber(item)), 255) << item;
     EXPECT_EQ(site.Integer(reg::VoiceStatusSourceUaf(3)), 0);
+}
+
+TEST(VoiceScreen, PrintsEveryPhraseThatTheUnitHasForAViewer)
+{
+    TScreenFixture site;
+    PrintToPdf();
+    SetLogOptions({.debugLevel = 3});
+    site.Set(reg::NumberOfPhrases, 64);
+    site.SetPoint(reg::VoiceStatusSourceUaf(3), "I,0,12");
+    for (int phrase = 0; phrase < 64; ++phrase) {
+        site.Set(reg::VoiceStatusNumber(phrase), 255);
+        site.Set(reg::VoiceAlarmNumber(phrase), 255);
+    }
+    site.SetText(reg::VoiceDescription(0), "Wet well high");
+    site.Set(reg::VoiceStatusNumber(0), 3);
+    site.Set(reg::VoiceAlarmNumber(0), 12);
+    site.SetText(reg::VoiceDescription(63), "Last phrase of all");
+    site.OpenWindow(Access::StatusOnly);
+    const TControl voice = site.Open(ScreenKind::Voice);
+    voice["pgVoice"].Pick("Custom Voice");
+    voice.Screenshot("frmTelvoVoice-print");
+    site.gui.Answer("QPrintDialog", "Print");
+    voice["Print"].Click();
+
+    ASSERT_TRUE(WaitFor([] { return PrintedFiles().size() == 1; }));
+    SaveScreenshot(PdfPicture(PrintedFiles()[0]), "frmTelvoVoice-printed");
+    const QStringList pages = PdfPages(PrintedFiles()[0]);
+    // 64 rows do not fit on one page.
+    ASSERT_EQ(pages.size(), 2);
+    const QString printed = pages.join('\n');
+    EXPECT_TRUE(printed.contains("Custom Voice programming for Telvo 7000: '" + site.unit->Name() + "'"));
+    EXPECT_TRUE(printed.contains(QRegularExpression("Num\\. +Description +Status UAF +Alarm UAF +Last Recorded")));
+    EXPECT_TRUE(printed.contains(QRegularExpression("\\n *0 +Wet well high +I,0,12 +A,12 +- never -")));
+    EXPECT_TRUE(printed.contains(QRegularExpression("\\n *1 +-none- +not used +not used +- never -")));
+    EXPECT_TRUE(pages[1].contains(QRegularExpression("63 +Last phrase of all +not used")));
+    EXPECT_EQ(site.CountLogged("Printing Voice Configuration Report to " + PrintedFiles()[0]), 1);
 }
 
 } // namespace
