@@ -14,10 +14,10 @@ const Error Busy{"Another request is still running"};
 
 TNetClient::TNetClient(QObject* parent) : QObject(parent), FSilence({}, [this] { CheckSilence(); })
 {
-    FSession = std::make_unique<TCurlSession>(TCurlSession::Listener{
-        .onLine = [this](const QString& line) { Post([=, this] { emit Logged(line); }); },
-        .onGreeting = [this] { Post([this] { emit Opened(); }); },
-        .onProgress = [this] { Post([this] { emit Progressed(FSession->TakeProgress()); }); }});
+    FSession = std::make_unique<TCurlSession>(
+        TCurlSession::Listener{.onLine = [this](const QString& line) { Post([=, this] { emit Logged(line); }); },
+                               .onGreeting = [this] { Post([this] { emit Opened(); }); },
+                               .onProgress = [this] { Post([this] { emit Progressed(FSession->TakeProgress()); }); }});
 }
 
 TNetClient::~TNetClient()
