@@ -2,6 +2,7 @@
 
 #include "platform/net/curl_session.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 
 namespace telvo {
@@ -13,11 +14,10 @@ const Error Busy{"Another request is still running"};
 
 TNetClient::TNetClient(QObject* parent) : QObject(parent), FSilence({}, [this] { CheckSilence(); })
 {
-    const auto post = [this](auto call) { QMetaObject::invokeMethod(this, call, Qt::QueuedConnection); };
-    FSession = std::make_unique<TCurlSession>(TCurlSession::Listener{
-        .onLine = [=, this](const QString& line) { post([=, this] { emit Logged(line); }); },
-        .onGreeting = [=, this] { post([this] { emit Opened(); }); },
-        .onProgress = [=, this] { post([this] { emit Progressed(FSession->TakeProgress()); }); }});
+    FSession = std::make_unique<TCurlSession>(
+        TCurlSession::Listener{.onLine = [this](const QString& line) { Post([=, this] { emit Logged(line); }); },
+                               .onGreeting = [this] { Post([this] { emit Opened(); }); },
+                               .onProgress = [this] { Post([this] { emit Progressed(FSession->TakeProgress()); }); }});
 }
 
 TNetClient::~TNetClient()
@@ -112,10 +112,38 @@ Result<> TNetClient::Launch(Request request, bool leavesConnected)
         FSilence.StartOnce(FTimeout);
     FThread = std::jthread([=, this] {
         const NetResult outcome = request(*FSession);
-        QMetaObject::invokeMethod(
-            this, [=, this] { Finish(outcome, leavesConnected); }, Qt::QueuedConnection);
+        Post([=, this] { Finish(outcome, leavesConnected); });
     });
     return {};
+}
+
+void TNetClient::Post(std::function<void()> call)
+{
+    bool first = false;
+    {
+        const std::scoped_lock lock(FPostedLock);
+        first = FPosted.empty();
+        FPosted.push_back(std::move(call));
+    }
+    if (first)
+        QMetaObject::invokeMethod(this, "RunPosted", Qt::QueuedConnection);
+}
+
+void TNetClient::RunPosted()
+{
+    // One at a time, since a handler may delete the client.
+    const QPointer<TNetClient> alive(this);
+    while (alive) {
+        std::function<void()> call;
+        {
+            const std::scoped_lock lock(FPostedLock);
+            if (FPosted.empty())
+                return;
+            call = std::move(FPosted.front());
+            FPosted.pop_front();
+        }
+        call();
+    }
 }
 
 void TNetClient::CheckSilence()

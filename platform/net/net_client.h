@@ -8,8 +8,10 @@
 #include <QString>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -101,6 +103,10 @@ private:
     Result<> Launch(Request request, bool leavesConnected);
     void CheckSilence();
     void Finish(NetResult outcome, bool leavesConnected);
+    /// Hands a call from the request's thread to the client's. The calls wait in a queue of our own, and Qt is asked
+    /// only to run them, so that the thread sanitizer sees the hand-over: it cannot see inside Qt's event queue.
+    void Post(std::function<void()> call);
+    Q_INVOKABLE void RunPosted();
 
     std::unique_ptr<TCurlSession> FSession;
     std::jthread FThread;
@@ -111,6 +117,8 @@ private:
     bool FTimedOut = false;
     bool FConnected = false;
     bool FHasAccount = false;
+    std::mutex FPostedLock;
+    std::deque<std::function<void()>> FPosted;
 };
 
 } // namespace telvo

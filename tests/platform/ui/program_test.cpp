@@ -84,9 +84,23 @@ TEST(Driver, RealKeysReachAProgramOnADisplay)
     SaveScreenshot(display.Capture(), "display");
 }
 
+// Qt's widget library is built without unwinding cleanup, so an exception that passes through its event delivery
+// abandons Qt's own copies of the event. Under the address sanitizer those, and only those, are not called leaks; the
+// names need whole stacks, which are too slow for every test.
+ProcessOptions ThrowingThroughQt()
+{
+    WriteFile("qt_unwinding.supp", "leak:QMouseEvent::QMouseEvent\nleak:QAccessibleObject::QAccessibleObject\n");
+    const auto extended = [](const char* variable, const QString& addition) {
+        const QString present = qEnvironmentVariable(variable);
+        return std::pair<QString, QString>(variable, present.isEmpty() ? addition : present + ':' + addition);
+    };
+    return {{extended("ASAN_OPTIONS", "fast_unwind_on_malloc=0"),
+             extended("LSAN_OPTIONS", "suppressions=" + HomePath("qt_unwinding.supp"))}};
+}
+
 TEST(Application, AnExceptionInAHandlerIsReportedAndTheOperatorDecides)
 {
-    TGuiProgram program("sample_program");
+    TGuiProgram program("sample_program", {}, ThrowingThroughQt());
     program["Sample"]["Fail"].Click();
     program["tank on fire"]["OK"].Click();
     program["Terminate the Application"].Screenshot("question");
