@@ -192,6 +192,7 @@ QWidget* TfrmTelvoFlow::BuildStatus()
     column->addWidget(Packed({lblName, lblEnabled}));
     column->addWidget(SideBySide({daily, hourly}));
     column->addWidget(FormGroup("Live Inputs", {{{}, live}}));
+    column->addStretch();
     return page;
 }
 
