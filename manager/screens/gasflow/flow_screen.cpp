@@ -192,6 +192,7 @@ QWidget* TfrmTelvoFlow::BuildStatus()
     column->addWidget(Packed({lblName, lblEnabled}));
     column->addWidget(SideBySide({daily, hourly}));
     column->addWidget(FormGroup("Live Inputs", {{{}, live}}));
+    column->addStretch();
     return page;
 }
 
@@ -359,6 +360,9 @@ QWidget* TfrmTelvoFlow::BuildInputs()
     connect(chkFailsafe, &QCheckBox::clicked, this, [this] {
         for (const Input& input : FInputs)
             input.failsafe->setEnabled(chkFailsafe->isChecked());
+        // On to the inputs, which leaves the box: that is when the choice goes to the unit.
+        if (QLineEdit* next = FInputs.front().edit; next->isEnabled() && next->isVisible())
+            next->setFocus(Qt::TabFocusReason);
         WriteFailsafe();
     });
     grid->addWidget(chkFailsafe, 5, 0, 1, 3);
@@ -434,9 +438,15 @@ void TfrmTelvoFlow::ShowLiveInputs()
 
 void TfrmTelvoFlow::ChooseRun(int run)
 {
+    tabRun->setFocus();
+    ShowRun(run);
+}
+
+void TfrmTelvoFlow::ShowRun(int run)
+{
     const KeptAlive alive = KeepAlive();
     CommitEdits();
-    // The BTU factor is read first, as the unit works it out from the gas.
+    // The BTU factor is read first, as the unit works it out from the gas. The wait ends with the port's budget.
     Unit().ReadAndWait(reg::RunBtu(run), Pump::All);
     if (IsClosed())
         return;
@@ -449,7 +459,7 @@ void TfrmTelvoFlow::PageChanged(int page)
     pgFlow->setFocus();
     tabRun->setVisible(page != GeneralSetup);
     if (page != GeneralSetup)
-        SetRecord(Record());
+        ShowRun(Record());
 }
 
 } // namespace telvo::manager

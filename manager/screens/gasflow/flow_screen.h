@@ -32,6 +32,7 @@ private:
     QLabel* TotalLabel(const QString& name, reg::Family target, const QString& unit);
     QLabel* SuffixedLabel(const QString& name, RegisterRef target, const QString& suffix);
     void ChooseRun(int run);
+    void ShowRun(int run);
     void PageChanged(int page);
     void ShowLiveInputs();
     void ApplyMeterType(int type);

@@ -303,7 +303,8 @@ void TfrmTelvoVoice::ShowRecorded(int phrase)
 
 void TfrmTelvoVoice::ChangePhraseCount(int count)
 {
-    if (IsFilling() || !Allows(Access::Programming))
+    // The button that stands for the count already asks nothing: the unit would erase its phrases for no change.
+    if (IsFilling() || !Allows(Access::Programming) || count == LatestInteger(Map()[reg::NumberOfPhrases]))
         return;
     const KeptAlive alive = KeepAlive();
     const bool sure = Confirm(this, "Changing the number of phrases in the Telvo 7000 will erase all current custom "

@@ -1,5 +1,6 @@
 // The gas flow meter runs, their calibration and the plate change.
 
+#include "manager/base/core/unit_ini.h"
 #include "tests/manager/fixtures/screens/screen_fixture.h"
 #include "tests/support/wait.h"
 
@@ -88,7 +89,9 @@ TEST(GasFlowScreen, AWatcherLooksOnButChangesNothing)
     flow["tabRun"].Pick("Flow 2");
     for (const char* hidden : {"txtSPFailsafe", "chkFailsafe", "btnSPUAF", "btnPUAF"})
         EXPECT_FALSE(flow[hidden].IsShown()) << hidden;
-    for (const char* disabled : {"txtSG", "cboType", "txtBore", "txtPPCF", "txtSPUAF", "btnPlate"})
+    for (const char* disabled : {"txtSG", "cboType", "txtBore", "txtPPCF", "txtSPUAF", "btnPlate", "txtName",
+                                 "chkEnabled", "cboTap", "cboOrifice", "txtBTUPressure", "rdoWet", "rdoDry",
+                                 "rdoDelivered", "txtViscosity", "txtStandardPressure", "txtK", "spinTime"})
         EXPECT_FALSE(flow[disabled].IsEnabled()) << disabled;
     EXPECT_EQ(flow["cboType"].Text(), "");
 
@@ -117,6 +120,100 @@ TEST(GasFlowScreen, APlateChangeIsToldToTheUnitWhileItsWindowIsOpen)
     plate["Finished"].Click();
     plate.WaitUntilGone();
     EXPECT_EQ(site.Integer(reg::RunMiscBitData(2)), 0x1280);
+}
+
+TEST(GasFlowScreen, TheMeterTypeChoosesTheFieldsAndFailsafeValuesComeFromTheInputs)
+{
+    TScreenFixture site;
+    PrepareRun(site, 0);
+    site.Set(reg::RunType(0), 7);
+    site.Set(reg::RunMiscBits(0), 0x2);
+    site.Set(reg::RunHourOfCurrentData(0), 13);
+    site.OpenWindow(Access::Programming);
+    const TControl flow = site.Open(ScreenKind::GasFlow);
+    EXPECT_EQ(flow["grpHourly"].Property("title").toString(), "Hourly Data: 13:00 - 13:59");
+    EXPECT_EQ(flow["lblEnabled"].Text(), "Disabled");
+    flow["lblDPValue"].WaitForText("47.25");
+
+    flow["pgFlow"].Pick("Channel Setup");
+    const QStringList orifice{"cboOrifice", "txtBore", "txtRefTemp", "cboTube", "txtTube", "txtLowFlow", "txtDPUAF"};
+    const QStringList displacement{"txtPPCF", "txtPUAF"};
+    const auto expectEnabled = [&](const QStringList& names, bool enabled, const char* type) {
+        for (const QString& name : names)
+            EXPECT_EQ(flow[name].IsEnabled(), enabled) << name.toStdString() << " for " << type;
+    };
+    // A type outside the list shows none, and leaves neither kind of meter to edit.
+    EXPECT_EQ(flow["cboType"].Text(), "");
+    expectEnabled(orifice, false, "type 7");
+    expectEnabled(displacement, false, "type 7");
+    flow["cboType"].Pick("Positive Displacement");
+    EXPECT_EQ(site.Integer(reg::RunType(0)), 1);
+    expectEnabled(orifice, false, "positive displacement");
+    expectEnabled(displacement, true, "positive displacement");
+    flow["cboType"].Pick("Orifice Plate");
+    expectEnabled(orifice, true, "orifice plate");
+    expectEnabled(displacement, false, "orifice plate");
+
+    // Failsafe values start as what the inputs read now, and the tap location bit stays.
+    EXPECT_FALSE(flow["txtDPFailsafe"].IsEnabled());
+    flow["chkFailsafe"].Click();
+    EXPECT_TRUE(flow["txtDPFailsafe"].IsEnabled());
+    EXPECT_TRUE(flow["txtSPUAF"].Property("focus").toBool());
+    EXPECT_EQ(site.Integer(reg::RunMiscBits(0)), 0x3);
+    EXPECT_EQ(flow["txtDPFailsafe"].Text(), "47.25");
+    EXPECT_EQ(site.Float(reg::RunFailsafeDifferentialPressure(0)), 47.25F);
+    flow.Screenshot("frmTelvoFlow-failsafe");
+
+    flow["pgFlow"].Pick("General Setup");
+    EXPECT_FALSE(flow["tabRun"].IsShown());
+    flow["spinTime"].SetText("14\t");
+    EXPECT_EQ(site.Integer(reg::FlowStartHour), 14);
+    EXPECT_EQ(ReadUnitIniInteger(site.unit->Directory(), "Flow", "Start", -1), 14);
+    flow["pgFlow"].Pick("Current Status");
+    EXPECT_TRUE(flow["tabRun"].IsShown());
+}
+
+TEST(GasFlowScreen, ACalibrationShowsTheUnitsValueOfTheTransmitterUnderTest)
+{
+    TScreenFixture site;
+    PrepareRun(site, 1);
+    site.remote.Measure(0, 30.5F);
+    site.OpenWindow(Access::Programming);
+    const TControl flow = site.Open(ScreenKind::GasFlow);
+    flow["tabRun"].Pick("Flow 1");
+    flow["btnCalibrate"].Click();
+    const TControl calibration = site.gui["frmTelvoCalib"];
+    calibration["txtSP"].WaitForText("30.50");
+    calibration["rdoSP"].Click();
+    calibration["btnCalibrate"].Click();
+    EXPECT_EQ(site.Integer(reg::RunMiscBitData(1)), 0x1203);
+    EXPECT_EQ(calibration["btnClose"].Text(), "Finish");
+    for (const char* idle : {"btnVerify", "btnCalibrate", "rdoDP", "rdoSP", "rdoTMP"})
+        EXPECT_FALSE(calibration[idle].IsEnabled()) << idle;
+
+    site.SetFloat(reg::RunRealValue(1), 29.75F);
+    calibration["txtSP"].WaitForText("29.75");
+    // The transmitter's own reading no longer reaches its field, while the others go on.
+    site.remote.Measure(0, 31);
+    site.remote.Measure(1, 50);
+    flow["lblSPValue"].WaitForText("31.00");
+    calibration["txtDP"].WaitForText("50.00");
+    EXPECT_EQ(calibration["txtSP"].Text(), "29.75");
+
+    calibration["txtMeasured"].SetText("29.5");
+    calibration["btnLog"].Click();
+    EXPECT_EQ(site.Integer(reg::RunMiscBitData(1)), 0x1223);
+    EXPECT_EQ(site.Float(reg::RunMeasuredValue(1)), 29.5F);
+    calibration["btnClose"].Click();
+    EXPECT_EQ(site.Integer(reg::RunMiscBitData(1)), 0x1200);
+    for (const char* idle : {"btnVerify", "btnCalibrate", "rdoSP"})
+        EXPECT_TRUE(calibration[idle].IsEnabled()) << idle;
+    EXPECT_FALSE(calibration["btnLog"].IsEnabled());
+    calibration["txtSP"].WaitForText("31.00");
+    calibration.Screenshot("frmTelvoCalib-idle");
+    calibration["btnClose"].Click();
+    calibration.WaitUntilGone();
+    EXPECT_EQ(site.Integer(reg::RunMiscBitData(1)), 0x1200);
 }
 
 } // namespace

@@ -274,5 +274,61 @@ TEST(VoiceScreen, PrintsEveryPhraseThatTheUnitHasForAViewer)
     EXPECT_EQ(site.CountLogged("Printing Voice Configuration Report to " + PrintedFiles()[0]), 1);
 }
 
+TEST(VoiceScreen, ThePhraseCountIsAskedOnlyWhenItChanges)
+{
+    TScreenFixture site;
+    site.Set(reg::NumberOfPhrases, 32);
+    site.SetText(reg::VoiceDescription(40), "Phrase forty");
+    site.OpenWindow(Access::Programming);
+    const TControl voice = site.Open(ScreenKind::Voice);
+    // The count that the unit has already: no question, and nothing that would erase its phrases.
+    voice["rdo32"].Click();
+    EXPECT_EQ(site.TakeWrites(), std::vector<int>());
+    site.gui.Answer("Changing the number of phrases in the Telvo 7000 will erase all current custom voice messages. "
+                    "Are you sure you want to do this?",
+                    "Yes");
+    voice["rdo64"].Click();
+    EXPECT_EQ(site.Integer(reg::NumberOfPhrases), 64);
+    voice["pgVoice"].Pick("Custom Voice");
+    EXPECT_TRUE(voice["txtDescription63"].IsShown());
+    voice["txtDescription40"].WaitForText("Phrase forty");
+}
+
+TEST(VoiceScreen, AnOperatorRecordsButChangesNothingInTheUnit)
+{
+    TScreenFixture site;
+    site.Set(reg::NumberOfPhrases, 32);
+    site.Set(reg::PcAlarmDialout, 1);
+    site.SetText(reg::VoiceDescription(0), "Pump failed");
+    Settings().options.useDialoutServer = true;
+    site.OpenWindow(Access::Operator);
+    const TControl voice = site.Open(ScreenKind::Voice);
+    for (const char* disabled : {"rdo32", "rdo64", "cboAlarms", "chkC", "chkIncoming"})
+        EXPECT_FALSE(voice[disabled].IsEnabled()) << disabled;
+    EXPECT_FALSE(voice["btnIdMessage"].IsShown());
+    voice["pgVoice"].Pick("Custom Voice");
+    EXPECT_FALSE(voice["txtDescription0"].IsEnabled());
+    EXPECT_TRUE(voice["Print"].IsEnabled());
+
+    site.gui.When("frmCustomWave", [&](const TControl& wave) {
+        EXPECT_EQ(wave["txtDescription"].Text(), "Pump failed");
+        EXPECT_TRUE(wave["txtDescription"].Property("readOnly").toBool());
+        wave["btnCancel"].Click();
+    });
+    voice["btnRecord0"].Click();
+
+    // The identification message is named after the unit, and its name is not the recorder's to change.
+    site.gui.When("frmCustomWave", [&](const TControl& wave) {
+        EXPECT_EQ(wave["txtDescription"].Text(), site.unit->Name());
+        EXPECT_TRUE(wave["txtDescription"].Property("readOnly").toBool());
+        EXPECT_TRUE(wave["lblFileName"].Text().endsWith("voice/64.wav")) << wave["lblFileName"].Text().toStdString();
+        EXPECT_EQ(wave["lblRecorded"].Text(), " - never -");
+        wave.Screenshot("frmCustomWave-id");
+        wave["btnCancel"].Click();
+    });
+    voice["btnIdMessage"].Click();
+    EXPECT_EQ(site.TakeWrites(), std::vector<int>());
+}
+
 } // namespace
 } // namespace telvo::test
