@@ -143,9 +143,13 @@ TEST(SoundDevice, KeepsWhatTheLastBufferCaughtAndWaitsForTheTrigger)
 
 TEST(SoundDevice, SaysClearlyThatThereIsNoSound)
 {
-    if (!QMediaDevices::audioInputs().isEmpty() || !QMediaDevices::audioOutputs().isEmpty())
-        GTEST_SKIP() << "This machine has a sound device.";
     TSoundDevice sound;
+    if (!QMediaDevices::audioInputs().isEmpty() || !QMediaDevices::audioOutputs().isEmpty()) {
+        // Where there is sound after all, its lines are what the mixer offers.
+        EXPECT_TRUE(sound.MixerListed());
+        EXPECT_FALSE(sound.MixerLines().empty());
+        return;
+    }
     EXPECT_FALSE(sound.Recorder().Start());
     EXPECT_EQ(sound.LastError(), "Could not open the input device for recording: there is no sound input device.");
     EXPECT_FALSE(sound.Recorder().IsOpen());
