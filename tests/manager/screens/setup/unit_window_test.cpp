@@ -2,9 +2,9 @@
 #include "manager/base/core/settings.h"
 #include "manager/base/core/status_log.h"
 #include "platform/core/file_names.h"
+#include "platform/tables/table.h"
 #include "tests/manager/fixtures/screens/screen_fixture.h"
 #include "tests/support/files.h"
-#include "tests/support/process.h"
 #include "tests/support/wait.h"
 
 #include <QAction>
@@ -70,11 +70,10 @@ TEST(UnitWindow, ANameMismatchIsSettledInTheTableTheDirectoryAndTheCaptions)
 
     // A row that cannot be stored takes the directory back to its name.
     const QString table = Settings().database.unitTable;
-    ASSERT_EQ(
-        RunProgram("sqlite3", {table, "CREATE TRIGGER Refuse BEFORE UPDATE ON " + QFileInfo(table).completeBaseName() +
-                                          " BEGIN SELECT RAISE(ABORT, 'refused'); END"})
-            .exitCode,
-        0);
+    TTable::Open(table)
+        ->Execute("CREATE TRIGGER Refuse BEFORE UPDATE ON " + QFileInfo(table).completeBaseName() +
+                  " BEGIN SELECT RAISE(ABORT, 'refused'); END")
+        .OrThrow();
     system["txtName"].Press("Ctrl+A Delete");
     system.WaitForText("Telvo 7000: 'Unnamed Telvo 7000', *");
     EXPECT_EQ(site.database.FindUnit(site.unitNumber).value(), row);
