@@ -63,7 +63,9 @@ TEST(WebStatusDelivery, RetriesUntilPagesAndLogosHaveArrivedAndThenSendsOnlyPage
     for (const QString& file : files)
         EXPECT_TRUE(ReadFile("site/web/" + file) == ReadFile("WebStatus/" + file)) << file.toStdString();
     EXPECT_FALSE(QImage(HomePath("site/web/torvel.jpg")).isNull());
-    EXPECT_TRUE(ReadFile("site/web/" + files.filter(".html").value(0)).contains("\r\nA&amp;B &lt;West&gt;\r\n"));
+    const QByteArray html = ReadFile("site/web/" + files.filter(".html").value(0));
+    EXPECT_TRUE(html.contains("\r\nA&amp;B &lt;West&gt;\r\n"));
+    EXPECT_FALSE(html.contains("<West>") || html.contains("A&B")) << html.toStdString();
     QXmlStreamReader wml(ReadFile("site/web/" + files.filter(".wml").value(0)));
     while (!wml.atEnd())
         wml.readNext();
@@ -159,7 +161,8 @@ TEST_F(EmailCalls, TwoMailsArriveThoughABlockIsResentAndARefusedOneKeepsItsJob)
     server.SetFault(TMailServer::Fault::RefuseData);
     Call({{mail}});
     manager.WaitForLog("linkdial.exe: 'SMTP send failed'");
-    EXPECT_EQ(Jobs().size(), 1);
+    ASSERT_EQ(Jobs().size(), 1);
+    EXPECT_FALSE(QFile::permissions(Jobs()[0]).testAnyFlags(QFile::ReadGroup | QFile::ReadOther));
     EXPECT_FALSE(manager.Log().contains("sluice"));
 }
 
