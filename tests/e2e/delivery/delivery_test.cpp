@@ -9,12 +9,9 @@
 #include "tests/support/files.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <optional>
 
@@ -84,29 +81,6 @@ TEST(WebStatusDelivery, RetriesUntilPagesAndLogosHaveArrivedAndThenSendsOnlyPage
     manager.WaitForLog("linkdial.exe failed to deliver", 3);
     EXPECT_EQ(manager.Exit(), 0);
 }
-
-/// No file can be made in the folder meanwhile, not even by root; those in it can still be written.
-class TUnwritableFolder {
-public:
-    explicit TUnwritableFolder(QString folder) : FFolder(std::move(folder)), FPermissions(QFile::permissions(FFolder))
-    {
-        QFile::setPermissions(FFolder, QFile::ReadOwner | QFile::ExeOwner);
-        if (::geteuid() == 0 && QProcess::execute("chattr", {"+i", FFolder}) != 0)
-            throw Exception("Cannot make " + FFolder + " immutable");
-    }
-    ~TUnwritableFolder()
-    {
-        if (::geteuid() == 0)
-            QProcess::execute("chattr", {"-i", FFolder});
-        QFile::setPermissions(FFolder, FPermissions);
-    }
-    TUnwritableFolder(const TUnwritableFolder&) = delete;
-    TUnwritableFolder& operator=(const TUnwritableFolder&) = delete;
-
-private:
-    QString FFolder;
-    QFile::Permissions FPermissions;
-};
 
 class EmailCalls : public testing::Test {
 protected:
