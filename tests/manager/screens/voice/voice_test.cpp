@@ -3,6 +3,7 @@
 #include "common/uaf/uaf_code.h"
 #include "manager/base/core/settings.h"
 #include "manager/base/core/status_log.h"
+#include "manager/screens/voice/wave_recorder.h"
 #include "platform/audio/sound.h"
 #include "platform/core/file_names.h"
 #include "platform/core/folders.h"
@@ -64,6 +65,30 @@ void WaitForSound(double seconds)
     QElapsedTimer clock;
     clock.start();
     EXPECT_TRUE(WaitFor([&] { return clock.elapsed() > seconds * 1000; }));
+}
+
+/// A chunk of a RIFF file, padded to an even size.
+QByteArray Chunk(const QByteArray& id, const QByteArray& body)
+{
+    QByteArray size(4, '\0');
+    qToLittleEndian<std::uint32_t>(body.size(), size.data());
+    return id + size + body + QByteArray(body.size() % 2, '\0');
+}
+
+TEST(WaveSamples, AreTheDataChunkWhereverItLies)
+{
+    const QByteArray format = Chunk("fmt ", QByteArray(16, 'f'));
+    const auto wave = [](const QByteArray& chunks) { return Chunk("RIFF", "WAVE" + chunks); };
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {wave(format + Chunk("data", "abcd")), "abcd"},
+        {wave(format + Chunk("LIST", "odd") + Chunk("data", "abc")), "abc"},
+        {wave(format + Chunk("data", "abcd") + Chunk("LIST", "afterwards")), "abcd"},
+        {wave(format + Chunk("LIST", "no data")), ""},
+        {Chunk("RIFX", "WAVE" + format + Chunk("data", "abcd")), ""},
+        {"abcd", ""},
+    };
+    for (const auto& [file, samples] : cases)
+        EXPECT_EQ(SamplesOf(file), samples) << file.toHex().toStdString();
 }
 
 TEST(VoiceScreen, RecordsAPhraseThatTheDialoutServerPlays)
