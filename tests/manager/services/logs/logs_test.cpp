@@ -115,7 +115,8 @@ TEST_F(Downloads, TheStatusCutsTheLogAndReadingsWithoutAMapAreSetAside)
     EXPECT_EQ(RowsOf(Readings()).size(), 90U);
     EXPECT_EQ(RowsOf(PathOf(QString("Unmapped_%1_1").arg(site.unitNumber))).size(), 228U);
 
-    // Without its readings the map is still good, and its ids stay.
+    // Without its readings the map is still good, and its ids stay, even that of a point no longer logged.
+    ASSERT_TRUE(TTable::Open(Map())->Insert({{uaf_map_field::UafId, 9}, {uaf_map_field::Uaf, "I,0,9"}}));
     const QList<FieldValues> map = ValuesIn(RowsOf(Map()));
     ASSERT_TRUE(DeleteTable(Readings()));
     ASSERT_TRUE(unit->DownloadDataLog(true));
