@@ -161,6 +161,8 @@ QVariant TAgent::Perform(const QString& operation, const QStringList& path, cons
         return FMessages;
     if (operation == "beeps")
         return beeps.load();
+    if (operation == "clipboard")
+        return QGuiApplication::clipboard()->text();
     if (operation == "windows") {
         QStringList titles;
         for (const QWidget* window : VisibleWindows())
