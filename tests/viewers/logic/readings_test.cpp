@@ -18,7 +18,7 @@ const TimeFrame FirstDay = TimeFrame{FirstReading, FirstReading}.WholeDays();
 struct Readings : testing::Test {
     Readings()
     {
-        QObject::connect(&job, &TJob::LogStatusLine, [this](const QString& line) { log << line; });
+        QObject::connect(&job, &TJob::StatusLineLogged, [this](const QString& line) { log << line; });
         AddUnit(1, "North");
     }
 
@@ -119,7 +119,7 @@ TEST_F(Readings, EachEntryFillsItsOwnColumnsAndGapsStayNull)
 TEST_F(Readings, AnAbortedQueryKeepsTheRowsSoFar)
 {
     AddDataLog(1, {"Level"}, 25'000);
-    QObject::connect(&job, &TJob::StepProgress, &job, &TJob::Abort);
+    QObject::connect(&job, &TJob::ProgressStepped, &job, &TJob::Abort);
     EXPECT_EQ(RunCompareQuery(Everything(), job).value().rows.Count(), 10'000);
 }
 
