@@ -18,6 +18,8 @@ struct NotReady : std::runtime_error {
     explicit NotReady(const QString& why) : std::runtime_error(why.toStdString()) {}
 };
 
+/// A caption without its accelerator or shortcut.
+QString Plain(const QString& caption);
 /// Whether a caption is `wanted`, leaving aside accelerators. A `*` in `wanted` stands for any text.
 bool CaptionIs(const QString& caption, const QString& wanted);
 
