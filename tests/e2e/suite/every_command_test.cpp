@@ -36,22 +36,52 @@ struct Skip {
 };
 
 const std::vector<Skip> Skipped = {
-    {"telvo", {"File", "Exit"}, "ends the program"},    {"Ringhost", {"File", "Exit"}, "ends the program"},
-    {"Mimicrun", {"File", "Exit"}, "ends the program"}, {"ladder", {"File", "Exit"}, "ends the program"},
-    {"Histview", {"File", "Exit"}, "ends the program"}, {"Histview", {"btnClose"}, "ends the program"},
-    {"Journview", {"btnClose"}, "ends the program"},    {"Patchfetch", {"File", "Exit"}, "ends the program"},
+    {"telvo", {"File", "Exit"}, "ends the program"},
+    {"Ringhost", {"File", "Exit"}, "ends the program"},
+    {"Mimicrun", {"File", "Exit"}, "ends the program"},
+    {"ladder", {"File", "Exit"}, "ends the program"},
+    {"Histview", {"File", "Exit"}, "ends the program"},
+    {"Histview", {"btnClose"}, "ends the program"},
+    {"Journview", {"btnClose"}, "ends the program"},
+    {"unit window", {"btnDisconnect"}, "closes the window, as File > Close does"},
+    {"Patchfetch", {"File", "Exit"}, "ends the program"},
 };
 
 /// What is tried only after the rest, in this order, because it takes away what the rest works on.
 const std::vector<std::pair<QString, QStringList>> Deferred = {
-    {"Mimicrun", {"File", "Delete"}}, {"Mimicrun", {"File", "Close"}}, {"Mimicrun", {"Forms", "Close all"}},
-    {"Histview", {"File", "Delete"}}, {"Histview", {"btnDelete"}},     {"Journview", {"btnDelete"}},
+    {"Mimicrun", {"File", "Delete"}},
+    {"Mimicrun", {"File", "Close"}},
+    {"Mimicrun", {"Forms", "Close all"}},
+    {"Histview", {"File", "Delete"}},
+    {"Histview", {"btnDelete"}},
+    {"Journview", {"btnDelete"}},
     {"Journview", {"btnEvents"}},
+    {"unit window", {"File", "Close"}},
+    {"C editor", {"Edit", "Cut"}},
+    {"C editor", {"Edit", "Paste"}},
+    {"C editor", {"Edit", "Undo"}},
+    {"C editor", {"Edit", "Redo"}},
+    {"C editor", {"Undo"}},
+    {"C editor", {"Redo"}},
+    {"C editor", {"File", "New"}},
+    {"C editor", {"File", "Close"}},
 };
+
+/// What the design has show the box of a feature still to come, and what it has do nothing at all.
+const std::vector<std::pair<QString, QStringList>> StandIns = {{"C editor", {"Syntax Check Program"}}};
+const std::vector<std::pair<QString, QStringList>> Inert = {{"C editor", {"Program", "Syntax Check"}}};
 
 QString Describe(const QStringList& path)
 {
     return path.join(" > ");
+}
+
+/// The titles of windows that were not there before.
+QStringList Newcomers(QStringList windows, const QStringList& before)
+{
+    for (const QString& title : before)
+        windows.removeOne(title);
+    return windows;
 }
 
 /// What an operator could see of a program.
@@ -61,6 +91,8 @@ struct Look {
     int beeps = 0;
     QString title;
     QByteArray log;
+    /// Which menu entries are enabled.
+    QString entries;
     /// Of each window, and where it is.
     QList<QImage> pictures;
     QList<QRect> places;
@@ -72,6 +104,23 @@ public:
         : FProgram(std::move(program)), FGui(gui), FWindow(std::move(window)), FLog(std::move(log))
     {
     }
+
+    /// Every entry of the menu bar, then every button.
+    void All()
+    {
+        Menus();
+        Buttons();
+        TakeDeferred();
+    }
+
+    ~TWalk()
+    {
+        std::cout << FProgram.toStdString() << ": " << FTried << " tried, " << FDisabled << " disabled, " << FSkipped
+                  << " skipped\n";
+    }
+
+private:
+    TControl Main() { return FGui[FWindow]; }
 
     /// Every entry of the menu bar, or of the menu at `path`.
     void Menus(const QStringList& path = {})
@@ -87,8 +136,6 @@ public:
             else
                 take();
         }
-        if (path.isEmpty())
-            TakeDeferred();
     }
 
     void Buttons()
@@ -103,17 +150,7 @@ public:
             else
                 take();
         }
-        TakeDeferred();
     }
-
-    ~TWalk()
-    {
-        std::cout << FProgram.toStdString() << ": " << FTried << " tried, " << FDisabled << " disabled, " << FSkipped
-                  << " skipped\n";
-    }
-
-private:
-    TControl Main() { return FGui[FWindow]; }
 
     void Take(const QStringList& path, const Entry& entry)
     {
@@ -138,15 +175,21 @@ private:
 
     void TakeDeferred()
     {
-        for (const auto& [rank, walk] : std::exchange(FDeferred, {}))
-            walk();
+        for (const auto& [rank, walk] : std::exchange(FDeferred, {})) {
+            if (Main().IsShown())
+                walk();
+        }
     }
 
     qsizetype DeferredRank(const QStringList& path) const
     {
         return std::ranges::find(Deferred, std::pair{FProgram, path}) - Deferred.begin();
     }
-    bool IsDeferred(const QStringList& path) const { return DeferredRank(path) < qsizetype(Deferred.size()); }
+    bool IsDeferred(const QStringList& path) const { return IsIn(Deferred, path); }
+    bool IsIn(const std::vector<std::pair<QString, QStringList>>& table, const QStringList& path) const
+    {
+        return std::ranges::find(table, std::pair{FProgram, path}) != table.end();
+    }
 
     bool IsSkipped(const QStringList& path)
     {
@@ -168,8 +211,8 @@ private:
 
     Look Now()
     {
-        Look look{FGui.WindowTitles(), int(FGui.Messages().size()), FGui.Beeps(), Main().Text(),
-                  FLog ? FLog() : QByteArray()};
+        Look look{FGui.WindowTitles(), int(FGui.Messages().size()),  FGui.Beeps(),
+                  Main().Text(),       FLog ? FLog() : QByteArray(), EnabledEntries()};
         for (const QString& title : look.windows) {
             if (title.isEmpty())
                 continue;
@@ -177,6 +220,15 @@ private:
             look.places << FGui[title].Property("geometry").toRect();
         }
         return look;
+    }
+
+    QString EnabledEntries(const QStringList& path = {})
+    {
+        QString states;
+        for (const Entry& entry : Main().MenuEntries(path))
+            states += entry.submenu ? '(' + EnabledEntries(path + QStringList{entry.text}) + ')'
+                                    : QString("-+")[entry.enabled];
+        return states;
     }
 
     static Entry Find(const QList<Entry>& entries, const QString& name)
@@ -194,6 +246,7 @@ private:
         ++FTried;
         const Look before = Now();
         const Entry entryBefore = state();
+        const int newestBefore = Showing(FGui["QWidget"]);
         try {
             trigger();
         } catch (const std::exception& failure) {
@@ -204,19 +257,23 @@ private:
         static_cast<void>(
             WaitFor([&] { return (seen = FGui.WindowTitles()) != before.windows; }, std::chrono::milliseconds(300)));
         QStringList effects;
-        QStringList opened = seen;
-        for (const QString& title : before.windows)
-            opened.removeOne(title);
+        QStringList opened = Newcomers(seen, before.windows);
+        opened.removeAll(Main().IsShown() ? Main().Text() : QString());
         if (!opened.isEmpty())
             effects << "opened " + opened.join(", ");
         const QStringList messages = FGui.Messages().mid(before.messages);
         for (const QString& message : messages) {
             effects << "said \"" + message.left(80).replace('\n', ' ') + "\"";
-            if (message.startsWith(StandIn))
+            if (message.startsWith(StandIn) && !IsIn(StandIns, path))
                 ADD_FAILURE() << FProgram.toStdString() << ": " << Describe(path).toStdString() << " is a stand-in";
         }
-        CloseWhatOpened(before.windows.size(), path);
+        CloseWhatOpened(newestBefore, path);
 
+        ASSERT_TRUE(FGui.Process().IsRunning()) << Describe(path).toStdString() << " ended the program";
+        if (!Main().IsShown()) {
+            std::cout << "  " << Describe(path).toStdString() << ": closed the window\n";
+            return;
+        }
         const Look after = Now();
         const Entry entryAfter = state();
         if (entryAfter.checked != entryBefore.checked)
@@ -229,20 +286,27 @@ private:
             effects << "retitled \"" + after.title + "\"";
         if (after.log.size() != before.log.size())
             effects << "logged \"" + QString(after.log.mid(before.log.size()).trimmed().left(80)) + "\"";
+        if (after.entries != before.entries)
+            effects << "changed which entries are enabled";
         if (effects.isEmpty() && after.windows == before.windows && after.pictures != before.pictures)
             effects << "changed what it shows";
         if (effects.isEmpty() && after.windows == before.windows && after.places != before.places)
             effects << "moved a window";
         std::cout << "  " << Describe(path).toStdString() << ": " << effects.join("; ").toStdString() << '\n';
-        EXPECT_TRUE(FGui.Process().IsRunning()) << Describe(path).toStdString() << " ended the program";
-        EXPECT_FALSE(effects.isEmpty()) << FProgram.toStdString() << ": " << Describe(path).toStdString()
-                                        << " does nothing";
+        EXPECT_TRUE(!effects.isEmpty() || IsIn(Inert, path))
+            << FProgram.toStdString() << ": " << Describe(path).toStdString() << " does nothing";
     }
 
-    /// Escape, else the title bar's button, on the newest window, until the main window is back on its own.
-    void CloseWhatOpened(qsizetype windowsBefore, const QStringList& path)
+    /// Counts up as windows are shown.
+    static int Showing(const TControl& window) { return window.Property("driverShowing").toInt(); }
+
+    /// Escape, else the title bar's button, on the newest window, until it is one of before or the main window.
+    void CloseWhatOpened(int newestBefore, const QStringList& path)
     {
-        const auto isBack = [&] { return FGui.WindowTitles().size() <= windowsBefore && Main().IsShown(); };
+        const auto isBack = [&] {
+            const int newest = Showing(FGui["QWidget"]);
+            return newest <= newestBefore || (Main().IsShown() && newest == Showing(Main()));
+        };
         for (int tries = 0; tries < 8 && !isBack(); ++tries) {
             const TControl newest = FGui["QWidget"];
             try {
@@ -280,8 +344,28 @@ TEST(EveryCommand, OfTheManager)
     const TSite site;
     TManagerProgram manager;
     TWalk walk("telvo", manager, "frmHCCMain", ManagerLog);
-    walk.Menus();
-    walk.Buttons();
+    walk.All();
+}
+
+TEST(EveryCommand, OfTheManagersUnitWindow)
+{
+    const TSite site;
+    TManagerProgram manager;
+    manager.Connect("Unit 1");
+    manager["frmTelvoMain"].WaitUntilShown();
+    TWalk walk("unit window", manager, "frmTelvoMain", ManagerLog);
+    walk.All();
+}
+
+TEST(EveryCommand, OfTheManagersCEditor)
+{
+    TManagerProgram manager;
+    manager.Main().Menu({"Control", "C Editor..."});
+    // Something to copy, cut, paste and forget.
+    manager["frmCEditor"]["QPlainTextEdit"].Type("int level;");
+    manager["frmCEditor"]["QPlainTextEdit"].Press("Ctrl+A");
+    TWalk walk("C editor", manager, "frmCEditor", ManagerLog);
+    walk.All();
 }
 
 TEST(EveryCommand, OfTheDialer)
@@ -290,8 +374,7 @@ TEST(EveryCommand, OfTheDialer)
     TGuiProgram ringhost("Ringhost");
     ringhost["frmMain"].WaitUntilShown();
     TWalk walk("Ringhost", ringhost, "frmMain");
-    walk.Menus();
-    walk.Buttons();
+    walk.All();
 }
 
 TEST(EveryCommand, OfTheScreenProgram)
@@ -306,8 +389,7 @@ TEST(EveryCommand, OfTheScreenProgram)
     // Something to cut, copy, paste and let go of.
     mimic["Plant - (Design) "]["Level"].Click();
     TWalk walk("Mimicrun", mimic, "frmRTEditor");
-    walk.Menus();
-    walk.Buttons();
+    walk.All();
 }
 
 TEST(EveryCommand, OfTheLadderEditor)
@@ -321,8 +403,7 @@ TEST(EveryCommand, OfTheLadderEditor)
     mode["btnOk"].Click();
     ladder["frmMain"]["frmLadderProgram"].WaitForText("Ladder Program - PUMP");
     TWalk walk("ladder", ladder, "frmMain");
-    walk.Menus();
-    walk.Buttons();
+    walk.All();
 }
 
 TEST(EveryCommand, OfTheDataLogViewer)
@@ -340,8 +421,7 @@ TEST(EveryCommand, OfTheDataLogViewer)
     wizard.WaitUntilGone();
     main["lblResults"].WaitForText("4");
     TWalk walk("Histview", histview, "FrmDatalog");
-    walk.Menus();
-    walk.Buttons();
+    walk.All();
 }
 
 TEST(EveryCommand, OfTheEventLogViewer)
@@ -354,8 +434,7 @@ TEST(EveryCommand, OfTheEventLogViewer)
     main["btnQuery"].Click();
     ASSERT_TRUE(WaitFor([&] { return main["lblResults"].Text().toInt() > 0; }));
     TWalk walk("Journview", journview, "frmMain");
-    walk.Menus();
-    walk.Buttons();
+    walk.All();
 }
 
 TEST(EveryCommand, OfTheDeliveryClientWhichHasNone)
@@ -379,8 +458,7 @@ TEST(EveryCommand, OfTheUpgrader)
     TGuiProgram patchfetch("Patchfetch");
     patchfetch["frmMain"].WaitUntilShown();
     TWalk walk("Patchfetch", patchfetch, "frmMain");
-    walk.Menus();
-    walk.Buttons();
+    walk.All();
 }
 
 } // namespace
