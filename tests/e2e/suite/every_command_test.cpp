@@ -1,5 +1,7 @@
-// Every menu entry and button of each program's main window, one after another, as an operator new to the suite would
-// try them: each must open something, change something, say something or be disabled, and leave the program answering.
+// Every menu entry and button of each program's main window, and of the manager's unit window and C editor, one after
+// another, as an operator new to the suite would try them: each must open something, change something, say something or
+// be disabled, must not be a feature still to come, and must leave the program answering. What it opened is closed
+// again with Escape or the title bar's button before the next.
 
 #include "common/delivery/job_files.h"
 #include "common/password/password_file.h"
@@ -9,6 +11,7 @@
 #include "tests/manager/fixtures/program/manager_program.h"
 #include "tests/mimic/fixtures/screen_fixture.h"
 #include "tests/rig/servers/servers.h"
+#include "tests/rig/window_agent/lookup.h"
 #include "tests/support/files.h"
 #include "tests/support/pdf.h"
 #include "tests/viewers/site/site.h"
@@ -67,7 +70,7 @@ const std::vector<std::pair<QString, QStringList>> Deferred = {
     {"C editor", {"File", "Close"}},
 };
 
-/// What the design has show the box of a feature still to come, and what it has do nothing at all.
+/// Entries that are meant to show the box of a feature still to come, and entries that are meant to do nothing.
 const std::vector<std::pair<QString, QStringList>> StandIns = {{"C editor", {"Syntax Check Program"}}};
 const std::vector<std::pair<QString, QStringList>> Inert = {{"C editor", {"Program", "Syntax Check"}}};
 
@@ -297,8 +300,8 @@ private:
             << FProgram.toStdString() << ": " << Describe(path).toStdString() << " does nothing";
     }
 
-    /// Counts up as windows are shown.
-    static int Showing(const TControl& window) { return window.Property("driverShowing").toInt(); }
+    /// Higher for a window shown later.
+    static int Showing(const TControl& window) { return window.Property(agent::ShowingProperty).toInt(); }
 
     /// Escape, else the title bar's button, on the newest window, until it is one of before or the main window.
     void CloseWhatOpened(int newestBefore, const QStringList& path)

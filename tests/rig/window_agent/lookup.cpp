@@ -7,8 +7,6 @@
 namespace telvo::agent {
 namespace {
 
-constexpr char ShowingProperty[] = "driverShowing";
-
 bool IsOfClass(const QWidget* widget, const QString& name)
 {
     for (const QMetaObject* type = widget->metaObject(); type; type = type->superClass()) {

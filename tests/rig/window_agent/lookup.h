@@ -13,6 +13,9 @@ class QWidget;
 /// Finding windows, controls and items by what a test calls them, and reading what they show.
 namespace telvo::agent {
 
+/// The property of a window that counts up each time that one is shown.
+inline constexpr char ShowingProperty[] = "driverShowing";
+
 /// What a test asked for cannot be done yet, and nothing has been touched: the driver tries again.
 struct NotReady : std::runtime_error {
     explicit NotReady(const QString& why) : std::runtime_error(why.toStdString()) {}
