@@ -6,10 +6,12 @@
 #include "common/delivery/job_files.h"
 #include "common/password/password_file.h"
 #include "mimic/file/filer.h"
+#include "netdelivery/upgrader/model/manifest.h"
 #include "platform/core/ini_file.h"
 #include "tests/dialer/fixtures/sample_alarms.h"
 #include "tests/manager/fixtures/program/manager_program.h"
 #include "tests/mimic/fixtures/screen_fixture.h"
+#include "tests/rig/archives/archives.h"
 #include "tests/rig/servers/servers.h"
 #include "tests/rig/window_agent/lookup.h"
 #include "tests/support/files.h"
@@ -458,10 +460,26 @@ TEST(EveryCommand, OfTheDeliveryClientWhichHasNone)
 
 TEST(EveryCommand, OfTheUpgrader)
 {
+    // The server offers a newer version of one sample, so that each step can follow the one before.
+    WriteFile("samples/notes.txt", "samples 1");
+    using namespace upgrader;
+    Modules modules = {{"Samples", "notes.txt", "samples\\", "1.0", 1, 0, ModuleType::Sample}};
+    WriteManifest(HomePath(ManifestName), modules).OrThrow();
+    rig::MakeArchive("site/notes.txt.zlb", {{"notes.txt", "samples 2"}});
+    modules[0].version = "2.0";
+    modules[0].data = 2;
+    WriteManifest(HomePath("site/patchfetch.dat"), modules).OrThrow();
+    const rig::TFtpServer server("site", "Telvo_RT", "806pathQZ");
+    WriteFile("Patchfetch.ini",
+              "[DefaultServer]\nServer=" + server.Host().toUtf8() + "\n[Local]\nAutoClose=0\nAutoLaunch=0\n");
+
     TGuiProgram patchfetch("Patchfetch");
     patchfetch["frmMain"].WaitUntilShown();
-    TWalk walk("Patchfetch", patchfetch, "frmMain");
-    walk.All();
+    {
+        TWalk walk("Patchfetch", patchfetch, "frmMain");
+        walk.All();
+    }
+    EXPECT_EQ(ReadFile("samples/notes.txt"), "samples 2");
 }
 
 } // namespace
