@@ -2,6 +2,7 @@
 
 #include "common/status/windows/status_list.h"
 #include "common/status/windows/window_style.h"
+#include "platform/core/file_names.h"
 #include "platform/ui/application.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/message_boxes.h"
@@ -97,7 +98,10 @@ void TfrmMain::CreateMenus()
 
     QMenu* help = menuBar()->addMenu("&Help");
     help->addAction("A&bout", this, [this] { ShowAbout(TFrmAbout::VersionPage); });
-    help->addAction("Help", this, [] { OpenHelp(HelpFile); });
+    help->addAction("Help", this, [this] {
+        if (!OpenHelp(HelpFile))
+            ShowInformation(this, "Cannot open the help file " + ProgramFile(HelpFile));
+    });
 }
 
 void TfrmMain::ShowSetup()

@@ -8,6 +8,20 @@
 #include <QDir>
 
 namespace telvo::test {
+namespace {
+
+QList<Entry> EntriesIn(const QVariant& list)
+{
+    QList<Entry> entries;
+    for (const QVariant& item : list.toList()) {
+        const QVariantMap entry = item.toMap();
+        entries << Entry{entry["text"].toString(),    entry["name"].toString(),  entry["enabled"].toBool(),
+                         entry["checkable"].toBool(), entry["checked"].toBool(), entry["submenu"].toBool()};
+    }
+    return entries;
+}
+
+} // namespace
 
 QVariant TControl::Do(const QString& operation, const QVariantList& arguments) const
 {
@@ -134,6 +148,16 @@ QRect TControl::Place() const
 QVariant TControl::MenuProperty(const QStringList& path, const QString& name) const
 {
     return Do("menu property", {QVariant(path), name});
+}
+
+QList<Entry> TControl::MenuEntries(const QStringList& path) const
+{
+    return EntriesIn(Do("menu entries", {QVariant(path)}));
+}
+
+QList<Entry> TControl::Buttons() const
+{
+    return EntriesIn(Do("buttons"));
 }
 
 QImage TControl::Picture() const

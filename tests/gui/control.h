@@ -18,6 +18,16 @@ struct Mouse {
     bool twice = false;
 };
 
+/// An entry of a menu, or a button, as it is at the moment it is asked for.
+struct Entry {
+    QString text;
+    QString name;
+    bool enabled = false;
+    bool checkable = false;
+    bool checked = false;
+    bool submenu = false;
+};
+
 /// A window or a control, sought anew at each use, so it may be named before it exists.
 ///
 /// Every call waits until it is there, and every action until an operator could do it: visible, enabled and not behind
@@ -70,6 +80,10 @@ public:
     QRect Place() const;
     /// A property of a menu entry, such as "enabled" or "checked".
     QVariant MenuProperty(const QStringList& path, const QString& name) const;
+    /// The visible entries of a window's menu bar, or of the menu at `path` in it.
+    QList<Entry> MenuEntries(const QStringList& path = {}) const;
+    /// The visible buttons of a window, those of its tool bars too.
+    QList<Entry> Buttons() const;
     QImage Picture() const;
     /// Saves `<name>.png` in the folder `TELVO_SCREENSHOTS`, when that is set.
     void Screenshot(const QString& name) const;

@@ -107,6 +107,52 @@ QVariant MenuProperty(QWidget* widget, Arguments arguments)
     return PropertyOf(entry, arguments[1]);
 }
 
+/// What a test needs to work an entry of a menu, or a button.
+QVariantMap EntryOf(const QString& text, const QString& name, bool enabled, bool checkable, bool checked)
+{
+    return {{"text", text}, {"name", name}, {"enabled", enabled}, {"checkable", checkable}, {"checked", checked}};
+}
+
+/// The visible entries of a window's menu bar, or of one of its menus by path. A window without a menu bar has none.
+QVariant MenuEntries(QWidget* widget, Arguments arguments)
+{
+    if (!widget->findChild<QMenuBar*>({}, Qt::FindDirectChildrenOnly) && arguments[0].toStringList().isEmpty())
+        return QVariantList();
+    QWidget* menu = MenuOf(widget);
+    for (const QString& name : arguments[0].toStringList()) {
+        menu = FindAction(menu, name)->menu();
+        if (!menu)
+            throw std::runtime_error(QString("\"%1\" opens no menu").arg(name).toStdString());
+    }
+    if (auto* popup = qobject_cast<QMenu*>(menu); popup && !popup->isVisible())
+        emit popup->aboutToShow();
+    QVariantList entries;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isVisible() || action->isSeparator() || (action->text().isEmpty() && !action->menu()))
+            continue;
+        QVariantMap entry = EntryOf(Plain(action->text()), action->objectName(), action->isEnabled(),
+                                    action->isCheckable(), action->isChecked());
+        entry["submenu"] = action->menu() != nullptr;
+        entries << entry;
+    }
+    return entries;
+}
+
+/// The visible buttons of a window, those of its tool bars too, by the names that find them.
+QVariant Buttons(QWidget* widget, Arguments)
+{
+    QVariantList buttons;
+    for (const QAbstractButton* button : widget->findChildren<QAbstractButton*>()) {
+        if (!button->isVisible() || button->window() != widget->window())
+            continue;
+        const auto* tool = qobject_cast<const QToolButton*>(button);
+        const QString name = tool && tool->defaultAction() ? tool->defaultAction()->objectName() : button->objectName();
+        const QString text = TextOf(button).isEmpty() ? button->toolTip() : TextOf(button);
+        buttons << EntryOf(text, name, button->isEnabled(), button->isCheckable(), button->isChecked());
+    }
+    return buttons;
+}
+
 const std::map<QString, void (*)(QWidget*, Arguments)> Actions = {
     {"click", ClickAsAsked},
     {"drag", [](QWidget* w, Arguments a) { Drag(Surface(w), a[3].toPoint(), a[4].toPoint(), StrokeIn(a)); }},
@@ -127,6 +173,8 @@ const std::map<QString, QVariant (*)(QWidget*, Arguments)> Queries = {
     {"property", [](QWidget* w, Arguments a) { return PropertyOf(w, a[0]); }},
     {"place", [](QWidget* w, Arguments) { return PlaceOf(w); }},
     {"menu property", MenuProperty},
+    {"menu entries", MenuEntries},
+    {"buttons", Buttons},
     {"picture", [](QWidget* w, Arguments) { return QVariant(w->grab().toImage()); }},
 };
 

@@ -7,14 +7,6 @@
 namespace telvo::agent {
 namespace {
 
-constexpr char ShowingProperty[] = "driverShowing";
-
-QString Plain(const QString& caption)
-{
-    static const QRegularExpression accelerator("&(.)");
-    return caption.section('\t', 0, 0).replace(accelerator, "\\1").trimmed();
-}
-
 bool IsOfClass(const QWidget* widget, const QString& name)
 {
     for (const QMetaObject* type = widget->metaObject(); type; type = type->superClass()) {
@@ -106,6 +98,12 @@ QModelIndexList CellsOf(const QModelIndex& first)
 }
 
 } // namespace
+
+QString Plain(const QString& caption)
+{
+    static const QRegularExpression accelerator("&(.)");
+    return caption.section('\t', 0, 0).replace(accelerator, "\\1").trimmed();
+}
 
 bool CaptionIs(const QString& caption, const QString& wanted)
 {

@@ -13,11 +13,16 @@ class QWidget;
 /// Finding windows, controls and items by what a test calls them, and reading what they show.
 namespace telvo::agent {
 
+/// The property of a window that counts up each time that one is shown.
+inline constexpr char ShowingProperty[] = "driverShowing";
+
 /// What a test asked for cannot be done yet, and nothing has been touched: the driver tries again.
 struct NotReady : std::runtime_error {
     explicit NotReady(const QString& why) : std::runtime_error(why.toStdString()) {}
 };
 
+/// A caption without its accelerator or shortcut.
+QString Plain(const QString& caption);
 /// Whether a caption is `wanted`, leaving aside accelerators. A `*` in `wanted` stands for any text.
 bool CaptionIs(const QString& caption, const QString& wanted);
 
