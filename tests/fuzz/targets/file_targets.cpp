@@ -1,0 +1,135 @@
+#include "common/delivery/handshake.h"
+#include "ladder/assembler/assembly_error.h"
+#include "ladder/assembler/first_pass.h"
+#include "ladder/assembler/intermediate.h"
+#include "ladder/assembler/second_pass.h"
+#include "ladder/editor/model/program.h"
+#include "ladder/editor/model/program_file.h"
+#include "netdelivery/client/transfer/job.h"
+#include "netdelivery/upgrader/model/archive.h"
+#include "netdelivery/upgrader/model/manifest.h"
+#include "platform/core/files.h"
+#include "tests/fuzz/targets/targets.h"
+
+#include <QDir>
+
+#include <array>
+
+namespace telvo::fuzz {
+namespace {
+
+void Save(const QString& path, QByteArrayView bytes)
+{
+    FuzzCheck(bool(SaveFile(path, bytes)), "the scratch folder takes a file");
+}
+
+/// The assembler works in the current folder.
+void EnterAssemblerFolder()
+{
+    static const bool entered = [] {
+        QDir().mkpath(FuzzScratchPath("assembler"));
+        return QDir::setCurrent(FuzzScratchPath("assembler"));
+    }();
+    FuzzCheck(entered, "the assembler's folder can be entered");
+}
+
+template <typename Step>
+void Assemble(Step step)
+{
+    try {
+        step();
+    } catch (const assembler::AssemblyError&) {
+    }
+}
+
+} // namespace
+
+void FuzzLadderFile(QByteArrayView input)
+{
+    const QString path = FuzzScratchPath("fuzz.ldr");
+    Save(path, input);
+    ladder::TLadderProgram program;
+    if (ladder::LoadProgram(program, path))
+        ladder::ProgramText(program);
+}
+
+void FuzzRungText(QByteArrayView input)
+{
+    EnterAssemblerFolder();
+    Save("FUZZ.dat", input);
+    Assemble([] {
+        assembler::FirstPass("FUZZ");
+        assembler::SecondPass("FUZZ");
+    });
+    assembler::RemoveIntermediate();
+}
+
+/// The first byte chooses which of the intermediate files of a sound program the rest replaces.
+void FuzzIntermediateFiles(QByteArrayView input)
+{
+    static constexpr std::array Files = {"hugebuff.bin", "uafs.bin",     "ldrlist.bin",
+                                         "newrung.bin",  "totldrin.bin", "regovhd.bin"};
+    if (input.isEmpty())
+        return;
+    EnterAssemblerFolder();
+    Save("SOUND.dat", "xicfzz,i,0,0,xicizz,b,3,12,oteizz,b,0,1\r\naddiii,t,0,4,t,0,4,t,0,4\r\n");
+    Assemble([] { assembler::FirstPass("SOUND"); });
+    Save(Files[static_cast<std::uint8_t>(input[0]) % Files.size()], input.sliced(1));
+    Assemble([] { assembler::SecondPass("SOUND"); });
+    assembler::RemoveIntermediate();
+}
+
+/// The first byte chooses a stored or a compressed entry's CRC check, and whether the files are extracted.
+void FuzzUpgradeArchive(QByteArrayView input)
+{
+    if (input.isEmpty())
+        return;
+    const QString path = FuzzScratchPath("fuzz.zlb");
+    Save(path, input.sliced(1));
+    const QString folder = FuzzScratchPath("extracted");
+    try {
+        upgrader::TUpgradeArchive archive;
+        archive.CheckCRC = (input[0] & 1) != 0;
+        archive.ExtractWithPath = (input[0] & 2) != 0;
+        if (archive.Open(path)) {
+            for (int index = 0; index < archive.Count(); ++index)
+                archive.Entry(index);
+            if ((input[0] & 4) != 0)
+                archive.ExtractAll(folder);
+        }
+    } catch (const Exception&) {
+    }
+    QDir(folder).removeRecursively();
+}
+
+void FuzzManifest(QByteArrayView input)
+{
+    const QString path = FuzzScratchPath(upgrader::ManifestName);
+    Save(path, input);
+    const Result<upgrader::Modules> modules = upgrader::ReadManifest(path);
+    if (!modules)
+        return;
+    for (const upgrader::TFileData& module : *modules) {
+        if (module.IsSafe())
+            FuzzCheck(QDir::cleanPath(module.PathIn("/base")).startsWith("/base/"),
+                      "a safe module stays in its folder");
+    }
+}
+
+/// The first byte chooses an FTP job or an e-mail job.
+void FuzzJobFile(QByteArrayView input)
+{
+    if (input.isEmpty())
+        return;
+    static const bool settingsWritten = [] {
+        QDir().mkpath(QFileInfo(HandshakePath()).path());
+        return bool(SaveFile(HandshakePath(), "[Main]\nConnectType=2\n"));
+    }();
+    FuzzCheck(settingsWritten, "the settings can be written");
+    const QString path = FuzzScratchPath((input[0] & 1) != 0 ? "job.TXT" : "job.INI");
+    Save(path, input.sliced(1));
+    UploadReport report;
+    linkdial::CheckJobFile({path}, report);
+}
+
+} // namespace telvo::fuzz
