@@ -13,6 +13,8 @@
 
 #include <QDir>
 
+#include <zlib.h>
+
 #include <array>
 
 namespace telvo::fuzz {
@@ -64,28 +66,49 @@ void FuzzRungText(QByteArrayView input)
     assembler::RemoveIntermediate();
 }
 
-/// The first byte chooses which of the intermediate files of a sound program the rest replaces.
+/// The first byte chooses which of the intermediate files of a sound program changes. With its top bit the rest of the
+/// input replaces the file; else the next two bytes give a place in it, and the rest is written over it from there.
 void FuzzIntermediateFiles(QByteArrayView input)
 {
-    static constexpr std::array Files = {"hugebuff.bin", "uafs.bin",     "ldrlist.bin",
-                                         "newrung.bin",  "totldrin.bin", "regovhd.bin"};
-    if (input.isEmpty())
+    static constexpr std::array Files = {"hugebuff.bin", "uafs.bin", "ldrlist.bin", "newrung.bin", "totldrin.bin",
+                                         "regovhd.bin"};
+    if (input.size() < 3)
         return;
     EnterAssemblerFolder();
     Save("SOUND.dat", "xicfzz,i,0,0,xicizz,b,3,12,oteizz,b,0,1\r\naddiii,t,0,4,t,0,4,t,0,4\r\n");
     Assemble([] { assembler::FirstPass("SOUND"); });
-    Save(Files[static_cast<std::uint8_t>(input[0]) % Files.size()], input.sliced(1));
+    const char* const name = Files[static_cast<std::uint8_t>(input[0]) % Files.size()];
+    if ((input[0] & 0x80) != 0) {
+        Save(name, input.sliced(1));
+    } else {
+        QByteArray bytes = ReadFile(name).ValueOr({});
+        FuzzCheck(!bytes.isEmpty(), "the first pass wrote its files");
+        const qsizetype place =
+            (static_cast<std::uint8_t>(input[1]) | static_cast<std::uint8_t>(input[2]) << 8) % bytes.size();
+        const QByteArrayView over = input.sliced(3).first(std::min(input.size() - 3, bytes.size() - place));
+        bytes.replace(place, over.size(), over.toByteArray());
+        Save(name, bytes);
+    }
     Assemble([] { assembler::SecondPass("SOUND"); });
     assembler::RemoveIntermediate();
 }
 
-/// The first byte chooses a stored or a compressed entry's CRC check, and whether the files are extracted.
+/// The first byte chooses whether each entry's CRC is checked, whether paths are kept, whether the files are extracted,
+/// and whether the archive's own CRC is made good first, so that the rest gets past that check.
 void FuzzUpgradeArchive(QByteArrayView input)
 {
+    constexpr qsizetype TrailerSize = 36;
     if (input.isEmpty())
         return;
+    QByteArray bytes = input.sliced(1).toByteArray();
+    if ((input[0] & 8) != 0 && bytes.size() >= TrailerSize) {
+        const qsizetype body = bytes.size() - TrailerSize;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), static_cast<uInt>(body));
+        for (int byte = 0; byte < 4; ++byte)
+            bytes[body + byte] = static_cast<char>(crc >> (8 * byte));
+    }
     const QString path = FuzzScratchPath("fuzz.zlb");
-    Save(path, input.sliced(1));
+    Save(path, bytes);
     const QString folder = FuzzScratchPath("extracted");
     try {
         upgrader::TUpgradeArchive archive;
