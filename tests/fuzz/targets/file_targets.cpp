@@ -46,13 +46,18 @@ void Assemble(Step step)
 
 } // namespace
 
+/// A program that loads is saved, and must load again to the same program.
 void FuzzLadderFile(QByteArrayView input)
 {
     const QString path = FuzzScratchPath("fuzz.ldr");
     Save(path, input);
     ladder::TLadderProgram program;
-    if (ladder::LoadProgram(program, path))
-        ladder::ProgramText(program);
+    if (!ladder::LoadProgram(program, path))
+        return;
+    FuzzCheck(bool(ladder::SaveProgram(program, path)), "a program that loaded can be saved");
+    ladder::TLadderProgram again;
+    FuzzCheck(bool(ladder::LoadProgram(again, path)), "a saved program loads");
+    FuzzCheck(ladder::ProgramText(again) == ladder::ProgramText(program), "a program is saved as it was loaded");
 }
 
 void FuzzRungText(QByteArrayView input)
@@ -70,8 +75,8 @@ void FuzzRungText(QByteArrayView input)
 /// input replaces the file; else the next two bytes give a place in it, and the rest is written over it from there.
 void FuzzIntermediateFiles(QByteArrayView input)
 {
-    static constexpr std::array Files = {"hugebuff.bin", "uafs.bin", "ldrlist.bin", "newrung.bin", "totldrin.bin",
-                                         "regovhd.bin"};
+    static constexpr std::array Files = {"hugebuff.bin", "uafs.bin",     "ldrlist.bin",
+                                         "newrung.bin",  "totldrin.bin", "regovhd.bin"};
     if (input.size() < 3)
         return;
     EnterAssemblerFolder();
@@ -152,7 +157,9 @@ void FuzzJobFile(QByteArrayView input)
     const QString path = FuzzScratchPath((input[0] & 1) != 0 ? "job.TXT" : "job.INI");
     Save(path, input.sliced(1));
     UploadReport report;
-    linkdial::CheckJobFile({path}, report);
+    const Result<linkdial::Job> job = linkdial::CheckJobFile({path}, report);
+    if (!job)
+        FuzzCheck(!job.Message().isEmpty(), "a refused job is told why");
 }
 
 } // namespace telvo::fuzz
