@@ -21,12 +21,12 @@ QByteArray Hex(const char* digits)
 }
 
 /// Built without the product's writer. The unit's stored name is not the one it derives.
-QByteArray HandBuiltFile()
+QByteArray HandBuiltFile(const QByteArray& moreOfTheScreen = {})
 {
     const QByteArray stream =
         "TPF0" + Short("TAnyForm") + Short("frmRTForm") + Short("Width") + Hex("03 2c01") + Short("Height") +
         Hex("04 c8000000") + Short("Color") + Hex("07") + Short("clTeal") + Short("TextHeight") + Hex("02 0d") +
-        Short("HorzScrollBar.Range") + Hex("01 0201 0f0000c03f 10 1027000000000000 00") + Hex("00") +
+        moreOfTheScreen + Short("HorzScrollBar.Range") + Hex("01 0201 0f0000c03f 10 1027000000000000 00") + Hex("00") +
         // A control with a prefix and a position.
         Hex("f2 0200") + Short("tpanel") + Short("Panel1") + Short("Left") + Hex("02 fb") + Short("Caption") +
         Hex("12 02000000 a903 4100") + Short("Font.Style") + Hex("0b") + Short("fsBold") + Short("fsUnderline") +
@@ -151,6 +151,19 @@ TEST(ScreenFile, ReadsAFileBuiltByHandAndKeepsWhatItDoesNotUse)
                                    Short("TextHeight") + Hex("02 0d"), Hex("05 00000000000000c8 02c0")})
         EXPECT_TRUE(written.contains(part)) << part.toHex().toStdString();
     EXPECT_FALSE(written.contains(Short("Tag")));
+}
+
+TEST(ScreenFile, AnEmptyFontNameIsIgnoredAsSavingWouldLoseIt)
+{
+    const TRecordingHost host;
+    TfrmRTForm screen;
+    ASSERT_EQ(Load(HandBuiltFile(Short("Font.Name") + Hex("06 00")), screen).Message(), "");
+    EXPECT_EQ(screen.Get("Font.Name"), Value(QString("Sans Serif")));
+
+    ASSERT_TRUE(WriteScreenFile(test::HomePath("again.7KF"), screen, "again"));
+    TfrmRTForm again;
+    ASSERT_EQ(ReadScreenFile(test::HomePath("again.7KF"), again).Message(), "");
+    EXPECT_TRUE(Describe(again) == Describe(screen));
 }
 
 TEST(ScreenFile, DamageGivesAnErrorAndKeepsWhatCameBefore)
