@@ -39,21 +39,12 @@ const TClass& TFont::StaticClass()
                      P::Field("Charset", &TFont::Charset).NamedNumbers(CharsetNames),
                      P::Field("Color", &TFont::Color),
                      P::Field("Height", &TFont::Height),
-                     P::Access("Name", &TFont::Name, &TFont::SetName),
+                     P::Field("Name", &TFont::Name),
                      P::Field("Pitch", &TFont::Pitch).Names(PitchNames).Default(TPitch::fpDefault),
                      P::Access("Size", &TFont::Size, &TFont::SetSize).NotStored(),
                      P::Field("Style", &TFont::Style).SetOf(FontStyleNames),
                  });
     return type;
-}
-
-void TFont::SetName(const QString& name)
-{
-    // A file leaves out an empty text, so an empty name would not survive saving: the font keeps the one it has.
-    if (name.isEmpty())
-        return;
-    Name = name;
-    Changed();
 }
 
 int TFont::Size() const

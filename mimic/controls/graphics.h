@@ -26,8 +26,6 @@ public:
     TPitch Pitch = TPitch::fpDefault;
     int Style = 0;
 
-    /// An empty name is ignored.
-    void SetName(const QString& name);
     /// In points, at 96 pixels to the inch.
     int Size() const;
     void SetSize(int points);

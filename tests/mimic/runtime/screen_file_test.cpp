@@ -21,12 +21,12 @@ QByteArray Hex(const char* digits)
 }
 
 /// Built without the product's writer. The unit's stored name is not the one it derives.
-QByteArray HandBuiltFile(const QByteArray& moreOfTheScreen = {})
+QByteArray HandBuiltFile()
 {
     const QByteArray stream =
         "TPF0" + Short("TAnyForm") + Short("frmRTForm") + Short("Width") + Hex("03 2c01") + Short("Height") +
         Hex("04 c8000000") + Short("Color") + Hex("07") + Short("clTeal") + Short("TextHeight") + Hex("02 0d") +
-        moreOfTheScreen + Short("HorzScrollBar.Range") + Hex("01 0201 0f0000c03f 10 1027000000000000 00") + Hex("00") +
+        Short("HorzScrollBar.Range") + Hex("01 0201 0f0000c03f 10 1027000000000000 00") + Hex("00") +
         // A control with a prefix and a position.
         Hex("f2 0200") + Short("tpanel") + Short("Panel1") + Short("Left") + Hex("02 fb") + Short("Caption") +
         Hex("12 02000000 a903 4100") + Short("Font.Style") + Hex("0b") + Short("fsBold") + Short("fsUnderline") +
@@ -153,17 +153,39 @@ TEST(ScreenFile, ReadsAFileBuiltByHandAndKeepsWhatItDoesNotUse)
     EXPECT_FALSE(written.contains(Short("Tag")));
 }
 
-TEST(ScreenFile, AnEmptyFontNameIsIgnoredAsSavingWouldLoseIt)
+TEST(ScreenFile, EmptiedTextsSurviveSavingWhereANewComponentHasText)
 {
     const TRecordingHost host;
-    TfrmRTForm screen;
-    ASSERT_EQ(Load(HandBuiltFile(Short("Font.Name") + Hex("06 00")), screen).Message(), "");
-    EXPECT_EQ(screen.Get("Font.Name"), Value(QString("Sans Serif")));
+    TfrmRTForm saved;
+    saved.SetDesigning(true);
+    for (const TClass* type : RegisteredClasses()) {
+        // A unit takes its name from its description.
+        if (type == &TfrmRTForm::StaticClass() || type->Name() == "TTelvo")
+            continue;
+        TComponent& component =
+            saved.Add(*type, type == &TTabSheet::StaticClass() ? &saved.Add<TPageControl>() : nullptr);
+        ForEachProperty(component, {}, [&](TPersistent& object, const Property& property, const QString& path) {
+            if (property.kind == PropertyKind::String && property.write && path != "Name")
+                property.Set(object, QString());
+        });
+    }
+    saved.Set("Font.Name", QString());
+    ASSERT_TRUE(WriteScreenFile(test::HomePath("empty.7KF"), saved, "empty"));
 
-    ASSERT_TRUE(WriteScreenFile(test::HomePath("again.7KF"), screen, "again"));
-    TfrmRTForm again;
-    ASSERT_EQ(ReadScreenFile(test::HomePath("again.7KF"), again).Message(), "");
-    EXPECT_TRUE(Describe(again) == Describe(screen));
+    TfrmRTForm loaded;
+    loaded.SetDesigning(true);
+    ASSERT_EQ(ReadScreenFile(test::HomePath("empty.7KF"), loaded).Message(), "");
+    EXPECT_EQ(loaded.Get("Font.Name"), Value(QString()));
+    for (TComponent* component : saved.Components()) {
+        const TComponent* twin = loaded.FindComponent(component->Name());
+        ASSERT_TRUE(twin) << component->Name().toStdString();
+        ForEachProperty(*component, {}, [&](TPersistent& object, const Property& property, const QString& path) {
+            if (property.kind == PropertyKind::String) {
+                EXPECT_TRUE(property.read(object) == twin->Get(path))
+                    << component->Class().Name().toStdString() << "." << path.toStdString();
+            }
+        });
+    }
 }
 
 TEST(ScreenFile, DamageGivesAnErrorAndKeepsWhatCameBefore)
