@@ -51,6 +51,34 @@ TEST_F(Readings, ListsUnitsWithLogsThenArchivesAndSkipsStrayFiles)
     EXPECT_THAT(log, testing::Contains("Archive_x.db is not an Archive file"));
 }
 
+TEST_F(Readings, ListsAMapOfMoreThan1024Points)
+{
+    QStringList names;
+    for (int point = 1; point <= 1100; ++point)
+        names << QString("P%1").arg(point);
+    AddDataLog(1, names, 1);
+    const std::vector<TUafRec> points = Everything().points;
+    ASSERT_EQ(points.size(), 1100U);
+    EXPECT_EQ(points.back().ListLine(), "North   I,0,1100   P1100   ft");
+}
+
+TEST_F(Readings, EachArchiveOfAUnitGivesItsOwnReadings)
+{
+    AddDataLog(1, {"Level"}, 2 * RecordsPerDay);
+    ArchiveRows(database.folder, 1, FirstDay, job);
+    ArchiveRows(database.folder, 1, TimeFrame{FirstReading + 24h, FirstReading + 24h}.WholeDays(), job);
+    Selection selection = Everything();
+    const TUnitRec second = selection.units.back();
+    ASSERT_EQ(second.listText, "Archive_1_240302_240302_North");
+    selection.units = {second};
+    std::erase_if(selection.points, [&](const TUafRec& point) { return point.unit != second; });
+    ASSERT_EQ(selection.points.size(), 1U);
+
+    const TableRecords rows = *RunCompareQuery(selection, job).value().rows.Rows(0, 1000);
+    ASSERT_EQ(rows.size(), static_cast<size_t>(RecordsPerDay));
+    EXPECT_TRUE(rows[0].Values() == (FieldValues{FirstReading + 24h, ReadingOf(1, 1, RecordsPerDay)}));
+}
+
 TEST(ColumnNames, KeepToTheBudgetAndNeverClash)
 {
     const auto names = [](const QStringList& descriptions, const QString& unitText = {}) {
