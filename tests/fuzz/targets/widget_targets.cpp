@@ -1,4 +1,5 @@
 #include "mimic/file/filer.h"
+#include "mimic/file/stream_codec.h"
 #include "mimic/model/host.h"
 #include "mimic/screen/screen_form.h"
 #include "mimic/script/editor/languages.h"
@@ -27,7 +28,9 @@ void FuzzScreenFile(QByteArrayView input)
         FuzzCheck(bool(mimic::WriteScreenFile(path, screen, "FUZZ")), "a screen that was read can be written");
         mimic::TfrmRTForm again;
         FuzzCheck(bool(mimic::ReadScreenFile(path, again)), "a screen that was written can be read");
-        FuzzCheck(mimic::Describe(again) == mimic::Describe(screen), "a screen is saved as it was read");
+        // As bytes, since a value that is not a number equals nothing, itself included.
+        FuzzCheck(mimic::EncodeStream(mimic::Describe(again)) == mimic::EncodeStream(mimic::Describe(screen)),
+                  "a screen is saved as it was read");
     }
     (void)host;
 }
