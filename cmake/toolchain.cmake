@@ -29,6 +29,18 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 add_compile_definitions(_GLIBCXX_ASSERTIONS)
 
+option(TELVO_FUZZ "Build the fuzzers; needs clang" OFF)
+if(TELVO_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(WARNING "The fuzzers need clang, so TELVO_FUZZ is ignored")
+    set(TELVO_FUZZ OFF)
+endif()
+if(TELVO_FUZZ)
+    # Everything is instrumented for coverage, and only the fuzzers link libFuzzer's driver.
+    set(TELVO_SANITIZE "fuzzer-no-link,address,undefined")
+    # The gcc build judges warnings; clang's differ, and must not stop the fuzzers.
+    add_compile_options(-Wno-error)
+endif()
+
 if(TELVO_SANITIZE)
     add_compile_options(-fsanitize=${TELVO_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${TELVO_SANITIZE})

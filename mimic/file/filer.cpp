@@ -66,19 +66,37 @@ Value FromStored(const Property& property, const StoredValue& stored)
         stored.data);
 }
 
-void DescribeProperties(const TPersistent& object, const QString& prefix, std::vector<StoredProperty>& properties)
+/// `fresh` is a new object of the same class, or null. Reading begins from such a one, so where it would have a text
+/// that this object has emptied, the empty text is written.
+void DescribeProperties(const TPersistent& object, const TPersistent* fresh, const QString& prefix,
+                        std::vector<StoredProperty>& properties)
 {
     for (const Property& property : object.Class().Properties()) {
         if (property.stored && !property.stored(object))
             continue;
         if (property.kind == PropertyKind::Object) {
+            const TPersistent* freshPart = fresh ? std::get<TPersistent*>(property.read(*fresh)) : nullptr;
             if (const TPersistent* part = std::get<TPersistent*>(property.read(object)))
-                DescribeProperties(*part, prefix + property.name + '.', properties);
+                DescribeProperties(*part, freshPart, prefix + property.name + '.', properties);
         } else if (property.write) {
             const Value value = property.read(object);
-            if (auto stored = value == property.defaultValue ? std::nullopt : ToStored(property, value))
+            std::optional<StoredValue> stored =
+                value == property.defaultValue ? std::nullopt : ToStored(property, value);
+            if (!stored && value == Value(QString()) && fresh && property.read(*fresh) != value)
+                stored = StoredValue{QString()};
+            if (stored)
                 properties.push_back({prefix + property.name, std::move(*stored)});
         }
+    }
+}
+
+/// A new component of the class, or null for a class that cannot be made.
+std::unique_ptr<TComponent> FreshOf(const TClass& type)
+{
+    try {
+        return type.Create();
+    } catch (const Exception&) {
+        return nullptr;
     }
 }
 
@@ -180,7 +198,7 @@ private:
 StoredObject Describe(const TComponent& component)
 {
     StoredObject object{component.Class().Name(), component.Name()};
-    DescribeProperties(component, {}, object.properties);
+    DescribeProperties(component, FreshOf(component.Class()).get(), {}, object.properties);
     std::ranges::copy(component.KeptProperties, std::back_inserter(object.properties));
     for (const TComponent* child : component.ChildComponents())
         object.children.push_back(Describe(*child));

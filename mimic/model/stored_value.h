@@ -64,7 +64,15 @@ struct StoredObject {
     bool operator==(const StoredObject&) const = default;
 };
 
-inline bool StoredList::operator==(const StoredList&) const = default;
-inline bool StoredCollection::operator==(const StoredCollection&) const = default;
+// Spelled out: clang cannot default these through the types that contain them.
+inline bool StoredList::operator==(const StoredList& other) const
+{
+    return values == other.values;
+}
+
+inline bool StoredCollection::operator==(const StoredCollection& other) const
+{
+    return items == other.items;
+}
 
 } // namespace telvo::mimic

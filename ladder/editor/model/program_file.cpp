@@ -171,7 +171,9 @@ Result<LoadCounts> LoadProgram(TLadderProgram& program, const QString& path,
     const auto bytes = ReadFile(path);
     if (!bytes)
         return Error{"ERROR: LoadProgram() " + bytes.Message()};
-    const TIniDocument file(*bytes);
+    // The file is Windows-1252 throughout, though a line of it may also pass for UTF-8. Handed over as UTF-8, each
+    // line is read as the characters that the editor wrote.
+    const TIniDocument file(FromWindows1252(*bytes).toUtf8());
     LoadCounts counts;
     while (counts.rungs < MaxRungs) {
         const QStringList values = ValuesOf(file.Entries(FormatText("Rung %d", counts.rungs)));

@@ -118,6 +118,14 @@ TEST(ProgramFile, IsReadByPositionAndWrittenBackAsItWas)
     EXPECT_EQ(ProgramText(TLadderProgram()), "\x1A");
 }
 
+TEST(ProgramFile, IsWindows1252EvenWhereALineWouldPassForUtf8)
+{
+    TLadderProgram program;
+    const QByteArray file = QByteArray(PumpFile).replace("|Stop|", "|Stop|\xC3\xA9 \xEF\xBB\xBF");
+    ASSERT_TRUE(Load(program, file));
+    EXPECT_EQ(ProgramText(program), file);
+}
+
 TEST(ProgramFile, DamageIsReportedWithItsPlace)
 {
     const char* const cases[][3] = {

@@ -153,6 +153,41 @@ TEST(ScreenFile, ReadsAFileBuiltByHandAndKeepsWhatItDoesNotUse)
     EXPECT_FALSE(written.contains(Short("Tag")));
 }
 
+TEST(ScreenFile, EmptiedTextsSurviveSavingWhereANewComponentHasText)
+{
+    const TRecordingHost host;
+    TfrmRTForm saved;
+    saved.SetDesigning(true);
+    for (const TClass* type : RegisteredClasses()) {
+        // A unit takes its name from its description.
+        if (type == &TfrmRTForm::StaticClass() || type->Name() == "TTelvo")
+            continue;
+        TComponent& component =
+            saved.Add(*type, type == &TTabSheet::StaticClass() ? &saved.Add<TPageControl>() : nullptr);
+        ForEachProperty(component, {}, [&](TPersistent& object, const Property& property, const QString& path) {
+            if (property.kind == PropertyKind::String && property.write && path != "Name")
+                property.Set(object, QString());
+        });
+    }
+    saved.Set("Font.Name", QString());
+    ASSERT_TRUE(WriteScreenFile(test::HomePath("empty.7KF"), saved, "empty"));
+
+    TfrmRTForm loaded;
+    loaded.SetDesigning(true);
+    ASSERT_EQ(ReadScreenFile(test::HomePath("empty.7KF"), loaded).Message(), "");
+    EXPECT_EQ(loaded.Get("Font.Name"), Value(QString()));
+    for (TComponent* component : saved.Components()) {
+        const TComponent* twin = loaded.FindComponent(component->Name());
+        ASSERT_TRUE(twin) << component->Name().toStdString();
+        ForEachProperty(*component, {}, [&](TPersistent& object, const Property& property, const QString& path) {
+            if (property.kind == PropertyKind::String) {
+                EXPECT_TRUE(property.read(object) == twin->Get(path))
+                    << component->Class().Name().toStdString() << "." << path.toStdString();
+            }
+        });
+    }
+}
+
 TEST(ScreenFile, DamageGivesAnErrorAndKeepsWhatCameBefore)
 {
     const TRecordingHost host;
