@@ -1,0 +1,473 @@
+// The real manager under a long load of faults: five ports, twenty simulated units, clients of the library that come
+// and go, and Ringhost killed under it. TELVO_SOAK_MINUTES sets the length (3).
+//
+// The run goes in rounds. In the rough half of a round the units' values change all the time while frames are lost,
+// late and corrupt, carriers drop, clients are killed and started again, and Ringhost is killed. In the sound half the
+// faults are cleared, every client is made to see its units connected, and every point is changed once more.
+//
+// - A wrong value is one that a client read at a point where the unit never held it. Every value that the run gives is
+//   new, so a stale, foreign or corrupt one shows; the unit's own memory is the record of forced values.
+// - A lost reading is a point whose value, once the round is sound, does not reach a client that subscribed to it:
+//   both the value that it was left with by the rough half and the fresh one after it.
+// - A crash is a death of the manager or of Ringhost that the run did not cause, or a sanitizer's report.
+
+#include "bench/support/benchmark.h"
+#include "tests/manager/fixtures/dialout/dialing_unit.h"
+#include "tests/manager/fixtures/program/manager_program.h"
+#include "tests/rig/modem/simulated_modem.h"
+#include "tests/rig/servers/servers.h"
+#include "tests/support/files.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <csignal>
+#include <deque>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+
+namespace telvo::bench {
+namespace {
+
+using namespace std::chrono_literals;
+using manager::PortType;
+using std::chrono::steady_clock;
+
+constexpr int DirectLines = 3;
+constexpr int UnitsPerDirectLine = 6;
+constexpr int ModemLines = 2;
+constexpr int ClientCount = 3;
+constexpr int FirstOutput = 16;
+const QStringList Points{"C,0,0", "C,1,0", "O,0,0"};
+constexpr auto RoughTime = 20s;
+/// For a sound line to bring every client every value, with its retries and a dial.
+constexpr auto SoundPatience = 120s;
+
+/// One unit, and what it has held at each point.
+struct TSoakUnit {
+    rig::TUnitHandle handle;
+    UnitRow row;
+    /// Every value that each point ever held, and the one that it holds now.
+    std::map<QString, std::set<float>> held;
+    std::map<QString, float> current;
+    /// For a modem line: the modem.
+    rig::TSimulatedModem* modem = nullptr;
+
+    void Set(const QString& point, float value)
+    {
+        Require(point.startsWith("C,"), "only variables are set");
+        handle.SetFloat(rig::at::CVariable(point.section(',', 1, 1).toInt()), value);
+        held[point].insert(value);
+        current[point] = value;
+    }
+    /// The forced output, as the unit's memory has it.
+    float Output() const { return handle.Float(rig::at::Point(FirstOutput).value); }
+};
+
+/// A `data_client` subscribed to every unit.
+class TSoakClient {
+public:
+    explicit TSoakClient(const std::deque<TSoakUnit>& units) : FUnits(units)
+    {
+        Require(FProcess.Ask("init") == "1", "the client finds the manager");
+        for (const TSoakUnit& unit : units)
+            Subscribe(unit.row.number);
+    }
+
+    int Pid() const { return FProcess.Pid(); }
+    bool IsRunning() { return FProcess.IsRunning(); }
+    void Kill() { FProcess.Kill(); }
+
+    void Subscribe(int unit)
+    {
+        FProcess.Ask(QString("close %1").arg(unit));
+        FStatus.erase(unit);
+        FProcess.Ask(QString("open %1").arg(unit));
+        FProcess.Ask(QString("add %1 %2").arg(unit).arg(Points.join(' ')));
+    }
+    void Force(int unit, float value) { FProcess.Ask(QString("force %1 O,0,0 %2").arg(unit).arg(value)); }
+
+    /// Takes the events so far, and gives the values read at points where the unit never held them.
+    int Take(const std::map<int, TSoakUnit*>& byNumber)
+    {
+        int wrong = 0;
+        const QString events = FProcess.Ask("events");
+        for (const QString& event : events.split("; ", Qt::SkipEmptyParts)) {
+            const QStringList words = event.split(' ');
+            const int unit = words.value(1).toInt();
+            if (words.value(0) == "status") {
+                FStatus[unit] = words.value(2).toInt();
+            } else if (words.value(0) == "value" && words.size() == 5) {
+                const float value = words[3].toFloat();
+                FLast[{unit, words[2]}] = value;
+                const auto found = byNumber.find(unit);
+                if (found == byNumber.end() || !found->second->held[words[2]].contains(value)) {
+                    std::cerr << "Wrong value: " << event.toStdString() << '\n';
+                    ++wrong;
+                }
+            }
+        }
+        return wrong;
+    }
+
+    /// Only the subscriber that connects a unit hears so; the rest ask. One that heard it go subscribes again.
+    bool IsConnected(int unit)
+    {
+        return (!FStatus.contains(unit) || FStatus.at(unit) == 1) &&
+               FProcess.Ask(QString("online %1").arg(unit)) == "1";
+    }
+    std::optional<float> Last(int unit, const QString& point) const
+    {
+        const auto found = FLast.find({unit, point});
+        return found == FLast.end() ? std::nullopt : std::optional(found->second);
+    }
+
+private:
+    const std::deque<TSoakUnit>& FUnits;
+    test::TProcess FProcess{"data_client"};
+    std::map<int, int> FStatus;
+    std::map<std::pair<int, QString>, float> FLast;
+};
+
+int OpenDescriptors(int pid)
+{
+    return static_cast<int>(QDir(QString("/proc/%1/fd").arg(pid)).entryList(QDir::NoDotAndDotDot | QDir::System).size());
+}
+
+/// The Ringhost that serves this program folder, or 0.
+int RinghostPid()
+{
+    const QByteArray home = "TELVO_HOME=" + qgetenv("TELVO_HOME") + '\0';
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const int pid = entry.toInt();
+        if (pid <= 0 || QFileInfo(QString("/proc/%1/exe").arg(pid)).symLinkTarget().section('/', -1) != "Ringhost")
+            continue;
+        QFile environment(QString("/proc/%1/environ").arg(pid));
+        if (environment.open(QIODevice::ReadOnly) && ('\0' + environment.readAll()).contains('\0' + home) &&
+            test::IsAlive(pid))
+            return pid;
+    }
+    return 0;
+}
+
+int SanitizerReports(const QByteArray& errors)
+{
+    return static_cast<int>(errors.count("ERROR: AddressSanitizer") + errors.count("runtime error:") +
+                            errors.count("WARNING: ThreadSanitizer") + errors.count("ERROR: LeakSanitizer"));
+}
+
+class TSoak {
+public:
+    TSoak()
+    {
+        test::SetSetting("Options", "DebugLog", "1");
+        test::SetSetting("Options", "Debug", "1");
+        test::SetSetting("Options", "UseDialoutServer", "1");
+        test::SetSetting("DialPort1", "EmailHost", FMail.Host());
+        for (int port = 0; port < DirectLines; ++port) {
+            rig::TSimulatedUnit& line = FLines.emplace_back(rig::UnitOptions{.com = port + 1});
+            test::EnablePort({.portIndex = port, .multi = true});
+            for (int slave = 1; slave <= UnitsPerDirectLine; ++slave)
+                AddUnit(slave == 1 ? rig::TUnitHandle(line) : line.AddUnit(slave),
+                        {QString("Unit %1").arg(slave), {}, port, slave});
+        }
+        for (int port = DirectLines; port < DirectLines + ModemLines; ++port) {
+            rig::TSimulatedUnit& line = FLines.emplace_back(rig::UnitOptions{.com = 0});
+            rig::TSimulatedModem& modem = FModems.emplace_back(port + 1);
+            const QString number = QString("555000%1").arg(port);
+            modem.AddNumber(number, line.Path());
+            test::EnablePort({.portIndex = port, .type = PortType::PhoneModem, .burstRate = 250,
+                              .dialRetryWait = 1s});
+            AddUnit(line, {"Unit 1", number, port, 1}).modem = &modem;
+        }
+        // The first unit calls out by mail on alarm 5 and those after it, one for each time that Ringhost is killed.
+        test::SetUpForDialout(FUnits.front().handle);
+        test::EnterDestination(FUnits.front().handle, {.number = 0, .name = "Ann", .location = "ann@example.com"});
+        for (int alarm = FirstAlarm; alarm < rig::AlarmCount; ++alarm)
+            test::EnterAlarm(FUnits.front().handle, alarm, "80");
+
+        FManager.emplace("telvo");
+        Require(test::WaitFor([] { return test::TManagerProgram::Log().contains("Startup Completed."); }),
+                "the manager starts");
+        Require(test::WaitFor([&] { return (FRinghost = RinghostPid()) != 0; }), "the manager starts Ringhost");
+        for (int client = 0; client < ClientCount; ++client)
+            FClients.push_back(std::make_unique<TSoakClient>(FUnits));
+    }
+
+    void Run(std::chrono::seconds length)
+    {
+        const TStopwatch stopwatch;
+        int rounds = 0;
+        double firstMemory = 0;
+        int firstDescriptors = 0;
+        do {
+            if (rounds > 0)
+                Rough();
+            Sound();
+            if (!FManager->IsRunning())
+                break;
+            if (rounds++ == 0) {
+                // After the first sound round, when every unit has been seeded.
+                firstMemory = ResidentMegabytes(FManager->Pid());
+                firstDescriptors = OpenDescriptors(FManager->Pid());
+            }
+        } while (stopwatch.Seconds() < static_cast<double>(length.count()));
+
+        const bool alive = FManager->IsRunning();
+        FCrashes += alive ? 0 : 1;
+        FCrashes += SanitizerReports(FManager->Errors());
+        Report("wrong_values", FWrong, "values");
+        Report("lost_readings", FLost, "readings");
+        Report("crashes", FCrashes, "crashes");
+        Report("rounds", rounds, "rounds");
+        Report("minutes", stopwatch.Seconds() / 60, "min");
+        Report("transactions", FTransactions, "requests");
+        Report("faults_frames", FFrameFaults, "faults");
+        Report("faults_carriers", FCarrierDrops, "drops");
+        Report("clients_killed", FClientKills, "kills");
+        Report("ringhost_killed", FRinghostKills, "kills");
+        Report("ringhost_restarted", FRinghostRestarts, "starts");
+        if (alive) {
+            Report("memory_start", firstMemory, "MB");
+            Report("memory_growth", ResidentMegabytes(FManager->Pid()) - firstMemory, "MB");
+            Report("descriptors_start", firstDescriptors, "descriptors");
+            Report("descriptors_growth", OpenDescriptors(FManager->Pid()) - firstDescriptors, "descriptors");
+            // As when the session ends: every unit is closed first.
+            const TStopwatch ending;
+            FManager->Signal(SIGTERM);
+            const int code = FManager->Wait(SoundPatience);
+            Report("shutdown_s", ending.Seconds(), "s");
+            Require(code == 0, "the manager ends well");
+        }
+    }
+
+private:
+    static constexpr int FirstAlarm = 5;
+
+    TSoakUnit& AddUnit(rig::TUnitHandle handle, const manager::UnitDetails& details)
+    {
+        TSoakUnit& unit = FUnits.emplace_back(TSoakUnit{std::move(handle), test::EnterUnit(details)});
+        for (const QString& point : Points) {
+            unit.held[point] = {0};
+            unit.current[point] = 0;
+        }
+        FByNumber[unit.row.number] = &unit;
+        return unit;
+    }
+
+    float NewValue() { return static_cast<float>(++FLastValue); }
+    int Random(int below) { return std::uniform_int_distribution(0, below - 1)(FRandom); }
+    TSoakUnit& AnyUnit() { return FUnits[Random(static_cast<int>(FUnits.size()))]; }
+
+    void TakeEvents()
+    {
+        for (auto& client : FClients)
+            FWrong += client->Take(FByNumber);
+        // A forced value counts as held once the unit has it.
+        std::erase_if(FForced, [&](const std::pair<TSoakUnit*, float>& forced) {
+            if (forced.first->Output() != forced.second)
+                return false;
+            forced.first->held["O,0,0"].insert(forced.second);
+            forced.first->current["O,0,0"] = forced.second;
+            return true;
+        });
+    }
+
+    void CheckRinghost()
+    {
+        if (FRinghost != 0 && !test::IsAlive(FRinghost)) {
+            std::cerr << "Ringhost died by itself\n";
+            ++FCrashes;
+            FRinghost = 0;
+        }
+    }
+
+    void InjectFault()
+    {
+        static constexpr std::array Kinds{rig::Fault::Drop, rig::Fault::LoseReply, rig::Fault::BadCrc,
+                                          rig::Fault::Cut,  rig::Fault::Late,      rig::Fault::Foreign,
+                                          rig::Fault::Oversized};
+        rig::TSimulatedUnit& line = FLines[Random(static_cast<int>(FLines.size()))];
+        line.Inject({.kind = Kinds[Random(Kinds.size())], .skip = Random(5), .every = 1 + Random(3),
+                     .count = 1 + Random(3)});
+        ++FFrameFaults;
+    }
+
+    void Rough()
+    {
+        const TStopwatch stopwatch;
+        while (stopwatch.Seconds() < std::chrono::duration<double>(RoughTime).count() && FManager->IsRunning()) {
+            const int action = Random(100);
+            if (action < 70) {
+                TSoakUnit& unit = AnyUnit();
+                unit.Set(Points[Random(2)], NewValue());
+            } else if (action < 85) {
+                InjectFault();
+            } else if (action < 90) {
+                TSoakUnit& unit = AnyUnit();
+                const float value = NewValue();
+                FClients[Random(ClientCount)]->Force(unit.row.number, value);
+                FForced.emplace_back(&unit, value);
+            } else if (action < 93) {
+                rig::TSimulatedModem& modem = FModems[Random(ModemLines)];
+                if (modem.IsConnected()) {
+                    modem.DropCarrier();
+                    ++FCarrierDrops;
+                }
+            } else if (action < 96) {
+                auto& client = FClients[Random(ClientCount)];
+                TakeEvents();
+                client->Kill();
+                client = std::make_unique<TSoakClient>(FUnits);
+                ++FClientKills;
+            } else if (action < 97 && FRinghost != 0) {
+                ::kill(FRinghost, SIGKILL);
+                Require(test::WaitFor([&] { return !test::IsAlive(FRinghost); }), "Ringhost dies");
+                FRinghost = 0;
+                ++FRinghostKills;
+            }
+            CheckRinghost();
+            test::PumpFor(std::chrono::milliseconds(20 + Random(80)));
+            TakeEvents();
+        }
+    }
+
+    /// Until each client has read `expected` at every point of every unit; then counts what it has not.
+    template <typename Expected>
+    void AwaitValues(const Expected& expected)
+    {
+        const auto missing = [&] {
+            TakeEvents();
+            int count = 0;
+            for (auto& client : FClients) {
+                for (TSoakUnit& unit : FUnits) {
+                    for (const QString& point : Points)
+                        count += client->Last(unit.row.number, point) != expected(unit, point) ? 1 : 0;
+                }
+            }
+            return count;
+        };
+        if (!test::WaitFor([&] { return missing() == 0 || !FManager->IsRunning(); }, SoundPatience)) {
+            for (auto& client : FClients) {
+                for (TSoakUnit& unit : FUnits) {
+                    for (const QString& point : Points) {
+                        if (client->Last(unit.row.number, point) != expected(unit, point))
+                            std::cerr << "Lost reading: client " << client->Pid() << " unit " << unit.row.number
+                                      << ' ' << point.toStdString() << " has "
+                                      << client->Last(unit.row.number, point).value_or(-1) << ", not "
+                                      << expected(unit, point) << '\n';
+                    }
+                }
+            }
+        }
+        FLost += missing();
+    }
+
+    void Sound()
+    {
+        for (rig::TSimulatedUnit& line : FLines)
+            line.ClearFaults();
+        // Whatever was being forced has got there or will not.
+        test::PumpFor(3s);
+        TakeEvents();
+        FForced.clear();
+        for (TSoakUnit& unit : FUnits)
+            unit.current["O,0,0"] = unit.Output();
+        if (FRinghost == 0)
+            RestartRinghost();
+
+        // Clients that saw their unit go subscribe again; a call that was cut off is dialled again by the next one.
+        const auto allConnected = [&] {
+            TakeEvents();
+            bool connected = true;
+            for (auto& client : FClients) {
+                for (TSoakUnit& unit : FUnits)
+                    connected &= client->IsConnected(unit.row.number);
+            }
+            return connected;
+        };
+        // A unit whose line is busy connecting another is refused, so the client asks again.
+        const TStopwatch connecting;
+        while (!test::WaitFor(allConnected, 3s) && FManager->IsRunning() && connecting.Seconds() < 300) {
+            for (auto& client : FClients) {
+                for (TSoakUnit& unit : FUnits) {
+                    if (!client->IsConnected(unit.row.number))
+                        client->Subscribe(unit.row.number);
+                }
+            }
+        }
+        std::cerr << "Connected in " << connecting.Seconds() << " s\n";
+        for (auto& client : FClients) {
+            for (TSoakUnit& unit : FUnits) {
+                if (!client->IsConnected(unit.row.number))
+                    std::cerr << "Client " << client->Pid() << " lacks unit " << unit.row.number << '\n';
+            }
+        }
+
+        AwaitValues([](const TSoakUnit& unit, const QString& point) { return unit.current.at(point); });
+        for (TSoakUnit& unit : FUnits) {
+            unit.Set("C,0,0", NewValue());
+            unit.Set("C,1,0", NewValue());
+        }
+        AwaitValues([](const TSoakUnit& unit, const QString& point) { return unit.current.at(point); });
+
+        for (rig::TSimulatedUnit& line : FLines) {
+            FTransactions += line.CountFrames();
+            line.ClearFrames();
+        }
+        CheckRinghost();
+        std::cerr << "Sound again: " << FWrong << " wrong, " << FLost << " lost, " << FCrashes << " crashes, "
+                  << FTransactions << " requests, " << FFrameFaults << " faults\n";
+    }
+
+    /// Trips an alarm of the first unit, for which the manager starts Ringhost again.
+    void RestartRinghost()
+    {
+        TSoakUnit& unit = FUnits.front();
+        const int alarm = FirstAlarm + FRinghostRestarts % (rig::AlarmCount - FirstAlarm);
+        unit.handle.Measure(0, 9.5);
+        unit.handle.RaiseAlarm(alarm, rig::AlarmStatus::High);
+        if (test::WaitFor([&] { return (FRinghost = RinghostPid()) != 0; }, SoundPatience)) {
+            ++FRinghostRestarts;
+        } else {
+            std::cerr << "The manager did not start Ringhost again\n";
+            ++FCrashes;
+        }
+        unit.handle.EndAlarm(alarm);
+    }
+
+    std::mt19937 FRandom{std::random_device{}()};
+    rig::TMailServer FMail;
+    std::deque<rig::TSimulatedUnit> FLines;
+    std::deque<rig::TSimulatedModem> FModems;
+    std::deque<TSoakUnit> FUnits;
+    std::map<int, TSoakUnit*> FByNumber;
+    std::optional<test::TProcess> FManager;
+    std::vector<std::unique_ptr<TSoakClient>> FClients;
+    std::vector<std::pair<TSoakUnit*, float>> FForced;
+    int FRinghost = 0;
+    int FLastValue = 1000;
+    int FWrong = 0;
+    int FLost = 0;
+    int FCrashes = 0;
+    int FTransactions = 0;
+    int FFrameFaults = 0;
+    int FCarrierDrops = 0;
+    int FClientKills = 0;
+    int FRinghostKills = 0;
+    int FRinghostRestarts = 0;
+};
+
+} // namespace
+
+TELVO_BENCHMARK(Soak)
+{
+    const int minutes = qEnvironmentVariableIntValue("TELVO_SOAK_MINUTES");
+    TSoak soak;
+    soak.Run(std::chrono::minutes(minutes > 0 ? minutes : 3));
+}
+
+} // namespace telvo::bench
