@@ -70,7 +70,7 @@ struct TSoakUnit {
 /// A `data_client` subscribed to every unit.
 class TSoakClient {
 public:
-    explicit TSoakClient(const std::deque<TSoakUnit>& units) : FUnits(units)
+    explicit TSoakClient(const std::deque<TSoakUnit>& units)
     {
         Require(FProcess.Ask("init") == "1", "the client finds the manager");
         for (const TSoakUnit& unit : units)
@@ -81,43 +81,50 @@ public:
     bool IsRunning() { return FProcess.IsRunning(); }
     void Kill() { FProcess.Kill(); }
 
+    void Close(int unit) { FProcess.Ask(QString("close %1").arg(unit)); }
+    /// Value messages that named no point.
+    int unnamed = 0;
+
+    bool IsOnline(int unit) { return FProcess.Ask(QString("online %1").arg(unit)) == "1"; }
     void Subscribe(int unit)
     {
-        FProcess.Ask(QString("close %1").arg(unit));
+        Close(unit);
         FStatus.erase(unit);
         FProcess.Ask(QString("open %1").arg(unit));
         FProcess.Ask(QString("add %1 %2").arg(unit).arg(Points.join(' ')));
     }
     void Force(int unit, float value) { FProcess.Ask(QString("force %1 O,0,0 %2").arg(unit).arg(value)); }
 
-    /// Takes the events so far, and gives the values read at points where the unit never held them.
-    int Take(const std::map<int, TSoakUnit*>& byNumber)
+    struct Reading {
+        int unit = 0;
+        QString point;
+        float value = 0;
+    };
+
+    /// Takes the events so far, and gives the values read.
+    std::vector<Reading> Take()
     {
-        int wrong = 0;
-        const QString events = FProcess.Ask("events");
-        for (const QString& event : events.split("; ", Qt::SkipEmptyParts)) {
+        std::vector<Reading> readings;
+        for (const QString& event : FProcess.Ask("events").split("; ", Qt::SkipEmptyParts)) {
             const QStringList words = event.split(' ');
             const int unit = words.value(1).toInt();
             if (words.value(0) == "status") {
                 FStatus[unit] = words.value(2).toInt();
+            } else if (words.value(0) == "value" && words.value(2).isEmpty()) {
+                // For a point that this client's map no longer holds, as one that it closed and opened again.
+                ++unnamed;
             } else if (words.value(0) == "value" && words.size() == 5) {
-                const float value = words[3].toFloat();
-                FLast[{unit, words[2]}] = value;
-                const auto found = byNumber.find(unit);
-                if (found == byNumber.end() || !found->second->held[words[2]].contains(value)) {
-                    std::cerr << "Wrong value: " << event.toStdString() << '\n';
-                    ++wrong;
-                }
+                readings.push_back({unit, words[2], words[3].toFloat()});
+                FLast[{unit, words[2]}] = readings.back().value;
             }
         }
-        return wrong;
+        return readings;
     }
 
     /// Only the subscriber that connects a unit hears so; the rest ask. One that heard it go subscribes again.
     bool IsConnected(int unit)
     {
-        return (!FStatus.contains(unit) || FStatus.at(unit) == 1) &&
-               FProcess.Ask(QString("online %1").arg(unit)) == "1";
+        return (!FStatus.contains(unit) || FStatus.at(unit) == 1) && IsOnline(unit);
     }
     std::optional<float> Last(int unit, const QString& point) const
     {
@@ -126,7 +133,6 @@ public:
     }
 
 private:
-    const std::deque<TSoakUnit>& FUnits;
     test::TProcess FProcess{"data_client"};
     std::map<int, int> FStatus;
     std::map<std::pair<int, QString>, float> FLast;
@@ -227,6 +233,9 @@ public:
         Report("transactions", FTransactions, "requests");
         Report("faults_frames", FFrameFaults, "faults");
         Report("faults_carriers", FCarrierDrops, "drops");
+        Report("forces", FForces, "forces");
+        Report("unnamed_values", FUnnamed, "values");
+        Report("calls_left_open", FCallsLeftOpen, "calls");
         Report("clients_killed", FClientKills, "kills");
         Report("ringhost_killed", FRinghostKills, "kills");
         Report("ringhost_restarted", FRinghostRestarts, "starts");
@@ -262,11 +271,16 @@ private:
     int Random(int below) { return std::uniform_int_distribution(0, below - 1)(FRandom); }
     TSoakUnit& AnyUnit() { return FUnits[Random(static_cast<int>(FUnits.size()))]; }
 
+    /// Judges what the clients have read since, by what the units have held by now.
     void TakeEvents()
     {
-        for (auto& client : FClients)
-            FWrong += client->Take(FByNumber);
-        // A forced value counts as held once the unit has it.
+        std::vector<TSoakClient::Reading> readings;
+        for (auto& client : FClients) {
+            std::ranges::move(client->Take(), std::back_inserter(readings));
+            FUnnamed += std::exchange(client->unnamed, 0);
+        }
+        // A forced value counts as held once the unit has it. A unit is forced again only after that, so that its
+        // memory cannot skip a value.
         std::erase_if(FForced, [&](const std::pair<TSoakUnit*, float>& forced) {
             if (forced.first->Output() != forced.second)
                 return false;
@@ -274,6 +288,29 @@ private:
             forced.first->current["O,0,0"] = forced.second;
             return true;
         });
+        // The manager may show a forced value before the unit has it, which is not wrong if the unit gets it.
+        std::ranges::move(readings, std::back_inserter(FUndecided));
+        std::erase_if(FUndecided, [&](const TSoakClient::Reading& reading) {
+            const auto unit = FByNumber.find(reading.unit);
+            if (unit != FByNumber.end() && unit->second->held[reading.point].contains(reading.value))
+                return true;
+            if (unit != FByNumber.end() && std::ranges::count(FForced, std::pair(unit->second, reading.value)) > 0)
+                return false;
+            Wrong(reading);
+            return true;
+        });
+    }
+
+    void Wrong(const TSoakClient::Reading& reading)
+    {
+        std::cerr << "Wrong value: unit " << reading.unit << ' ' << reading.point.toStdString() << ' ' << reading.value
+                  << '\n';
+        ++FWrong;
+    }
+
+    bool IsBeingForced(const TSoakUnit& unit) const
+    {
+        return std::ranges::any_of(FForced, [&](const auto& forced) { return forced.first == &unit; });
     }
 
     void CheckRinghost()
@@ -307,10 +344,12 @@ private:
             } else if (action < 85) {
                 InjectFault();
             } else if (action < 90) {
-                TSoakUnit& unit = AnyUnit();
-                const float value = NewValue();
-                FClients[Random(ClientCount)]->Force(unit.row.number, value);
-                FForced.emplace_back(&unit, value);
+                if (TSoakUnit& unit = AnyUnit(); !IsBeingForced(unit)) {
+                    const float value = NewValue();
+                    FClients[Random(ClientCount)]->Force(unit.row.number, value);
+                    FForced.emplace_back(&unit, value);
+                    ++FForces;
+                }
             } else if (action < 93) {
                 rig::TSimulatedModem& modem = FModems[Random(ModemLines)];
                 if (modem.IsConnected()) {
@@ -370,10 +409,11 @@ private:
     {
         for (rig::TSimulatedUnit& line : FLines)
             line.ClearFaults();
-        // Whatever was being forced has got there or will not.
-        test::PumpFor(3s);
-        TakeEvents();
+        // Whatever was being forced gets there now, or never: a force that a killed client had asked for, or one
+        // that the manager gave up, is forgotten.
+        (void)test::WaitFor([&] { return TakeEvents(), FForced.empty(); }, 30s);
         FForced.clear();
+        std::ranges::for_each(std::exchange(FUndecided, {}), [&](const auto& reading) { Wrong(reading); });
         for (TSoakUnit& unit : FUnits)
             unit.current["O,0,0"] = unit.Output();
         if (FRinghost == 0)
@@ -389,6 +429,19 @@ private:
             }
             return connected;
         };
+        // The manager does not notice a carrier that drops in a call: the unit stays open, and its polls fail until
+        // it is closed. So its clients close it, and subscribe again, which dials again.
+        for (TSoakUnit& unit : FUnits) {
+            if (unit.modem && !unit.modem->IsConnected()) {
+                ++FCallsLeftOpen;
+                for (auto& client : FClients)
+                    client->Close(unit.row.number);
+                (void)test::WaitFor([&] { return !FClients.front()->IsOnline(unit.row.number); });
+                for (auto& client : FClients)
+                    client->Subscribe(unit.row.number);
+            }
+        }
+
         // A unit whose line is busy connecting another is refused, so the client asks again.
         const TStopwatch connecting;
         while (!test::WaitFor(allConnected, 3s) && FManager->IsRunning() && connecting.Seconds() < 300) {
@@ -448,6 +501,8 @@ private:
     std::optional<test::TProcess> FManager;
     std::vector<std::unique_ptr<TSoakClient>> FClients;
     std::vector<std::pair<TSoakUnit*, float>> FForced;
+    /// Readings of values that are being forced.
+    std::vector<TSoakClient::Reading> FUndecided;
     int FRinghost = 0;
     int FLastValue = 1000;
     int FWrong = 0;
@@ -456,6 +511,9 @@ private:
     int FTransactions = 0;
     int FFrameFaults = 0;
     int FCarrierDrops = 0;
+    int FForces = 0;
+    int FCallsLeftOpen = 0;
+    int FUnnamed = 0;
     int FClientKills = 0;
     int FRinghostKills = 0;
     int FRinghostRestarts = 0;
