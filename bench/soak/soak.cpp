@@ -39,6 +39,7 @@ using std::chrono::steady_clock;
 constexpr int DirectLines = 3;
 constexpr int UnitsPerDirectLine = 6;
 constexpr int ModemLines = 2;
+/// Those that are killed; one more, which lives, serves the units behind the modems.
 constexpr int ClientCount = 3;
 constexpr int FirstOutput = 16;
 const QStringList Points{"C,0,0", "C,1,0", "O,0,0"};
@@ -70,12 +71,15 @@ struct TSoakUnit {
 /// A `data_client` subscribed to every unit.
 class TSoakClient {
 public:
-    explicit TSoakClient(const std::deque<TSoakUnit>& units)
+    explicit TSoakClient(std::vector<TSoakUnit*> units) : units(std::move(units))
     {
         Require(FProcess.Ask("init") == "1", "the client finds the manager");
-        for (const TSoakUnit& unit : units)
-            Subscribe(unit.row.number);
+        for (const TSoakUnit* unit : this->units)
+            Subscribe(unit->row.number);
     }
+
+    /// Those that it subscribes to.
+    const std::vector<TSoakUnit*> units;
 
     int Pid() const { return FProcess.Pid(); }
     bool IsRunning() { return FProcess.IsRunning(); }
@@ -200,7 +204,8 @@ public:
                 "the manager starts");
         Require(test::WaitFor([&] { return (FRinghost = RinghostPid()) != 0; }), "the manager starts Ringhost");
         for (int client = 0; client < ClientCount; ++client)
-            FClients.push_back(std::make_unique<TSoakClient>(FUnits));
+            FClients.push_back(std::make_unique<TSoakClient>(DirectUnits()));
+        FClients.push_back(std::make_unique<TSoakClient>(ModemUnits()));
     }
 
     void Run(std::chrono::seconds length)
@@ -269,6 +274,24 @@ private:
 
     float NewValue() { return static_cast<float>(++FLastValue); }
     int Random(int below) { return std::uniform_int_distribution(0, below - 1)(FRandom); }
+    std::vector<TSoakUnit*> DirectUnits()
+    {
+        std::vector<TSoakUnit*> units;
+        for (TSoakUnit& unit : FUnits) {
+            if (!unit.modem)
+                units.push_back(&unit);
+        }
+        return units;
+    }
+    std::vector<TSoakUnit*> ModemUnits()
+    {
+        std::vector<TSoakUnit*> units;
+        for (TSoakUnit& unit : FUnits) {
+            if (unit.modem)
+                units.push_back(&unit);
+        }
+        return units;
+    }
     TSoakUnit& AnyUnit() { return FUnits[Random(static_cast<int>(FUnits.size()))]; }
 
     /// Judges what the clients have read since, by what the units have held by now.
@@ -346,7 +369,7 @@ private:
             } else if (action < 90) {
                 if (TSoakUnit& unit = AnyUnit(); !IsBeingForced(unit)) {
                     const float value = NewValue();
-                    FClients[Random(ClientCount)]->Force(unit.row.number, value);
+                    FClients[unit.modem ? ClientCount : Random(ClientCount)]->Force(unit.row.number, value);
                     FForced.emplace_back(&unit, value);
                     ++FForces;
                 }
@@ -360,7 +383,7 @@ private:
                 auto& client = FClients[Random(ClientCount)];
                 TakeEvents();
                 client->Kill();
-                client = std::make_unique<TSoakClient>(FUnits);
+                client = std::make_unique<TSoakClient>(DirectUnits());
                 ++FClientKills;
             } else if (action < 97 && FRinghost != 0) {
                 ::kill(FRinghost, SIGKILL);
@@ -382,22 +405,22 @@ private:
             TakeEvents();
             int count = 0;
             for (auto& client : FClients) {
-                for (TSoakUnit& unit : FUnits) {
+                for (const TSoakUnit* unit : client->units) {
                     for (const QString& point : Points)
-                        count += client->Last(unit.row.number, point) != expected(unit, point) ? 1 : 0;
+                        count += client->Last(unit->row.number, point) != expected(*unit, point) ? 1 : 0;
                 }
             }
             return count;
         };
         if (!test::WaitFor([&] { return missing() == 0 || !FManager->IsRunning(); }, SoundPatience)) {
             for (auto& client : FClients) {
-                for (TSoakUnit& unit : FUnits) {
+                for (const TSoakUnit* unit : client->units) {
                     for (const QString& point : Points) {
-                        if (client->Last(unit.row.number, point) != expected(unit, point))
-                            std::cerr << "Lost reading: client " << client->Pid() << " unit " << unit.row.number
+                        if (client->Last(unit->row.number, point) != expected(*unit, point))
+                            std::cerr << "Lost reading: client " << client->Pid() << " unit " << unit->row.number
                                       << ' ' << point.toStdString() << " has "
-                                      << client->Last(unit.row.number, point).value_or(-1) << ", not "
-                                      << expected(unit, point) << '\n';
+                                      << client->Last(unit->row.number, point).value_or(-1) << ", not "
+                                      << expected(*unit, point) << '\n';
                     }
                 }
             }
@@ -424,21 +447,23 @@ private:
             TakeEvents();
             bool connected = true;
             for (auto& client : FClients) {
-                for (TSoakUnit& unit : FUnits)
-                    connected &= client->IsConnected(unit.row.number);
+                for (const TSoakUnit* unit : client->units)
+                    connected &= client->IsConnected(unit->row.number);
             }
             return connected;
         };
         // The manager does not notice a carrier that drops in a call: the unit stays open, and its polls fail until
-        // it is closed. So its clients close it, and subscribe again, which dials again.
-        for (TSoakUnit& unit : FUnits) {
-            if (unit.modem && !unit.modem->IsConnected()) {
+        // it is closed. So its client closes it, and subscribes again, which dials again. (A killed client's
+        // subscriptions are never dropped, which would keep such a unit open for good: the killed clients do not
+        // subscribe to these.)
+        TSoakClient& modemClient = *FClients.back();
+        for (TSoakUnit* unit : modemClient.units) {
+            if (!unit->modem->IsConnected()) {
                 ++FCallsLeftOpen;
-                for (auto& client : FClients)
-                    client->Close(unit.row.number);
-                (void)test::WaitFor([&] { return !FClients.front()->IsOnline(unit.row.number); });
-                for (auto& client : FClients)
-                    client->Subscribe(unit.row.number);
+                modemClient.Close(unit->row.number);
+                if (!test::WaitFor([&] { return !modemClient.IsOnline(unit->row.number); }))
+                    std::cerr << "Unit " << unit->row.number << " stays open\n";
+                modemClient.Subscribe(unit->row.number);
             }
         }
 
@@ -446,17 +471,17 @@ private:
         const TStopwatch connecting;
         while (!test::WaitFor(allConnected, 3s) && FManager->IsRunning() && connecting.Seconds() < 300) {
             for (auto& client : FClients) {
-                for (TSoakUnit& unit : FUnits) {
-                    if (!client->IsConnected(unit.row.number))
-                        client->Subscribe(unit.row.number);
+                for (const TSoakUnit* unit : client->units) {
+                    if (!client->IsConnected(unit->row.number))
+                        client->Subscribe(unit->row.number);
                 }
             }
         }
         std::cerr << "Connected in " << connecting.Seconds() << " s\n";
         for (auto& client : FClients) {
-            for (TSoakUnit& unit : FUnits) {
-                if (!client->IsConnected(unit.row.number))
-                    std::cerr << "Client " << client->Pid() << " lacks unit " << unit.row.number << '\n';
+            for (const TSoakUnit* unit : client->units) {
+                if (!client->IsConnected(unit->row.number))
+                    std::cerr << "Client " << client->Pid() << " lacks unit " << unit->row.number << '\n';
             }
         }
 
