@@ -126,10 +126,7 @@ public:
     }
 
     /// Only the subscriber that connects a unit hears so; the rest ask. One that heard it go subscribes again.
-    bool IsConnected(int unit)
-    {
-        return (!FStatus.contains(unit) || FStatus.at(unit) == 1) && IsOnline(unit);
-    }
+    bool IsConnected(int unit) { return (!FStatus.contains(unit) || FStatus.at(unit) == 1) && IsOnline(unit); }
     std::optional<float> Last(int unit, const QString& point) const
     {
         const auto found = FLast.find({unit, point});
@@ -144,7 +141,8 @@ private:
 
 int OpenDescriptors(int pid)
 {
-    return static_cast<int>(QDir(QString("/proc/%1/fd").arg(pid)).entryList(QDir::NoDotAndDotDot | QDir::System).size());
+    return static_cast<int>(
+        QDir(QString("/proc/%1/fd").arg(pid)).entryList(QDir::NoDotAndDotDot | QDir::System).size());
 }
 
 /// The Ringhost that serves this program folder, or 0.
@@ -189,8 +187,7 @@ public:
             rig::TSimulatedModem& modem = FModems.emplace_back(port + 1);
             const QString number = QString("555000%1").arg(port);
             modem.AddNumber(number, line.Path());
-            test::EnablePort({.portIndex = port, .type = PortType::PhoneModem, .burstRate = 250,
-                              .dialRetryWait = 1s});
+            test::EnablePort({.portIndex = port, .type = PortType::PhoneModem, .burstRate = 250, .dialRetryWait = 1s});
             AddUnit(line, {"Unit 1", number, port, 1}).modem = &modem;
         }
         // The first unit calls out by mail on alarm 5 and those after it, one for each time that Ringhost is killed.
@@ -347,12 +344,12 @@ private:
 
     void InjectFault()
     {
-        static constexpr std::array Kinds{rig::Fault::Drop, rig::Fault::LoseReply, rig::Fault::BadCrc,
-                                          rig::Fault::Cut,  rig::Fault::Late,      rig::Fault::Foreign,
+        static constexpr std::array Kinds{rig::Fault::Drop,     rig::Fault::LoseReply, rig::Fault::BadCrc,
+                                          rig::Fault::Cut,      rig::Fault::Late,      rig::Fault::Foreign,
                                           rig::Fault::Oversized};
         rig::TSimulatedUnit& line = FLines[Random(static_cast<int>(FLines.size()))];
-        line.Inject({.kind = Kinds[Random(Kinds.size())], .skip = Random(5), .every = 1 + Random(3),
-                     .count = 1 + Random(3)});
+        line.Inject(
+            {.kind = Kinds[Random(Kinds.size())], .skip = Random(5), .every = 1 + Random(3), .count = 1 + Random(3)});
         ++FFrameFaults;
     }
 
@@ -417,8 +414,8 @@ private:
                 for (const TSoakUnit* unit : client->units) {
                     for (const QString& point : Points) {
                         if (client->Last(unit->row.number, point) != expected(*unit, point))
-                            std::cerr << "Lost reading: client " << client->Pid() << " unit " << unit->row.number
-                                      << ' ' << point.toStdString() << " has "
+                            std::cerr << "Lost reading: client " << client->Pid() << " unit " << unit->row.number << ' '
+                                      << point.toStdString() << " has "
                                       << client->Last(unit->row.number, point).value_or(-1) << ", not "
                                       << expected(*unit, point) << '\n';
                     }

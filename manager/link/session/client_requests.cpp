@@ -69,6 +69,10 @@ void TClientRequests::AddClientUaf(int unitNumber, int index, WindowHandle windo
     }
     const QString point = PointText(*unit, index);
     AddStatusMessage(8, "Adding UAF to poll: " + point);
+    unit->Subscriptions().onWindowGone = [this, alive = std::weak_ptr(FAlive), unitNumber](WindowHandle gone) {
+        if (alive.lock())
+            ForgetWindow(unitNumber, gone);
+    };
     if (!unit->Subscriptions().SubscribeUaf(index, window))
         return AddStatusMessage(5, "Error adding UAF to poll: " + point);
     if (unit->Subscriptions().Count() == 1)
@@ -109,6 +113,18 @@ void TClientRequests::RemoveClientUaf(int unitNumber, int index, WindowHandle wi
         Release(*unit);
         SendStatus(*unit, window, TUnitStatus::usDisconnected);
     }
+}
+
+void TClientRequests::ForgetWindow(int unitNumber, WindowHandle window)
+{
+    const std::shared_ptr<TOnlineUnit> unit = SessionOf(FUnits.FindOpenUnit(unitNumber));
+    if (!unit)
+        return;
+    const std::vector<int> points = unit->Subscriptions().PointsOf(window);
+    if (!points.empty())
+        AddStatusMessage(5, QString("Client hwnd:%1 of '%2' has ended.").arg(window).arg(unit->Name()));
+    for (const int index : points)
+        RemoveClientUaf(unitNumber, index, window);
 }
 
 void TClientRequests::Release(TOnlineUnit& unit)

@@ -60,6 +60,29 @@ TEST(ManagerServes, AClientSubscribesForcesAndLeavesThreeTimes)
     EXPECT_EQ(client.Ask("next close"), "close");
 }
 
+TEST(ManagerServes, AClientThatDiesIsForgottenAndItsUnitReleased)
+{
+    TSite site;
+    TManagerProgram manager;
+    {
+        TClientProgram client(site.row.number);
+        client.Subscribe("C,0,0 C,1,0");
+        client.Kill();
+    }
+    // The next value cannot reach it, and so the manager learns that it has gone, and ends the online session that
+    // nobody else wanted. The unit stays open offline, as the client left it.
+    site.unit.SetFloat(rig::at::CVariable(0), 7);
+    manager.Main()["lblState"].WaitForText("Offline");
+    site.unit.ClearFrames();
+    PumpFor(2s);
+    EXPECT_EQ(site.unit.CountFrames(), 0);
+
+    TClientProgram next(site.row.number);
+    next.Subscribe("C,0,0");
+    next.WaitForReading("C,0,0", "7 0");
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
 TEST(ManagerServes, ThroughAModemThatIsBusyAtFirst)
 {
     rig::TSimulatedUnit unit({.com = 0});
