@@ -85,16 +85,18 @@ public:
     bool IsRunning() { return FProcess.IsRunning(); }
     void Kill() { FProcess.Kill(); }
 
-    void Close(int unit) { FProcess.Ask(QString("close %1").arg(unit)); }
+    /// Drops its subscriptions to the unit, which releases the unit when they were the last.
+    void Unsubscribe(int unit) { FProcess.Ask(QString("remove %1 %2").arg(unit).arg(Points.join(' '))); }
     /// Value messages that named no point.
     int unnamed = 0;
 
     bool IsOnline(int unit) { return FProcess.Ask(QString("online %1").arg(unit)) == "1"; }
     void Subscribe(int unit)
     {
-        Close(unit);
+        Unsubscribe(unit);
         FStatus.erase(unit);
-        FProcess.Ask(QString("open %1").arg(unit));
+        if (FOpened.insert(unit).second)
+            FProcess.Ask(QString("open %1").arg(unit));
         FProcess.Ask(QString("add %1 %2").arg(unit).arg(Points.join(' ')));
     }
     void Force(int unit, float value) { FProcess.Ask(QString("force %1 O,0,0 %2").arg(unit).arg(value)); }
@@ -135,6 +137,7 @@ public:
 
 private:
     test::TProcess FProcess{"data_client"};
+    std::set<int> FOpened;
     std::map<int, int> FStatus;
     std::map<std::pair<int, QString>, float> FLast;
 };
@@ -457,7 +460,7 @@ private:
         for (TSoakUnit* unit : modemClient.units) {
             if (!unit->modem->IsConnected()) {
                 ++FCallsLeftOpen;
-                modemClient.Close(unit->row.number);
+                modemClient.Unsubscribe(unit->row.number);
                 if (!test::WaitFor([&] { return !modemClient.IsOnline(unit->row.number); }))
                     std::cerr << "Unit " << unit->row.number << " stays open\n";
                 modemClient.Subscribe(unit->row.number);

@@ -100,6 +100,29 @@ TEST(ManagerServes, ThroughAModemThatIsBusyAtFirst)
     EXPECT_EQ(manager.Exit(), 0);
 }
 
+TEST(ManagerServes, AgainAfterTheCarrierDrops)
+{
+    rig::TSimulatedUnit unit({.com = 0});
+    rig::TSimulatedModem modem(1);
+    modem.AddNumber("5551234", unit.Path());
+    EnablePort({.type = PortType::PhoneModem, .burstRate = 250, .dialRetryWait = 1s});
+    const UnitRow row = EnterUnit({"Unit 1", "555-1234", AnyModemPort, 1});
+    TManagerProgram manager;
+    TClientProgram client(row.number);
+    client.Subscribe("C,0,0");
+    unit.SetFloat(rig::at::CVariable(0), 3);
+    client.WaitForReading("C,0,0", "3 0");
+
+    modem.DropCarrier();
+    client.Do("remove", "C,0,0");
+    manager.Main()["lblState"].WaitForText("Offline");
+    client.Subscribe("C,0,0");
+    unit.SetFloat(rig::at::CVariable(0), 4);
+    client.WaitForReading("C,0,0", "4 0");
+    EXPECT_EQ(modem.Dialled().size(), 2);
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
 TEST(ManagerServes, TwoUnitsOnOneLineWhileOneIsOpenedAndClosedOffline)
 {
     TSite site({.multi = true});
