@@ -91,12 +91,12 @@ public:
     int unnamed = 0;
 
     bool IsOnline(int unit) { return FProcess.Ask(QString("online %1").arg(unit)) == "1"; }
+    /// Opens the unit's map afresh, which forgets a connection that the line refused, and subscribes.
     void Subscribe(int unit)
     {
-        Unsubscribe(unit);
+        FProcess.Ask(QString("close %1").arg(unit));
         FStatus.erase(unit);
-        if (FOpened.insert(unit).second)
-            FProcess.Ask(QString("open %1").arg(unit));
+        FProcess.Ask(QString("open %1").arg(unit));
         FProcess.Ask(QString("add %1 %2").arg(unit).arg(Points.join(' ')));
     }
     void Force(int unit, float value) { FProcess.Ask(QString("force %1 O,0,0 %2").arg(unit).arg(value)); }
@@ -137,7 +137,6 @@ public:
 
 private:
     test::TProcess FProcess{"data_client"};
-    std::set<int> FOpened;
     std::map<int, int> FStatus;
     std::map<std::pair<int, QString>, float> FLast;
 };
