@@ -39,7 +39,7 @@ using std::chrono::steady_clock;
 constexpr int DirectLines = 3;
 constexpr int UnitsPerDirectLine = 6;
 constexpr int ModemLines = 2;
-/// Those that are killed; one more, which lives, serves the units behind the modems.
+/// Those of the units on the direct lines; one more serves the units behind the modems.
 constexpr int ClientCount = 3;
 constexpr int FirstOutput = 16;
 const QStringList Points{"C,0,0", "C,1,0", "O,0,0"};
@@ -105,6 +105,8 @@ public:
         int unit = 0;
         QString point;
         float value = 0;
+        /// Older than a value that this client had already read there. The variables only ever grow.
+        bool stale = false;
     };
 
     /// Takes the events so far, and gives the values read.
@@ -120,8 +122,10 @@ public:
                 // For a point that this client's map no longer holds, as one that it closed and opened again.
                 ++unnamed;
             } else if (words.value(0) == "value" && words.size() == 5) {
-                readings.push_back({unit, words[2], words[3].toFloat()});
-                FLast[{unit, words[2]}] = readings.back().value;
+                const float value = words[3].toFloat();
+                const std::optional<float> last = Last(unit, words[2]);
+                readings.push_back({unit, words[2], value, words[2].startsWith("C,") && last && value < *last});
+                FLast[{unit, words[2]}] = value;
             }
         }
         return readings;
@@ -230,12 +234,18 @@ public:
         FCrashes += alive ? 0 : 1;
         FCrashes += SanitizerReports(FManager->Errors());
         Report("wrong_values", FWrong, "values");
+        Report("stale_values", FStale, "values");
         Report("lost_readings", FLost, "readings");
         Report("crashes", FCrashes, "crashes");
         Report("rounds", rounds, "rounds");
         Report("minutes", stopwatch.Seconds() / 60, "min");
         Report("transactions", FTransactions, "requests");
-        Report("faults_frames", FFrameFaults, "faults");
+        int frameFaults = 0;
+        for (const rig::Fault::Kind kind : FaultKinds) {
+            Report(QString("faults_%1").arg(rig::FaultNames[kind]).replace('-', '_'), FFrameFaults[kind], "faults");
+            frameFaults += FFrameFaults[kind];
+        }
+        Report("faults_frames", frameFaults, "faults");
         Report("faults_carriers", FCarrierDrops, "drops");
         Report("forces", FForces, "forces");
         Report("unnamed_values", FUnnamed, "values");
@@ -263,10 +273,13 @@ private:
     TSoakUnit& AddUnit(rig::TUnitHandle handle, const manager::UnitDetails& details)
     {
         TSoakUnit& unit = FUnits.emplace_back(TSoakUnit{std::move(handle), test::EnterUnit(details)});
-        for (const QString& point : Points) {
-            unit.held[point] = {0};
-            unit.current[point] = 0;
-        }
+        // Each unit starts with values of its own, so that one read at another unit or point shows.
+        unit.Set("C,0,0", NewValue());
+        unit.Set("C,1,0", NewValue());
+        const float output = NewValue();
+        unit.handle.Measure(FirstOutput, output);
+        unit.held["O,0,0"] = {output};
+        unit.current["O,0,0"] = output;
         FByNumber[unit.row.number] = &unit;
         return unit;
     }
@@ -310,6 +323,13 @@ private:
             forced.first->current["O,0,0"] = forced.second;
             return true;
         });
+        for (const TSoakClient::Reading& reading : readings) {
+            if (reading.stale) {
+                std::cerr << "Stale value: unit " << reading.unit << ' ' << reading.point.toStdString() << ' '
+                          << reading.value << '\n';
+                ++FStale;
+            }
+        }
         // The manager may show a forced value before the unit has it, which is not wrong if the unit gets it.
         std::ranges::move(readings, std::back_inserter(FUndecided));
         std::erase_if(FUndecided, [&](const TSoakClient::Reading& reading) {
@@ -344,15 +364,17 @@ private:
         }
     }
 
+    /// Lost, late and corrupt frames. A wrong byte under a good CRC is left out: no manager could see it.
+    static constexpr std::array FaultKinds{rig::Fault::Drop,     rig::Fault::LoseReply, rig::Fault::Late,
+                                           rig::Fault::BadCrc,   rig::Fault::Cut,       rig::Fault::Foreign,
+                                           rig::Fault::Oversized};
+
     void InjectFault()
     {
-        static constexpr std::array Kinds{rig::Fault::Drop,     rig::Fault::LoseReply, rig::Fault::BadCrc,
-                                          rig::Fault::Cut,      rig::Fault::Late,      rig::Fault::Foreign,
-                                          rig::Fault::Oversized};
         rig::TSimulatedUnit& line = FLines[Random(static_cast<int>(FLines.size()))];
-        line.Inject(
-            {.kind = Kinds[Random(Kinds.size())], .skip = Random(5), .every = 1 + Random(3), .count = 1 + Random(3)});
-        ++FFrameFaults;
+        const rig::Fault::Kind kind = FaultKinds[Random(FaultKinds.size())];
+        line.Inject({.kind = kind, .skip = Random(5), .every = 1 + Random(3), .count = 1 + Random(3)});
+        ++FFrameFaults[kind];
     }
 
     void Rough()
@@ -379,10 +401,11 @@ private:
                     ++FCarrierDrops;
                 }
             } else if (action < 96) {
-                auto& client = FClients[Random(ClientCount)];
+                auto& client = FClients[Random(static_cast<int>(FClients.size()))];
                 TakeEvents();
+                const std::vector<TSoakUnit*> units = client->units;
                 client->Kill();
-                client = std::make_unique<TSoakClient>(DirectUnits());
+                client = std::make_unique<TSoakClient>(units);
                 ++FClientKills;
             } else if (action < 97 && FRinghost != 0) {
                 ::kill(FRinghost, SIGKILL);
@@ -436,8 +459,11 @@ private:
         (void)test::WaitFor([&] { return TakeEvents(), FForced.empty(); }, 30s);
         FForced.clear();
         std::ranges::for_each(std::exchange(FUndecided, {}), [&](const auto& reading) { Wrong(reading); });
-        for (TSoakUnit& unit : FUnits)
+        // A force that arrived after all is held too.
+        for (TSoakUnit& unit : FUnits) {
             unit.current["O,0,0"] = unit.Output();
+            unit.held["O,0,0"].insert(unit.Output());
+        }
         if (FRinghost == 0)
             RestartRinghost();
 
@@ -452,9 +478,8 @@ private:
             return connected;
         };
         // The manager does not notice a carrier that drops in a call: the unit stays open, and its polls fail until
-        // it is closed. So its client closes it, and subscribes again, which dials again. (A killed client's
-        // subscriptions are never dropped, which would keep such a unit open for good: the killed clients do not
-        // subscribe to these.)
+        // it is closed. So its client removes its points, which releases the unit (the manager forgets a killed
+        // client's points then too), and subscribes again, which dials again.
         TSoakClient& modemClient = *FClients.back();
         for (TSoakUnit* unit : modemClient.units) {
             if (!unit->modem->IsConnected()) {
@@ -497,7 +522,7 @@ private:
         }
         CheckRinghost();
         std::cerr << "Sound again: " << FWrong << " wrong, " << FLost << " lost, " << FCrashes << " crashes, "
-                  << FTransactions << " requests, " << FFrameFaults << " faults\n";
+                  << FTransactions << " requests\n";
     }
 
     /// Trips an alarm of the first unit, for which the manager starts Ringhost again.
@@ -530,10 +555,11 @@ private:
     int FRinghost = 0;
     int FLastValue = 1000;
     int FWrong = 0;
+    int FStale = 0;
     int FLost = 0;
     int FCrashes = 0;
     int FTransactions = 0;
-    int FFrameFaults = 0;
+    std::map<rig::Fault::Kind, int> FFrameFaults;
     int FCarrierDrops = 0;
     int FForces = 0;
     int FCallsLeftOpen = 0;

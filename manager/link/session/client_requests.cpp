@@ -3,6 +3,7 @@
 #include "datalib/telvo_lib.h"
 #include "manager/base/core/status_log.h"
 #include "platform/core/number_text.h"
+#include "platform/messages/message_window.h"
 
 namespace telvo::manager {
 namespace {
@@ -49,6 +50,8 @@ bool TClientRequests::Handle(const Message& message)
     } else if (message.number == GetAddUAFsID()) {
         AddClientUaf(unit, index, window);
     } else if (message.number == GetRemoveUAFsID()) {
+        // A client that ended while its unit's values stood still was never found out, and would keep the unit.
+        ForgetEndedClients(unit, window);
         RemoveClientUaf(unit, index, window);
     } else if (message.number == GetSetValueID()) {
         RemoteForce(unit, index, UnpackForcedValue(message.wParam));
@@ -125,6 +128,17 @@ void TClientRequests::ForgetWindow(int unitNumber, WindowHandle window)
         AddStatusMessage(5, QString("Client hwnd:%1 of '%2' has ended.").arg(window).arg(unit->Name()));
     for (const int index : points)
         RemoveClientUaf(unitNumber, index, window);
+}
+
+void TClientRequests::ForgetEndedClients(int unitNumber, WindowHandle asking)
+{
+    const std::shared_ptr<TOnlineUnit> unit = SessionOf(FUnits.FindOpenUnit(unitNumber));
+    if (!unit)
+        return;
+    for (const WindowHandle window : unit->Subscriptions().Windows()) {
+        if (window != asking && !WindowExists(window))
+            ForgetWindow(unitNumber, window);
+    }
 }
 
 void TClientRequests::Release(TOnlineUnit& unit)

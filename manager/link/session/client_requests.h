@@ -28,6 +28,8 @@ private:
     void Release(TOnlineUnit& unit);
     /// Drops the subscriptions of a client that has ended without removing them, which would keep its unit open.
     void ForgetWindow(int unitNumber, WindowHandle window);
+    /// Forgets the unit's subscribers, but `asking`, whose process has ended.
+    void ForgetEndedClients(int unitNumber, WindowHandle asking);
 
     TOpenUnits& FUnits;
     /// The units that are connecting for clients, each with the window that waits to hear of it.

@@ -110,6 +110,17 @@ std::vector<int> TSubscriptions::PointsOf(WindowHandle window) const
     return points;
 }
 
+std::vector<WindowHandle> TSubscriptions::Windows() const
+{
+    std::vector<WindowHandle> windows;
+    for (const TUAFSubscription& subscription : FList)
+        windows.insert(windows.end(), subscription.windows.begin(), subscription.windows.end());
+    std::ranges::sort(windows);
+    const auto [first, last] = std::ranges::unique(windows);
+    windows.erase(first, last);
+    return windows;
+}
+
 void TSubscriptions::RenewPolls()
 {
     for (const TUAFSubscription& subscription : FList)

@@ -30,6 +30,8 @@ public:
     const TUAFSubscription* FindSubscription(int index) const;
     /// The points that the window subscribes to, each as often as it has.
     std::vector<int> PointsOf(WindowHandle window) const;
+    /// Each subscribing window once.
+    std::vector<WindowHandle> Windows() const;
     /// Told, soon after, of each window that a value could not reach because its process has ended.
     std::function<void(WindowHandle)> onWindowGone;
     /// Of all windows together.

@@ -83,6 +83,24 @@ TEST(ManagerServes, AClientThatDiesIsForgottenAndItsUnitReleased)
     EXPECT_EQ(manager.Exit(), 0);
 }
 
+TEST(ManagerServes, AClientThatDiesIsForgottenWhenAnotherLeavesTheUnit)
+{
+    TSite site;
+    TManagerProgram manager;
+    TClientProgram stays(site.row.number);
+    stays.Subscribe("C,0,0");
+    {
+        TClientProgram client(site.row.number);
+        client.Do("add", "C,0,0");
+        client.WaitForReading("C,0,0", "0 0");
+        client.Kill();
+    }
+    // No value changes, so none fails to reach the client that has gone.
+    stays.Do("remove", "C,0,0");
+    manager.Main()["lblState"].WaitForText("Offline");
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
 TEST(ManagerServes, ThroughAModemThatIsBusyAtFirst)
 {
     rig::TSimulatedUnit unit({.com = 0});
