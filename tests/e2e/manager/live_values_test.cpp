@@ -101,6 +101,32 @@ TEST(ManagerServes, AClientThatDiesIsForgottenWhenAnotherLeavesTheUnit)
     EXPECT_EQ(manager.Exit(), 0);
 }
 
+TEST(ManagerServes, OnlyTheClientThatDiedIsForgotten)
+{
+    TSite site;
+    TManagerProgram manager;
+    TClientProgram stays(site.row.number);
+    stays.Subscribe("C,0,0 C,1,0");
+    {
+        TClientProgram client(site.row.number);
+        client.Do("add", "C,0,0");
+        client.WaitForReading("C,0,0", "0 0");
+        client.Kill();
+    }
+    site.unit.SetFloat(rig::at::CVariable(0), 7);
+    stays.WaitForReading("C,0,0", "7 0");
+    EXPECT_TRUE(WaitFor([&] { return manager.Log().count("has ended.") == 1; }));
+
+    // The one that lives still has both its points, and keeps the unit online.
+    site.unit.SetFloat(rig::at::CVariable(0), 8);
+    site.unit.SetFloat(rig::at::CVariable(1), 9);
+    stays.WaitForReading("C,0,0", "8 0");
+    stays.WaitForReading("C,1,0", "9 0");
+    EXPECT_EQ(manager.Main()["lblState"].Text(), "Online");
+    EXPECT_EQ(manager.Log().count("has ended."), 1);
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
 TEST(ManagerServes, ThroughAModemThatIsBusyAtFirst)
 {
     rig::TSimulatedUnit unit({.com = 0});
