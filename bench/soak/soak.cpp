@@ -2,11 +2,12 @@
 // and go, and Ringhost killed under it. TELVO_SOAK_MINUTES sets the length (3).
 //
 // The run goes in rounds. In the rough half of a round the units' values change all the time while frames are lost,
-// late and corrupt, carriers drop, clients are killed and started again, and Ringhost is killed. In the sound half the
-// faults are cleared, every client is made to see its units connected, and every point is changed once more.
+// late and corrupt, carriers drop, clients are killed and started again, and Ringhost may be killed. In the sound half
+// the faults are cleared, every client is made to see its units connected, and every point is changed once more.
 //
 // - A wrong value is one that a client read at a point where the unit never held it. Every value that the run gives is
-//   new, so a stale, foreign or corrupt one shows; the unit's own memory is the record of forced values.
+//   new, so a foreign or corrupt one shows; the unit's own memory is the record of forced values. A stale one is older
+//   than one that the client had read there already.
 // - A lost reading is a point whose value, once the round is sound, does not reach a client that subscribed to it:
 //   both the value that it was left with by the rough half and the fresh one after it.
 // - A crash is a death of the manager or of Ringhost that the run did not cause, or a sanitizer's report.
@@ -26,6 +27,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <set>
 
@@ -57,10 +59,12 @@ struct TSoakUnit {
     /// For a modem line: the modem.
     rig::TSimulatedModem* modem = nullptr;
 
+    /// Into the unit's memory, as its program or a measurement would put it there, even where the output is forced.
     void Set(const QString& point, float value)
     {
-        Require(point.startsWith("C,"), "only variables are set");
-        handle.SetFloat(rig::at::CVariable(point.section(',', 1, 1).toInt()), value);
+        handle.SetFloat(point.startsWith("C,") ? rig::at::CVariable(point.section(',', 1, 1).toInt())
+                                               : rig::at::Point(FirstOutput).value,
+                        value);
         held[point].insert(value);
         current[point] = value;
     }
@@ -96,6 +100,7 @@ public:
     {
         FProcess.Ask(QString("close %1").arg(unit));
         FStatus.erase(unit);
+        std::erase_if(FSeen, [&](const auto& seen) { return seen.first == unit; });
         FProcess.Ask(QString("open %1").arg(unit));
         FProcess.Ask(QString("add %1 %2").arg(unit).arg(Points.join(' ')));
     }
@@ -107,6 +112,9 @@ public:
         float value = 0;
         /// Older than a value that this client had already read there. The variables only ever grow.
         bool stale = false;
+        /// What a unit's map holds before anything was read into it, which a subscription is shown at once. The run
+        /// never gives 0, and after a real value it is wrong.
+        bool blank = false;
     };
 
     /// Takes the events so far, and gives the values read.
@@ -122,10 +130,16 @@ public:
                 // For a point that this client's map no longer holds, as one that it closed and opened again.
                 ++unnamed;
             } else if (words.value(0) == "value" && words.size() == 5) {
+                const std::pair key{unit, words[2]};
                 const float value = words[3].toFloat();
-                const std::optional<float> last = Last(unit, words[2]);
-                readings.push_back({unit, words[2], value, words[2].startsWith("C,") && last && value < *last});
-                FLast[{unit, words[2]}] = value;
+                const bool blank = value == 0 && !FSeen.contains(key);
+                float& highest = FHighest[key];
+                readings.push_back(
+                    {unit, words[2], value, words[2].startsWith("C,") && !blank && value < highest, blank});
+                highest = std::max(highest, value);
+                FLast[key] = value;
+                if (value != 0)
+                    FSeen.insert(key);
             }
         }
         return readings;
@@ -143,6 +157,9 @@ private:
     test::TProcess FProcess{"data_client"};
     std::map<int, int> FStatus;
     std::map<std::pair<int, QString>, float> FLast;
+    std::map<std::pair<int, QString>, float> FHighest;
+    /// The points where it has read a value other than 0 since it last subscribed to their unit.
+    std::set<std::pair<int, QString>> FSeen;
 };
 
 int OpenDescriptors(int pid)
@@ -235,17 +252,22 @@ public:
         FCrashes += SanitizerReports(FManager->Errors());
         Report("wrong_values", FWrong, "values");
         Report("stale_values", FStale, "values");
+        Report("blank_values", FBlank, "values");
         Report("lost_readings", FLost, "readings");
         Report("crashes", FCrashes, "crashes");
         Report("rounds", rounds, "rounds");
         Report("minutes", stopwatch.Seconds() / 60, "min");
         Report("transactions", FTransactions, "requests");
-        int frameFaults = 0;
-        for (const rig::Fault::Kind kind : FaultKinds) {
-            Report(QString("faults_%1").arg(rig::FaultNames[kind]).replace('-', '_'), FFrameFaults[kind], "faults");
-            frameFaults += FFrameFaults[kind];
+        // Those that spoilt a request, which an armed fault may not have done before it was cleared.
+        std::array<int, rig::FaultNames.size()> struck{};
+        for (const rig::TSimulatedUnit& line : FLines) {
+            const auto counts = line.Struck();
+            std::ranges::transform(struck, counts, struck.begin(), std::plus());
         }
-        Report("faults_frames", frameFaults, "faults");
+        for (const rig::Fault::Kind kind : FaultKinds)
+            Report(QString("faults_%1").arg(rig::FaultNames[kind]).replace('-', '_'), struck[kind], "faults");
+        Report("faults_frames", std::accumulate(struck.begin(), struck.end(), 0), "faults");
+        Report("faults_armed", FFaultsArmed, "faults");
         Report("faults_carriers", FCarrierDrops, "drops");
         Report("forces", FForces, "forces");
         Report("unnamed_values", FUnnamed, "values");
@@ -253,11 +275,16 @@ public:
         Report("clients_killed", FClientKills, "kills");
         Report("ringhost_killed", FRinghostKills, "kills");
         Report("ringhost_restarted", FRinghostRestarts, "starts");
+        Report("alarms_tripped", FAlarmsTripped, "alarms");
         if (alive) {
             Report("memory_start", firstMemory, "MB");
             Report("memory_growth", ResidentMegabytes(FManager->Pid()) - firstMemory, "MB");
             Report("descriptors_start", firstDescriptors, "descriptors");
             Report("descriptors_growth", OpenDescriptors(FManager->Pid()) - firstDescriptors, "descriptors");
+            MeasureRinghost();
+            Report("ringhost_life_s", FRinghostLongest.seconds, "s");
+            Report("ringhost_memory_growth", FRinghostLongest.memory, "MB");
+            Report("ringhost_descriptors_growth", FRinghostLongest.descriptors, "descriptors");
             // As when the session ends: every unit is closed first.
             const TStopwatch ending;
             FManager->Signal(SIGTERM);
@@ -323,6 +350,8 @@ private:
             forced.first->current["O,0,0"] = forced.second;
             return true;
         });
+        // A unit's map that nothing was read into yet shows its blank values to a new subscriber at once.
+        FBlank += static_cast<int>(std::erase_if(readings, [](const auto& reading) { return reading.blank; }));
         for (const TSoakClient::Reading& reading : readings) {
             if (reading.stale) {
                 std::cerr << "Stale value: unit " << reading.unit << ' ' << reading.point.toStdString() << ' '
@@ -374,12 +403,14 @@ private:
         rig::TSimulatedUnit& line = FLines[Random(static_cast<int>(FLines.size()))];
         const rig::Fault::Kind kind = FaultKinds[Random(FaultKinds.size())];
         line.Inject({.kind = kind, .skip = Random(5), .every = 1 + Random(3), .count = 1 + Random(3)});
-        ++FFrameFaults[kind];
+        ++FFaultsArmed;
     }
 
     void Rough()
     {
         const TStopwatch stopwatch;
+        const bool killsRinghost = Random(2) == 0;
+        bool ringhostKilled = false;
         while (stopwatch.Seconds() < std::chrono::duration<double>(RoughTime).count() && FManager->IsRunning()) {
             const int action = Random(100);
             if (action < 70) {
@@ -407,7 +438,10 @@ private:
                 client->Kill();
                 client = std::make_unique<TSoakClient>(units);
                 ++FClientKills;
-            } else if (action < 97 && FRinghost != 0) {
+            } else if (action < 97 && FRinghost != 0 && !ringhostKilled && killsRinghost) {
+                // At most once, and in about half of the rounds, so that some of its lives span several.
+                ringhostKilled = true;
+                MeasureRinghost();
                 ::kill(FRinghost, SIGKILL);
                 Require(test::WaitFor([&] { return !test::IsAlive(FRinghost); }), "Ringhost dies");
                 FRinghost = 0;
@@ -464,8 +498,7 @@ private:
             unit.current["O,0,0"] = unit.Output();
             unit.held["O,0,0"].insert(unit.Output());
         }
-        if (FRinghost == 0)
-            RestartRinghost();
+        TripAlarm();
 
         // Clients that saw their unit go subscribe again; a call that was cut off is dialled again by the next one.
         const auto allConnected = [&] {
@@ -511,8 +544,8 @@ private:
 
         AwaitValues([](const TSoakUnit& unit, const QString& point) { return unit.current.at(point); });
         for (TSoakUnit& unit : FUnits) {
-            unit.Set("C,0,0", NewValue());
-            unit.Set("C,1,0", NewValue());
+            for (const QString& point : Points)
+                unit.Set(point, NewValue());
         }
         AwaitValues([](const TSoakUnit& unit, const QString& point) { return unit.current.at(point); });
 
@@ -521,24 +554,43 @@ private:
             line.ClearFrames();
         }
         CheckRinghost();
+        MeasureRinghost();
         std::cerr << "Sound again: " << FWrong << " wrong, " << FLost << " lost, " << FCrashes << " crashes, "
                   << FTransactions << " requests\n";
     }
 
-    /// Trips an alarm of the first unit, for which the manager starts Ringhost again.
-    void RestartRinghost()
+    /// Trips an alarm of the first unit, which Ringhost calls out, and for which the manager starts it again when it
+    /// was killed.
+    void TripAlarm()
     {
         TSoakUnit& unit = FUnits.front();
-        const int alarm = FirstAlarm + FRinghostRestarts % (rig::AlarmCount - FirstAlarm);
+        const int alarm = FirstAlarm + FAlarmsTripped++ % (rig::AlarmCount - FirstAlarm);
         unit.handle.Measure(0, 9.5);
         unit.handle.RaiseAlarm(alarm, rig::AlarmStatus::High);
-        if (test::WaitFor([&] { return (FRinghost = RinghostPid()) != 0; }, SoundPatience)) {
-            ++FRinghostRestarts;
-        } else {
-            std::cerr << "The manager did not start Ringhost again\n";
-            ++FCrashes;
+        if (FRinghost == 0) {
+            if (test::WaitFor([&] { return (FRinghost = RinghostPid()) != 0; }, SoundPatience)) {
+                ++FRinghostRestarts;
+            } else {
+                std::cerr << "The manager did not start Ringhost again\n";
+                ++FCrashes;
+            }
         }
         unit.handle.EndAlarm(alarm);
+    }
+
+    /// Its growth over each life, from the end of the first sound part that it saw.
+    void MeasureRinghost()
+    {
+        if (FRinghost == 0)
+            return;
+        const double memory = ResidentMegabytes(FRinghost);
+        const int descriptors = OpenDescriptors(FRinghost);
+        if (!FRinghostLife || FRinghostLife->pid != FRinghost) {
+            FRinghostLife = {FRinghost, memory, descriptors};
+        } else if (FRinghostLife->since.Seconds() >= FRinghostLongest.seconds) {
+            FRinghostLongest = {FRinghostLife->since.Seconds(), memory - FRinghostLife->memory,
+                                descriptors - FRinghostLife->descriptors};
+        }
     }
 
     std::mt19937 FRandom{std::random_device{}()};
@@ -556,10 +608,11 @@ private:
     int FLastValue = 1000;
     int FWrong = 0;
     int FStale = 0;
+    int FBlank = 0;
     int FLost = 0;
     int FCrashes = 0;
     int FTransactions = 0;
-    std::map<rig::Fault::Kind, int> FFrameFaults;
+    int FFaultsArmed = 0;
     int FCarrierDrops = 0;
     int FForces = 0;
     int FCallsLeftOpen = 0;
@@ -567,6 +620,19 @@ private:
     int FClientKills = 0;
     int FRinghostKills = 0;
     int FRinghostRestarts = 0;
+    int FAlarmsTripped = 0;
+    struct RinghostLife {
+        int pid = 0;
+        double memory = 0;
+        int descriptors = 0;
+        TStopwatch since;
+    };
+    std::optional<RinghostLife> FRinghostLife;
+    struct {
+        double seconds = 0;
+        double memory = 0;
+        int descriptors = 0;
+    } FRinghostLongest;
 };
 
 } // namespace
