@@ -236,7 +236,7 @@ public:
         int firstDescriptors = 0;
         do {
             if (rounds > 0)
-                Rough();
+                Rough(rounds % 2 == 1);
             Sound();
             if (!FManager->IsRunning())
                 break;
@@ -270,6 +270,7 @@ public:
         Report("faults_armed", FFaultsArmed, "faults");
         Report("faults_carriers", FCarrierDrops, "drops");
         Report("forces", FForces, "forces");
+        Report("forces_given_up", FForcesGivenUp, "forces");
         Report("unnamed_values", FUnnamed, "values");
         Report("calls_left_open", FCallsLeftOpen, "calls");
         Report("clients_killed", FClientKills, "kills");
@@ -406,11 +407,12 @@ private:
         ++FFaultsArmed;
     }
 
-    void Rough()
+    /// Kills Ringhost once, at a random moment, when `killsRinghost`: so some of its lives span a whole round.
+    void Rough(bool killsRinghost)
     {
         const TStopwatch stopwatch;
-        const bool killsRinghost = Random(2) == 0;
-        bool ringhostKilled = false;
+        const double ringhostDies = std::chrono::duration<double>(RoughTime).count() * Random(100) / 100;
+        bool ringhostKilled = !killsRinghost;
         while (stopwatch.Seconds() < std::chrono::duration<double>(RoughTime).count() && FManager->IsRunning()) {
             const int action = Random(100);
             if (action < 70) {
@@ -438,8 +440,8 @@ private:
                 client->Kill();
                 client = std::make_unique<TSoakClient>(units);
                 ++FClientKills;
-            } else if (action < 97 && FRinghost != 0 && !ringhostKilled && killsRinghost) {
-                // At most once, and in about half of the rounds, so that some of its lives span several.
+            }
+            if (!ringhostKilled && stopwatch.Seconds() >= ringhostDies && FRinghost != 0) {
                 ringhostKilled = true;
                 MeasureRinghost();
                 ::kill(FRinghost, SIGKILL);
@@ -488,16 +490,8 @@ private:
     {
         for (rig::TSimulatedUnit& line : FLines)
             line.ClearFaults();
-        // Whatever was being forced gets there now, or never: a force that a killed client had asked for, or one
-        // that the manager gave up, is forgotten.
+        // Most forces get there now. The manager keeps one whose call was cut off, and writes it in the next call.
         (void)test::WaitFor([&] { return TakeEvents(), FForced.empty(); }, 30s);
-        FForced.clear();
-        std::ranges::for_each(std::exchange(FUndecided, {}), [&](const auto& reading) { Wrong(reading); });
-        // A force that arrived after all is held too.
-        for (TSoakUnit& unit : FUnits) {
-            unit.current["O,0,0"] = unit.Output();
-            unit.held["O,0,0"].insert(unit.Output());
-        }
         TripAlarm();
 
         // Clients that saw their unit go subscribe again; a call that was cut off is dialled again by the next one.
@@ -544,10 +538,17 @@ private:
 
         AwaitValues([](const TSoakUnit& unit, const QString& point) { return unit.current.at(point); });
         for (TSoakUnit& unit : FUnits) {
-            for (const QString& point : Points)
-                unit.Set(point, NewValue());
+            for (const QString& point : Points) {
+                // A force that is still on its way would write over it.
+                if (point != "O,0,0" || !IsBeingForced(unit))
+                    unit.Set(point, NewValue());
+            }
         }
         AwaitValues([](const TSoakUnit& unit, const QString& point) { return unit.current.at(point); });
+        // A force that has not reached its unit by now, connected on a sound line, was given up by the manager, and a
+        // client that was shown it read a value that the unit never held.
+        FForcesGivenUp += static_cast<int>(std::exchange(FForced, {}).size());
+        std::ranges::for_each(std::exchange(FUndecided, {}), [&](const auto& reading) { Wrong(reading); });
 
         for (rig::TSimulatedUnit& line : FLines) {
             FTransactions += line.CountFrames();
@@ -615,6 +616,7 @@ private:
     int FFaultsArmed = 0;
     int FCarrierDrops = 0;
     int FForces = 0;
+    int FForcesGivenUp = 0;
     int FCallsLeftOpen = 0;
     int FUnnamed = 0;
     int FClientKills = 0;
