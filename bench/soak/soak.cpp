@@ -78,8 +78,12 @@ public:
     explicit TSoakClient(std::vector<TSoakUnit*> units) : units(std::move(units))
     {
         Require(FProcess.Ask("init") == "1", "the client finds the manager");
-        for (const TSoakUnit* unit : this->units)
+        for (const TSoakUnit* unit : this->units) {
+            // Once: the manager counts the opens of a unit, not who opened it, so a close of a map that this client
+            // had not opened would end another's use of the unit, and its subscriptions with it.
+            Require(FProcess.Ask(QString("open %1").arg(unit->row.number)) == "1", "the client opens the unit");
             Subscribe(unit->row.number);
+        }
     }
 
     /// Those that it subscribes to.
@@ -91,19 +95,18 @@ public:
 
     /// Drops its subscriptions to the unit, which releases the unit when they were the last.
     void Unsubscribe(int unit) { FProcess.Ask(QString("remove %1 %2").arg(unit).arg(Points.join(' '))); }
+    /// The first subscription of a unit connects it.
+    void Subscribe(int unit)
+    {
+        FStatus.erase(unit);
+        FProcess.Ask(QString("add %1 %2").arg(unit).arg(Points.join(' ')));
+    }
+    /// Told so by the manager, when its subscriptions were the unit's last.
+    bool HeardDisconnected(int unit) const { return FStatus.contains(unit) && FStatus.at(unit) == 0; }
     /// Value messages that named no point.
     int unnamed = 0;
 
     bool IsOnline(int unit) { return FProcess.Ask(QString("online %1").arg(unit)) == "1"; }
-    /// Opens the unit's map afresh, which forgets a connection that the line refused, and subscribes.
-    void Subscribe(int unit)
-    {
-        FProcess.Ask(QString("close %1").arg(unit));
-        FStatus.erase(unit);
-        std::erase_if(FSeen, [&](const auto& seen) { return seen.first == unit; });
-        FProcess.Ask(QString("open %1").arg(unit));
-        FProcess.Ask(QString("add %1 %2").arg(unit).arg(Points.join(' ')));
-    }
     void Force(int unit, float value) { FProcess.Ask(QString("force %1 O,0,0 %2").arg(unit).arg(value)); }
 
     struct Reading {
@@ -113,7 +116,7 @@ public:
         /// Older than a value that this client had already read there. The variables only ever grow.
         bool stale = false;
         /// What a unit's map holds before anything was read into it, which a subscription is shown at once. The run
-        /// never gives 0, and after a real value it is wrong.
+        /// never gives 0, and after a real value it is wrong: the map stays open.
         bool blank = false;
     };
 
@@ -127,7 +130,7 @@ public:
             if (words.value(0) == "status") {
                 FStatus[unit] = words.value(2).toInt();
             } else if (words.value(0) == "value" && words.value(2).isEmpty()) {
-                // For a point that this client's map no longer holds, as one that it closed and opened again.
+                // For a point that this client's map does not hold.
                 ++unnamed;
             } else if (words.value(0) == "value" && words.size() == 5) {
                 const std::pair key{unit, words[2]};
@@ -158,7 +161,7 @@ private:
     std::map<int, int> FStatus;
     std::map<std::pair<int, QString>, float> FLast;
     std::map<std::pair<int, QString>, float> FHighest;
-    /// The points where it has read a value other than 0 since it last subscribed to their unit.
+    /// The points where it has read a value other than 0.
     std::set<std::pair<int, QString>> FSeen;
 };
 
@@ -504,12 +507,12 @@ private:
             }
             return connected;
         };
-        // The manager does not notice a carrier that drops in a call: the unit stays open, and its polls fail until
-        // it is closed. So its client removes its points, which releases the unit (the manager forgets a killed
+        // The manager does not notice a carrier that drops in a call: the unit stays online, and its polls fail until
+        // it is released. So its client removes its points, which releases the unit (the manager forgets a killed
         // client's points then too), and subscribes again, which dials again.
         TSoakClient& modemClient = *FClients.back();
         for (TSoakUnit* unit : modemClient.units) {
-            if (!unit->modem->IsConnected()) {
+            if (!unit->modem->IsConnected() && modemClient.IsOnline(unit->row.number)) {
                 ++FCallsLeftOpen;
                 modemClient.Unsubscribe(unit->row.number);
                 if (!test::WaitFor([&] { return !modemClient.IsOnline(unit->row.number); }))
@@ -518,14 +521,30 @@ private:
             }
         }
 
-        // A unit whose line is busy connecting another is refused, so the client asks again.
+        // A unit whose line was busy connecting another was refused, and stays unconnected with its subscribers. Only
+        // its first subscription connects it again, so they all leave it, and then come back.
         const TStopwatch connecting;
         while (!test::WaitFor(allConnected, 3s) && FManager->IsRunning() && connecting.Seconds() < 300) {
-            for (auto& client : FClients) {
-                for (const TSoakUnit* unit : client->units) {
-                    if (!client->IsConnected(unit->row.number))
-                        client->Subscribe(unit->row.number);
+            for (const TSoakUnit& unit : FUnits) {
+                const int number = unit.row.number;
+                std::vector<TSoakClient*> subscribers;
+                for (auto& client : FClients) {
+                    if (std::ranges::count(client->units, &unit) > 0)
+                        subscribers.push_back(client.get());
                 }
+                if (std::ranges::all_of(subscribers, [&](TSoakClient* client) { return client->IsConnected(number); }))
+                    continue;
+                for (TSoakClient* client : subscribers)
+                    client->Unsubscribe(number);
+                (void)test::WaitFor(
+                    [&] {
+                        TakeEvents();
+                        return std::ranges::any_of(
+                            subscribers, [&](TSoakClient* client) { return client->HeardDisconnected(number); });
+                    },
+                    3s);
+                for (TSoakClient* client : subscribers)
+                    client->Subscribe(number);
             }
         }
         std::cerr << "Connected in " << connecting.Seconds() << " s\n";
