@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -26,6 +28,44 @@ QRect ScreenFor(const QRect& place)
     }
     return best;
 }
+
+// Waits for the first exposure of a window that was moved before it was shown, when its frame is known.
+class TFramePlacer : public QObject {
+public:
+    TFramePlacer(QWidget& window, QPoint place) : QObject(&window), FWindow(window), FPlace(place)
+    {
+        window.installEventFilter(this);
+    }
+
+    /// Stops waiting, for good.
+    void Retire()
+    {
+        FWindow.removeEventFilter(this);
+        if (FHandle)
+            FHandle->removeEventFilter(this);
+        deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &FWindow && event->type() == QEvent::Show && !FHandle) {
+            FHandle = FWindow.windowHandle();
+            if (FHandle)
+                FHandle->installEventFilter(this);
+        } else if (FHandle && watched == FHandle && event->type() == QEvent::Expose && FHandle->isExposed()) {
+            Retire();
+            if (FWindow.pos() != FPlace)
+                FWindow.move(FPlace);
+        }
+        return false;
+    }
+
+private:
+    QWidget& FWindow;
+    QPoint FPlace;
+    QPointer<QWindow> FHandle;
+};
 
 } // namespace
 
@@ -73,7 +113,19 @@ void RestorePlace(QWidget& window, const QRect& place)
     const QSize size = place.isEmpty() ? window.size() : place.size().expandedTo(window.minimumSize());
     const QRect kept = KeptOnScreen({place.topLeft(), size});
     window.resize(kept.size());
-    window.move(kept.topLeft());
+    MoveFrameTo(window, kept.topLeft());
+}
+
+void MoveFrameTo(QWidget& window, QPoint place)
+{
+    window.move(place);
+    if (!window.isVisible()) {
+        for (QObject* child : window.children()) {
+            if (auto* earlier = dynamic_cast<TFramePlacer*>(child))
+                earlier->Retire();
+        }
+        new TFramePlacer(window, place);
+    }
 }
 
 void CentreOnScreen(QWidget& window)

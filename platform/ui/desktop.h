@@ -32,6 +32,10 @@ QRect PlaceOf(const QWidget& window);
 /// Puts a window at a saved place, kept on screen. It keeps its own size when the place has none.
 void RestorePlace(QWidget& window, const QRect& place);
 
+/// Moves a window so that its frame's top left is at `place`, as `pos()` reports it. The frame of a window that is not
+/// shown yet is not known, so it is moved again once the window manager has put its frame around it.
+void MoveFrameTo(QWidget& window, QPoint place);
+
 void CentreOnScreen(QWidget& window);
 
 /// Shows a window, restores it when minimised, and gives it the keyboard.

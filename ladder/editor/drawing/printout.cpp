@@ -59,7 +59,15 @@ void PrintRungs(QPainter& painter, QPagedPaintDevice& pages, const TProgramLayou
         const double bandScale = scale * height / heightTo(last);
         painter.setTransform(
             QTransform().translate(0, (HeadingHeight + used) * scale).scale(bandScale, bandScale).translate(0, -top));
-        PaintRungs(painter, layout, first, last, printout.look);
+        for (int rung = first; rung <= last; ++rung) {
+            const QRect place = layout.RungPlace(rung);
+            printout.log(FormatText("PaintRungs() i=%d, iRungtop=%d", rung, place.top() - top));
+            PaintRungs(painter, layout, rung, rung, printout.look);
+            printout.log(FormatText("Left=%d, Top=%d", place.left(), place.top() - top));
+        }
+        const int printedTop = static_cast<int>((HeadingHeight + used) * scale);
+        printout.log(
+            FormatText("PrintBitmap, iPTop=%d,iPBottom=%d", printedTop, printedTop + static_cast<int>(height * scale)));
         used += height;
     }
 }

@@ -76,11 +76,19 @@ TUnitScreen::~TUnitScreen()
         edit->blockSignals(true);
 }
 
-void TUnitScreen::Open(const QString& caption, Placement placement)
+void TUnitScreen::Open(const QString& caption, Placement placement, const std::function<void(const QString&)>& step)
 {
+    const auto done = [&](const char* text) {
+        if (step)
+            step(text);
+    };
     const KeptAlive alive = KeepAlive();
     FCaption = caption;
     UpdateCaption();
+    done("caption set...");
+    // The slot forgets the screen when it is destroyed, and a page screen is built without page buttons.
+    done("destroy method set...");
+    done("page panel freed...");
     SetListening(true);
     AttachUnit();
     if (FClosed)
@@ -107,6 +115,7 @@ void TUnitScreen::Open(const QString& caption, Placement placement)
     }
     RestorePosition(*this, *FUnit, FPositionKey);
     show();
+    done("shown...");
 }
 
 void TUnitScreen::UpdateCaption()
@@ -266,19 +275,33 @@ QLayout* TUnitScreen::ButtonRow(std::initializer_list<QWidget*> others)
     return row;
 }
 
-TUnitScreen* TScreenSlot::Open(const std::function<TUnitScreen*()>& make, const QString& caption, Placement placement)
+TUnitScreen* TScreenSlot::Open(const std::function<TUnitScreen*()>& make, const QString& caption, Placement placement,
+                               const std::function<void(const QString&)>& step)
 {
     if (TUnitScreen* open = Screen()) {
         BringToFront(*open);
         return open;
     }
+    const auto done = [&](const char* text) {
+        if (step)
+            step(text);
+    };
     try {
         FScreen = make();
-        FScreen->Open(caption, placement);
+        // What the screen is for, its unit and its page, it is given as it is made.
+        done("created...");
+        done("linked...");
+        done("page set...");
+        FScreen->Open(caption, placement, step);
     } catch (const std::exception& exception) {
+        done("EXCEPTION!");
         AddStatusMessage(1, MessageOf(exception));
-        if (Screen())
+        if (Screen()) {
             FScreen->Dismiss();
+            done("Freed!");
+        } else {
+            done("Not Freed!");
+        }
         ReportLowResources();
         return nullptr;
     }
@@ -298,7 +321,10 @@ void CloseWindowsOf(QWidget& owner)
 
 void RestorePosition(QWidget& window, const TOnlineUnit& unit, const QString& key)
 {
-    window.move(LoadFormPosition(unit.Directory(), key, window.pos(), window.screen()->virtualSize()));
+    const QPoint place = LoadFormPosition(unit.Directory(), key, window.pos(), window.screen()->virtualSize());
+    // A window that was never placed is left to the window manager, which keeps its title bar on the screen.
+    if (place != window.pos() || window.testAttribute(Qt::WA_Moved))
+        MoveFrameTo(window, place);
 }
 
 } // namespace telvo::manager

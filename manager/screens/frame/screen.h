@@ -60,8 +60,9 @@ public:
     TUnitScreen(const ScreenContext& context, const QString& name, QString positionKey);
     ~TUnitScreen() override;
 
-    /// Attaches, fills and shows it. "%1" in `caption` stands for the unit's name.
-    void Open(const QString& caption, Placement placement);
+    /// Attaches, fills and shows it. "%1" in `caption` stands for the unit's name. `step` hears each step as it is
+    /// done.
+    void Open(const QString& caption, Placement placement, const std::function<void(const QString&)>& step = {});
     void UpdateCaption();
     /// Closes it without a question.
     void Dismiss();
@@ -144,9 +145,9 @@ private:
 class TScreenSlot {
 public:
     /// Brings the open screen forward, or else opens the one that `make` gives. Null when that throws, which the
-    /// operator is told.
+    /// operator is told. `step`, when given, hears each step of the opening and how a failed one was cleared away.
     TUnitScreen* Open(const std::function<TUnitScreen*()>& make, const QString& caption,
-                      Placement placement = Placement::Own);
+                      Placement placement = Placement::Own, const std::function<void(const QString&)>& step = {});
     /// Null while none is open.
     TUnitScreen* Screen() const { return FScreen && !FScreen->IsClosed() ? FScreen.data() : nullptr; }
 

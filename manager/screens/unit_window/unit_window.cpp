@@ -139,11 +139,14 @@ TUnitScreen* TfrmTelvoMain::OpenScreen(ScreenKind kind, int page)
         ShowUnderDevelopment();
         return nullptr;
     }
-    if (page >= 0)
+    std::function<void(const QString&)> step;
+    if (page >= 0) {
         AddStatusMessage(8, QString("Opening I/O form %1 for '%2'.").arg(page).arg(FUnit->Name()));
+        step = [](const QString& text) { AddStatusMessage(9, text); };
+    }
     const ScreenContext context{FUnit, this, FLifetime.Keep(), page};
     const QString caption = row.title.isEmpty() ? QString() : "Telvo 7000: '%1', " + row.title;
-    return FScreens[{kind, page}].Open([&] { return make(context); }, caption, row.placement);
+    return FScreens[{kind, page}].Open([&] { return make(context); }, caption, row.placement, step);
 }
 
 void TfrmTelvoMain::CloseScreens(bool flashToo)

@@ -1,6 +1,7 @@
 #include "platform/core/ini_file.h"
 #include "tests/manager/fixtures/program/manager_program.h"
 #include "tests/rig/modem/simulated_modem.h"
+#include "tests/support/display.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/files.h"
 
@@ -117,6 +118,35 @@ TEST(ManagerProgram, RunsOnceKeepsOthersSettingsAndStartsAfterACrash)
     EXPECT_EQ(manager.Process().Wait(), 0);
     EXPECT_EQ(Setting("Histview", "Colour"), "teal");
     EXPECT_EQ(Setting("HCCMain", "Height"), "185");
+}
+
+// A window manager places a window that was never moved, and puts its own frame around it; one that the program places
+// itself must keep its title bar on the screen, where the operator can take hold of it.
+TEST(ManagerWindows, OpenWhollyOnTheScreenTheFirstTimeAndWhereTheyWereLeftAfter)
+{
+    const TDisplay display;
+    TSite site;
+    TManagerProgram manager;
+    manager.Connect("Unit 1");
+    const TControl window = manager["frmTelvoMain"];
+    const auto frame = [&] { return window.Property("frameGeometry").toRect(); };
+    // The frame is known once the window manager has put its decoration around the window.
+    ASSERT_TRUE(WaitFor([&] { return frame().top() < window.Property("geometry").toRect().top(); }));
+    EXPECT_GE(frame().top(), 0);
+    EXPECT_GE(frame().left(), 0);
+    SaveScreenshot(display.Capture(), "unit-window-placed");
+
+    const QPoint moved = frame().topLeft() + QPoint(60, 40);
+    display.Xdotool({"windowmove", display.Activate("^Telvo 7000: 'Unit 1'$"), QString::number(moved.x()),
+                     QString::number(moved.y())});
+    ASSERT_TRUE(WaitFor([&] { return frame().topLeft() != moved - QPoint(60, 40); }));
+    const QPoint left = frame().topLeft();
+    manager.Disconnect("Unit 1");
+    window.WaitUntilGone();
+    manager.Connect("Unit 1");
+    EXPECT_TRUE(WaitFor([&] { return frame().topLeft() == left; }))
+        << left.x() << "," << left.y() << " -> " << frame().x() << "," << frame().y();
+    EXPECT_EQ(manager.Exit(), 0);
 }
 
 TEST(ManagerProgram, KeepsItsSettingsInTelvoIniAlsoInAFolderWithADot)

@@ -179,7 +179,7 @@ TEST_F(Editor, PrintsARangeOfRungsWithNoneSplit)
                      QString(" )").repeated(depth) + " OTE:O,0,0";
     }
     WriteProgram("p.ldr", rungs);
-    Start(false, "p");
+    Start(false, "p", "LogStatus=1\r\n");
     PrintToPdf();
     TestClock clock;
     clock.SetSpeed(20);
@@ -204,6 +204,13 @@ TEST_F(Editor, PrintsARangeOfRungsWithNoneSplit)
         EXPECT_EQ(withTop.size(), rung >= 3 && rung <= 40) << rung;
         EXPECT_EQ(pages.filter(QString("B,%1,1").arg(rung)), withTop) << rung;
     }
+    // The log traces each band and each of its rungs.
+    const QByteArray log = test::ReadFile("Ladder.Log");
+    EXPECT_TRUE(log.contains("iRungStart=2, RungEnd=")) << log.toStdString();
+    EXPECT_TRUE(log.contains("PaintRungs() i=2, iRungtop=0"));
+    EXPECT_TRUE(log.contains("PaintRungs() i=39, "));
+    EXPECT_FALSE(log.contains("PaintRungs() i=40, "));
+    EXPECT_EQ(log.count("PrintBitmap, iPTop="), log.count("iRungStart="));
 
     // The clock stands, so the pause before the first band lasts until Esc.
     clock.SetSpeed(0);

@@ -25,7 +25,7 @@ TEST(IOScreen, ANewModuleIsForcedLoggedAndDisplayed)
     constexpr int Point = 24 + 7;
     TScreenFixture site;
     const TControl window = site.OpenWindow();
-    SetLogOptions({.debugLevel = 3});
+    SetLogOptions({.debugLevel = 9});
     site.Set(reg::PointType(Point), 13);
     site.Set(reg::PointLabel(Point), 4);
     site.SetText(reg::PointName(Point), "Horn");
@@ -34,6 +34,13 @@ TEST(IOScreen, ANewModuleIsForcedLoggedAndDisplayed)
     window["btnModule1"].Click();
 
     const TControl io = site.gui["frmTelvoIO"];
+    // A page screen's opening is traced step by step, for when one fails to open.
+    const QStringList& logged = site.recorder.lines;
+    const qsizetype opening = logged.indexOf("Opening I/O form 3 for 'Pump 1'.");
+    ASSERT_GE(opening, 0) << logged.join('\n').toStdString();
+    EXPECT_EQ(logged.mid(opening + 1).filter(QRegularExpression("^[a-z ]+\\.\\.\\.$")),
+              (QStringList{"created...", "linked...", "page set...", "caption set...", "destroy method set...",
+                           "page panel freed...", "shown..."}));
     EXPECT_EQ(io["lblHeading"].Text(), "Module 1: 8 Relay Outputs");
     EXPECT_EQ(io["tabView"].Items(), (QStringList{"I/O Status", "I/O Setup"}));
     EXPECT_FALSE(io["udPage"].IsShown());
