@@ -280,6 +280,7 @@ public:
         Report("ringhost_killed", FRinghostKills, "kills");
         Report("ringhost_restarted", FRinghostRestarts, "starts");
         Report("alarms_tripped", FAlarmsTripped, "alarms");
+        Report("alarm_mails", FAlarmMails, "mails");
         if (alive) {
             Report("memory_start", firstMemory, "MB");
             Report("memory_growth", ResidentMegabytes(FManager->Pid()) - firstMemory, "MB");
@@ -585,6 +586,7 @@ private:
     {
         TSoakUnit& unit = FUnits.front();
         const int alarm = FirstAlarm + FAlarmsTripped++ % (rig::AlarmCount - FirstAlarm);
+        const std::size_t mails = FMail.Mails().size();
         unit.handle.Measure(0, 9.5);
         unit.handle.RaiseAlarm(alarm, rig::AlarmStatus::High);
         if (FRinghost == 0) {
@@ -595,6 +597,11 @@ private:
                 ++FCrashes;
             }
         }
+        // So that Ringhost has done its call when it is measured, too.
+        if (test::WaitFor([&] { return FMail.Mails().size() > mails; }, SoundPatience))
+            ++FAlarmMails;
+        else
+            std::cerr << "The mail of alarm " << alarm << " did not come\n";
         unit.handle.EndAlarm(alarm);
     }
 
@@ -642,6 +649,7 @@ private:
     int FRinghostKills = 0;
     int FRinghostRestarts = 0;
     int FAlarmsTripped = 0;
+    int FAlarmMails = 0;
     struct RinghostLife {
         int pid = 0;
         double memory = 0;
