@@ -55,6 +55,17 @@ macro(_telvo_current_folder)
     string(REPLACE "/" "_" folder_target "${folder}")
 endmacro()
 
+# Under the thread sanitizer every program is linked with cmake/separate_child_memory.cpp, which says why.
+if(TELVO_SANITIZE MATCHES "thread")
+    add_library(separate_child_memory OBJECT "${PROJECT_SOURCE_DIR}/cmake/separate_child_memory.cpp")
+endif()
+
+function(_telvo_link_sanitizer_support target)
+    if(TARGET separate_child_memory)
+        target_link_libraries(${target} PRIVATE separate_child_memory)
+    endif()
+endfunction()
+
 # Lets `target` include the current folder's headers by their path in the project.
 function(_telvo_expose_headers target scope)
     _telvo_current_folder()
@@ -174,6 +185,7 @@ function(telvo_program name)
         set(ARG_MAIN main.cpp)
     endif()
     add_executable(${name} ${ARG_MAIN})
+    _telvo_link_sanitizer_support(${name})
     _telvo_embed_version(${name} ${name} "${ARG_VERSION}" "${ARG_DESCRIPTION}")
     if(TARGET ${folder_target})
         target_link_libraries(${name} PRIVATE ${folder_target})

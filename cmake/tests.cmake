@@ -21,6 +21,7 @@ function(_telvo_checking_program name)
     file(GLOB sources CONFIGURE_DEPENDS *.cpp *.h)
     list(FILTER sources EXCLUDE REGEX "[/_]main\\.cpp$")
     add_executable(${name} ${sources})
+    _telvo_link_sanitizer_support(${name})
     set_target_properties(${name} PROPERTIES
         AUTOMOC ON RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/tests/bin")
     _telvo_rescan_for_moc(${name} ${sources})

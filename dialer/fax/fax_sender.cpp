@@ -57,7 +57,9 @@ constexpr auto TrainingTime = 1500ms;
 /// The calling side of T.30, without error correction.
 class TSession {
 public:
-    TSession(TClass1Modem& modem, TFaxSender& sender) : FModem(modem), FSender(sender) {}
+    using Teller = std::function<void(FaxStatus status, qsizetype bytesSent)>;
+
+    TSession(TClass1Modem& modem, Teller tell) : FModem(modem), FTell(std::move(tell)) {}
 
     void Send(const FaxJob& job)
     {
@@ -89,7 +91,7 @@ public:
     }
 
 private:
-    void Tell(FaxStatus status, qsizetype bytesSent = 0) { emit FSender.StatusChanged(status, bytesSent); }
+    void Tell(FaxStatus status, qsizetype bytesSent = 0) { FTell(status, bytesSent); }
 
     /// The last frame of what the far end says next.
     std::optional<FaxFrame> Listen()
@@ -169,7 +171,7 @@ private:
     }
 
     TClass1Modem& FModem;
-    TFaxSender& FSender;
+    const Teller FTell;
     bool FConnected = false;
     std::deque<Speed> FSpeeds;
     RowTime FRowTime{};
@@ -182,7 +184,9 @@ void TFaxSender::Start(FaxJob job)
 {
     FThread = std::jthread([this, job = std::move(job)](const std::stop_token& stop) {
         TClass1Modem modem(FLine, job.modem, job.replyTimeout, stop);
-        TSession session(modem, *this);
+        TSession session(modem, [this](FaxStatus status, qsizetype bytesSent) {
+            FHandOver.Post([this, status, bytesSent] { emit StatusChanged(status, bytesSent); });
+        });
         FaxError error = FaxError::None;
         try {
             session.Send(job);
@@ -190,8 +194,9 @@ void TFaxSender::Start(FaxJob job)
             error = failure.error;
         }
         session.Disconnect();
-        emit StatusChanged(FaxStatus::Finished, 0);
-        emit Finished(error);
+        // Two calls, so that a receiver of the first that deletes the sender is not followed by the second.
+        FHandOver.Post([this] { emit StatusChanged(FaxStatus::Finished, 0); });
+        FHandOver.Post([this, error] { emit Finished(error); });
     });
 }
 

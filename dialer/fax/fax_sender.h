@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialer/fax/fax_codes.h"
+#include "platform/core/hand_over.h"
 #include "platform/modem/modem_entry.h"
 #include "platform/serial/serial_line.h"
 
@@ -31,13 +32,15 @@ public:
     void Start(FaxJob job);
 
 signals:
-    // These come from the sender's thread. Received in the sender's own context, none outlives it.
+    // These are sent from the sender's thread by way of its own, where they arrive. None comes after it is gone.
     void StatusChanged(telvo::dialer::FaxStatus status, qsizetype bytesSent);
     /// After the hang-up.
     void Finished(telvo::dialer::FaxError error);
 
 private:
     TSerialLine& FLine;
+    /// Outlives the thread.
+    THandOver FHandOver{this};
     std::jthread FThread;
 };
 

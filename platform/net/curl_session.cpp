@@ -31,7 +31,7 @@ TCurlSession& SessionOf(void* pointer)
     return *static_cast<TCurlSession*>(pointer);
 }
 
-std::size_t ReadSource(char* buffer, std::size_t, std::size_t size, void* source)
+std::size_t ReadSource(char* buffer, std::size_t /*one*/, std::size_t size, void* source)
 {
     const qint64 count = static_cast<QIODevice*>(source)->read(buffer, static_cast<qint64>(size));
     return count < 0 ? CURL_READFUNC_ABORT : static_cast<std::size_t>(count);
@@ -42,7 +42,7 @@ int SeekSource(void* source, curl_off_t offset, int origin)
     return origin == SEEK_SET && static_cast<QIODevice*>(source)->seek(offset) ? CURL_SEEKFUNC_OK : CURL_SEEKFUNC_FAIL;
 }
 
-std::size_t WriteSink(char* bytes, std::size_t, std::size_t size, void* transfer)
+std::size_t WriteSink(char* bytes, std::size_t /*one*/, std::size_t size, void* transfer)
 {
     const auto& sink = static_cast<const TCurlSession::Transfer*>(transfer)->sink;
     return !sink || sink({bytes, static_cast<qsizetype>(size)}) ? size : CURL_WRITEFUNC_ERROR;

@@ -2,7 +2,6 @@
 
 #include "platform/net/curl_session.h"
 
-#include <QPointer>
 #include <QRegularExpression>
 
 namespace telvo {
@@ -80,11 +79,12 @@ Result<> TNetClient::StartLogin(const char* scheme, const NetAccount& account, R
     FHasAccount = true;
     FConnected = false;
     FSession->Abort();
-    return Start([=, server = scheme + ("://" + host.toLatin1()) + '/'](TCurlSession& session) {
-        session.Close();
-        session.SetServer(server, account);
-        return login(session);
-    });
+    return Start(
+        [=, login = std::move(login), server = scheme + ("://" + host.toLatin1()) + '/'](TCurlSession& session) {
+            session.Close();
+            session.SetServer(server, account);
+            return login(session);
+        });
 }
 
 Result<> TNetClient::Start(Request request)
@@ -110,40 +110,11 @@ Result<> TNetClient::Launch(Request request, bool leavesConnected)
     FSession->BeginRequest();
     if (FTimeout.count() > 0)
         FSilence.StartOnce(FTimeout);
-    FThread = std::jthread([=, this] {
+    FThread = std::jthread([=, this, request = std::move(request)] {
         const NetResult outcome = request(*FSession);
         Post([=, this] { Finish(outcome, leavesConnected); });
     });
     return {};
-}
-
-void TNetClient::Post(std::function<void()> call)
-{
-    bool first = false;
-    {
-        const std::scoped_lock lock(FPostedLock);
-        first = FPosted.empty();
-        FPosted.push_back(std::move(call));
-    }
-    if (first)
-        QMetaObject::invokeMethod(this, "RunPosted", Qt::QueuedConnection);
-}
-
-void TNetClient::RunPosted()
-{
-    // One at a time, since a handler may delete the client.
-    const QPointer<TNetClient> alive(this);
-    while (alive) {
-        std::function<void()> call;
-        {
-            const std::scoped_lock lock(FPostedLock);
-            if (FPosted.empty())
-                return;
-            call = std::move(FPosted.front());
-            FPosted.pop_front();
-        }
-        call();
-    }
 }
 
 void TNetClient::CheckSilence()

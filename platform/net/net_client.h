@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/hand_over.h"
 #include "platform/core/result.h"
 #include "platform/core/timer.h"
 #include "platform/messages/pump.h"
@@ -8,10 +9,8 @@
 #include <QString>
 
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -103,12 +102,12 @@ private:
     Result<> Launch(Request request, bool leavesConnected);
     void CheckSilence();
     void Finish(NetResult outcome, bool leavesConnected);
-    /// Hands a call from the request's thread to the client's. The calls wait in a queue of our own, and Qt is asked
-    /// only to run them, so that the thread sanitizer sees the hand-over: it cannot see inside Qt's event queue.
-    void Post(std::function<void()> call);
-    Q_INVOKABLE void RunPosted();
+    /// Hands a call from the request's thread to the client's.
+    void Post(std::function<void()> call) { FHandOver.Post(std::move(call)); }
 
     std::unique_ptr<TCurlSession> FSession;
+    /// Outlives the request's thread, which is joined in the destructor.
+    THandOver FHandOver{this};
     std::jthread FThread;
     /// Shared with whoever is in `Await`.
     std::shared_ptr<Outcome> FOutcome = std::make_shared<Outcome>(NetResult());
@@ -117,8 +116,6 @@ private:
     bool FTimedOut = false;
     bool FConnected = false;
     bool FHasAccount = false;
-    std::mutex FPostedLock;
-    std::deque<std::function<void()>> FPosted;
 };
 
 } // namespace telvo

@@ -126,6 +126,11 @@ QVariant TControl::Property(const QString& name) const
     return Do("property", {name});
 }
 
+QRect TControl::Place() const
+{
+    return Do("place").toRect();
+}
+
 QVariant TControl::MenuProperty(const QStringList& path, const QString& name) const
 {
     return Do("menu property", {QVariant(path), name});

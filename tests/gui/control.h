@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QStringList>
 #include <QVariant>
 
@@ -65,6 +66,8 @@ public:
     QStringList Items() const;
     QList<QStringList> Rows() const;
     QVariant Property(const QString& name) const;
+    /// Where it lies on the screen; of a scrolling control, where its viewport does, whose points the mouse calls take.
+    QRect Place() const;
     /// A property of a menu entry, such as "enabled" or "checked".
     QVariant MenuProperty(const QStringList& path, const QString& name) const;
     QImage Picture() const;

@@ -40,6 +40,7 @@ public:
     QStringList Messages() { return Perform("messages").toStringList(); }
     int Beeps() { return Perform("beeps").toInt(); }
     QStringList WindowTitles() { return Perform("windows").toStringList(); }
+    QString ClipboardText() { return Perform("clipboard").toString(); }
 
 protected:
     TDriver();

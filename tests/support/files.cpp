@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+
+#include <unistd.h>
 
 namespace telvo::test {
 
@@ -55,6 +58,22 @@ QStringList ListFolder(const QString& path)
 {
     return QDir(HomePath(path))
         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+TUnwritableFolder::TUnwritableFolder(const QString& folder)
+    : FFolder(HomePath(folder)), FPermissions(QFile::permissions(FFolder))
+{
+    QFile::setPermissions(FFolder, QFile::ReadOwner | QFile::ExeOwner);
+    // Root passes over permissions, but not over an immutable folder.
+    if (::geteuid() == 0 && QProcess::execute("chattr", {"+i", FFolder}) != 0)
+        throw Exception("Cannot make " + FFolder + " immutable");
+}
+
+TUnwritableFolder::~TUnwritableFolder()
+{
+    if (::geteuid() == 0)
+        QProcess::execute("chattr", {"-i", FFolder});
+    QFile::setPermissions(FFolder, FPermissions);
 }
 
 } // namespace telvo::test

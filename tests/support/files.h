@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -20,5 +21,18 @@ void WriteScript(const QString& path, const QByteArray& commands);
 bool Exists(const QString& path);
 /// The names in a folder, hidden ones too, sorted.
 QStringList ListFolder(const QString& path = ".");
+
+/// No file can be made, renamed or removed in the folder meanwhile, not even by root; those in it can still be written.
+class TUnwritableFolder {
+public:
+    explicit TUnwritableFolder(const QString& folder);
+    ~TUnwritableFolder();
+    TUnwritableFolder(const TUnwritableFolder&) = delete;
+    TUnwritableFolder& operator=(const TUnwritableFolder&) = delete;
+
+private:
+    QString FFolder;
+    QFile::Permissions FPermissions;
+};
 
 } // namespace telvo::test

@@ -9,24 +9,6 @@
 #include <iostream>
 #include <optional>
 
-#ifdef __SANITIZE_THREAD__
-#include <cstdarg>
-#include <sched.h>
-
-extern "C" int __interceptor_clone(int (*)(void*), void*, int, void*, ...);
-
-/// Qt starts a child in the parent's memory. The thread sanitizer takes that for a fork, stops following the
-/// locks of the starting thread, and reports races that are none. So the child gets memory of its own.
-extern "C" int clone(int (*run)(void*), void* stack, int flags, void* argument, ...) noexcept
-{
-    va_list rest;
-    va_start(rest, argument);
-    int* const pidDescriptor = va_arg(rest, int*);
-    va_end(rest);
-    return __interceptor_clone(run, stack, flags & ~CLONE_VM, argument, pidDescriptor, nullptr, nullptr);
-}
-#endif
-
 namespace telvo::test {
 namespace {
 

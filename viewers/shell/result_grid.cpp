@@ -151,7 +151,7 @@ void TResultGrid::RenewAfterMove()
         return;
     tmrResults.Stop();
     FRenewal = std::jthread([this, requery = FRequery](std::stop_token stop) {
-        QMetaObject::invokeMethod(this, [this, stop, rows = requery(stop)] {
+        FHandOver.Post([this, stop, rows = requery(stop)] {
             if (stop.stop_requested())
                 return;
             // When the tables are busy the rows shown stay, until the next move.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/hand_over.h"
 #include "platform/core/timer.h"
 #include "viewers/core/result_set.h"
 
@@ -50,6 +51,8 @@ private:
     Timer tmrResults;
     int FSeenRow = -1;
     Requery FRequery;
+    /// Brings the renewed rows back; outlives the thread.
+    THandOver FHandOver{this};
     std::jthread FRenewal;
 };
 

@@ -69,8 +69,8 @@ TViewerWindow::TViewerWindow(ViewerTraits traits)
     layout->addWidget(FWorkArea, 1);
     CreateStatusBar();
 
-    connect(&FJob, &TJob::ShowStatus, this, &TViewerWindow::ShowStatus);
-    connect(&FJob, &TJob::LogStatusLine, &FLog, &TStatusLog::Write);
+    connect(&FJob, &TJob::StatusShown, this, &TViewerWindow::ShowStatus);
+    connect(&FJob, &TJob::StatusLineLogged, &FLog, &TStatusLog::Write);
 }
 
 void TViewerWindow::CreateStatusBar()
@@ -88,11 +88,11 @@ void TViewerWindow::CreateStatusBar()
     statusBar()->addWidget(pbProgress);
     statusBar()->addWidget(lblDetail, 1);
 
-    connect(&FJob, &TJob::StartProgress, this, [this](qint64 count) {
+    connect(&FJob, &TJob::ProgressStarted, this, [this](qint64 count) {
         pbProgress->setRange(0, std::max(1, BarValue(count)));
         pbProgress->setValue(0);
     });
-    connect(&FJob, &TJob::StepProgress, this, [this](qint64 records) {
+    connect(&FJob, &TJob::ProgressStepped, this, [this](qint64 records) {
         pbProgress->setValue(std::min(pbProgress->maximum(), BarValue(pbProgress->value() + records)));
     });
 }
@@ -224,8 +224,8 @@ void TViewerWindow::RunInBackground(const std::function<void()>& work)
             } catch (...) {
                 failure = std::current_exception();
             }
-            // Queued behind the job's reports, so that all of them are shown before the command goes on.
-            QMetaObject::invokeMethod(this, [&done] { done = true; });
+            // Behind the job's reports, so that all of them are shown before the command goes on.
+            FJob.AfterReports([&done] { done = true; });
         });
         PumpUntil([&] { return done; }, Forever);
     }

@@ -1,5 +1,7 @@
 #include "ladder/editor/drawing/layout.h"
 
+#include <QFontMetrics>
+
 #include <algorithm>
 
 namespace telvo::ladder {
@@ -107,6 +109,11 @@ std::optional<Label> LabelAt(const TLadderObject& object, QPoint point)
 }
 
 } // namespace
+
+int InstructionWidthIn(const QFont& font, int characters)
+{
+    return QFontMetrics(font).horizontalAdvance('A') * characters;
+}
 
 QRect LabelPlace(const TLadderObject& instruction, Label label)
 {

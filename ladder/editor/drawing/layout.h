@@ -2,6 +2,7 @@
 
 #include "ladder/editor/model/program.h"
 
+#include <QFont>
 #include <QRect>
 
 #include <optional>
@@ -13,6 +14,9 @@ namespace telvo::ladder {
 enum class Label { A, B, D, Title, Comment, Mnemonic, Operand };
 
 // Each of these counts from the corner of the rung.
+
+/// An instruction is as wide as this many letters A of the view's font.
+int InstructionWidthIn(const QFont& font, int characters);
 
 /// The rung line's distance from the top of an instruction.
 inline constexpr int InstructionLineY = 70;

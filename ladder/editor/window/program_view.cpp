@@ -63,7 +63,7 @@ TProgramView::TProgramView(TEditorState& state) : FState(state), FEditor(new TLa
 
 int TProgramView::InstructionWidth() const
 {
-    return fontMetrics().horizontalAdvance('A') * FState.Options.InstructionWidth;
+    return InstructionWidthIn(font(), FState.Options.InstructionWidth);
 }
 
 QPoint TProgramView::ScrollPosition() const

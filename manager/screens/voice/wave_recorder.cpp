@@ -24,7 +24,8 @@ namespace {
 
 constexpr int WaveHeaderSize = 44;
 
-/// The samples of a wave file: its "data" chunk, wherever that lies. Empty for what is no wave file.
+} // namespace
+
 QByteArray SamplesOf(const QByteArray& file)
 {
     if (!file.startsWith("RIFF") || file.mid(8, 4) != "WAVE")
@@ -37,8 +38,6 @@ QByteArray SamplesOf(const QByteArray& file)
     }
     return {};
 }
-
-} // namespace
 
 QString RecordedText(DateTime time)
 {

@@ -60,5 +60,7 @@ private:
 
 /// "dddd, mmmm d, yyyy "at" h:nn:ssAM/PM", or " - never -" for zero.
 QString RecordedText(DateTime time);
+/// The samples of a wave file: its "data" chunk, wherever that lies. Empty for what is no wave file.
+QByteArray SamplesOf(const QByteArray& file);
 
 } // namespace telvo::manager

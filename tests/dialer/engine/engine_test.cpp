@@ -1,5 +1,7 @@
+#include "common/schemas/event_schema.h"
 #include "dialer/engine/alarms.h"
 #include "dialer/server/dialer_object.h"
+#include "platform/core/files.h"
 #include "tests/dialer/fixtures/sample_alarms.h"
 #include "tests/rig/line/fake_line.h"
 #include "tests/support/files.h"
@@ -133,6 +135,20 @@ TEST_F(Engine, RefusesBadArgumentsWithTheirReason)
     report.dialType = "5";
     ASSERT_EQ(dialer.AddStatus(report), 1);
     EXPECT_EQ(engine.Que().FindAlarm(1)->alarm.ioValue, "72 Degrees Fahren");
+}
+
+TEST_F(Engine, AUnitWhoseEventTableCannotBeMadeIsStillCalledFor)
+{
+    const QString folder = test::HomePath("Unit13");
+    MakeFolder(folder).OrThrow();
+    const test::TUnwritableFolder unwritable(folder);
+    logged.clear();
+    EXPECT_TRUE(dialer.IniUnit(test::SampleUnit, {}, folder));
+    EXPECT_TRUE(logged.contains(EventTablePath(folder) + ": ")) << logged.toStdString();
+    ASSERT_TRUE(Reaches(Add(1, {Inform(dt_NumPg, "555")}), as_SelfAcked));
+    EXPECT_TRUE(std::ranges::any_of(commands, [](const QByteArray& command) { return command.startsWith("ATDT555"); }))
+        << logged.toStdString();
+    EXPECT_TRUE(logged.contains("Message delivered"));
 }
 
 TEST_F(Engine, BusyAndUnansweredDestinationsRotateAndRunOut)

@@ -9,12 +9,9 @@
 #include "tests/support/files.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <optional>
 
@@ -63,7 +60,9 @@ TEST(WebStatusDelivery, RetriesUntilPagesAndLogosHaveArrivedAndThenSendsOnlyPage
     for (const QString& file : files)
         EXPECT_TRUE(ReadFile("site/web/" + file) == ReadFile("WebStatus/" + file)) << file.toStdString();
     EXPECT_FALSE(QImage(HomePath("site/web/torvel.jpg")).isNull());
-    EXPECT_TRUE(ReadFile("site/web/" + files.filter(".html").value(0)).contains("\r\nA&amp;B &lt;West&gt;\r\n"));
+    const QByteArray html = ReadFile("site/web/" + files.filter(".html").value(0));
+    EXPECT_TRUE(html.contains("\r\nA&amp;B &lt;West&gt;\r\n"));
+    EXPECT_FALSE(html.contains("<West>") || html.contains("A&B")) << html.toStdString();
     QXmlStreamReader wml(ReadFile("site/web/" + files.filter(".wml").value(0)));
     while (!wml.atEnd())
         wml.readNext();
@@ -82,29 +81,6 @@ TEST(WebStatusDelivery, RetriesUntilPagesAndLogosHaveArrivedAndThenSendsOnlyPage
     manager.WaitForLog("linkdial.exe failed to deliver", 3);
     EXPECT_EQ(manager.Exit(), 0);
 }
-
-/// No file can be made in the folder meanwhile, not even by root; those in it can still be written.
-class TUnwritableFolder {
-public:
-    explicit TUnwritableFolder(QString folder) : FFolder(std::move(folder)), FPermissions(QFile::permissions(FFolder))
-    {
-        QFile::setPermissions(FFolder, QFile::ReadOwner | QFile::ExeOwner);
-        if (::geteuid() == 0 && QProcess::execute("chattr", {"+i", FFolder}) != 0)
-            throw Exception("Cannot make " + FFolder + " immutable");
-    }
-    ~TUnwritableFolder()
-    {
-        if (::geteuid() == 0)
-            QProcess::execute("chattr", {"-i", FFolder});
-        QFile::setPermissions(FFolder, FPermissions);
-    }
-    TUnwritableFolder(const TUnwritableFolder&) = delete;
-    TUnwritableFolder& operator=(const TUnwritableFolder&) = delete;
-
-private:
-    QString FFolder;
-    QFile::Permissions FPermissions;
-};
 
 class EmailCalls : public testing::Test {
 protected:
@@ -159,7 +135,8 @@ TEST_F(EmailCalls, TwoMailsArriveThoughABlockIsResentAndARefusedOneKeepsItsJob)
     server.SetFault(TMailServer::Fault::RefuseData);
     Call({{mail}});
     manager.WaitForLog("linkdial.exe: 'SMTP send failed'");
-    EXPECT_EQ(Jobs().size(), 1);
+    ASSERT_EQ(Jobs().size(), 1);
+    EXPECT_FALSE(QFile::permissions(Jobs()[0]).testAnyFlags(QFile::ReadGroup | QFile::ReadOther));
     EXPECT_FALSE(manager.Log().contains("sluice"));
 }
 

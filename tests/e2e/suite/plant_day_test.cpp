@@ -2,6 +2,7 @@
 
 #include "mimic/file/filer.h"
 #include "platform/core/clock.h"
+#include "tests/ladder/fixtures/ladder_sheet.h"
 #include "tests/manager/fixtures/dialout/dialing_unit.h"
 #include "tests/manager/fixtures/program/manager_program.h"
 #include "tests/mimic/fixtures/screen_fixture.h"
@@ -15,6 +16,10 @@ namespace telvo::test {
 namespace {
 
 using namespace std::chrono_literals;
+using ladder::Label;
+using ladder::LOType;
+using ladder::TLadderInstruction;
+using ladder::TLadderSheet;
 
 const QString Station = "Mill Creek";
 constexpr auto AnnsPhone = "555-0100";
@@ -117,13 +122,35 @@ protected:
         EXPECT_EQ(unit.Text(ann.name, rig::at::NameSize), "Ann");
     }
 
-    void UploadThePumpProgram()
+    void DrawThePumpProgram()
     {
-        WriteFile("pump.ldr", PumpProgram);
-        ladder.emplace("ladder", QStringList{"pump"});
+        ladder.emplace("ladder");
         const TControl mode = (*ladder)["frmProgMode"];
         mode["lbUnits"].Pick("*" + Station + "*");
         mode["btnOk"].Click();
+        const TControl main = (*ladder)["frmMain"];
+        main.Menu({"File", "New Program"});
+
+        TLadderSheet sheet(main);
+        sheet.AddRung(0);
+        const TLadderInstruction& contact = sheet.Drop(LOType::XIC, sheet.Rung(0).LastNode());
+        const TLadderInstruction& coil = sheet.Drop(LOType::OTE, sheet.Rung(0).LastNode());
+        sheet.EditLabel(contact, Label::Operand, "I,0,1");
+        sheet.EditLabel(contact, Label::Title, "Float");
+        sheet.EditLabel(coil, Label::Operand, "O,0,0");
+        sheet.EditLabel(coil, Label::Title, "Pump");
+        sheet.SetRungTitle(0, "Pump on float");
+        main.Screenshot("day-ladder-drawn");
+
+        ladder->AnswerFile(HomePath("pump"));
+        main.Menu({"File", "Save Program*"});
+        ladder->WaitForAnswers();
+        main["frmLadderProgram"].WaitForText("Ladder Program - PUMP");
+        EXPECT_EQ(test::ReadFile("pump.ldr"), PumpProgram);
+    }
+
+    void UploadThePumpProgram()
+    {
         const TControl main = (*ladder)["frmMain"];
         main.Menu({"Program", "Compile and Upload"});
         (*ladder)["Compile Ok. Do you want to Upload ?"]["Yes"].Click();
@@ -239,6 +266,7 @@ TEST_F(APlantDay, RunsThroughEveryProgram)
     AddTheStation();
     const UnitRow row = EnteredUnits().at(0);
     EnterAnnAndTheAlarm();
+    DrawThePumpProgram();
     UploadThePumpProgram();
 
     WritePlantScreen(row.number);

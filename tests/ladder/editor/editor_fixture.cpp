@@ -46,32 +46,9 @@ void EditorTest::Start(bool onLine, const QString& file, const QByteArray& setti
     mode["btnOk"].Click();
 }
 
-QPoint EditorTest::At(const TLadderObject& object)
+SheetPoints EditorTest::Points()
 {
-    return View().Layout().PlaceOf(object).center() - View().ScrollPosition();
-}
-
-QPoint EditorTest::At(const TLadderObject& instruction, Label label)
-{
-    return At(instruction) + LabelPlace(instruction, label).center() - instruction.Place.center();
-}
-
-QPoint EditorTest::AtRung(int index)
-{
-    return View().Layout().RungPlace(index).topLeft() + QPoint(10, 45) - View().ScrollPosition();
-}
-
-void EditorTest::DragFromPalette(const QString& button, QPoint to)
-{
-    // The click turns the palette to the button's page, which gives it its place.
-    main[button].Click();
-    const QPoint target = window->findChild<QWidget*>(button)->mapFromGlobal(View().viewport()->mapToGlobal(to));
-    main[button].Drag({5, 5}, target);
-}
-
-void EditorTest::Enter(const QString& text)
-{
-    view["edtLabel"].SetText(text + '\n');
+    return {View().Layout(), View().ScrollPosition()};
 }
 
 void EditorTest::EditLabel(const TLadderObject& instruction, Label label, const QString& text)

@@ -2,6 +2,7 @@
 
 #include "ladder/editor/shell/main_window.h"
 #include "tests/gui/driver.h"
+#include "tests/ladder/fixtures/sheet_points.h"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +29,13 @@ protected:
     TLadderProgram& Program() { return View().Program(); }
     TRung& Rung(int index) { return *Program().Rungs().at(index); }
 
-    // Points of the view.
-    QPoint At(const TLadderObject& object);
-    QPoint At(const TLadderObject& instruction, Label label);
-    /// An empty part of a rung.
-    QPoint AtRung(int index);
+    SheetPoints Points();
+    QPoint At(const TLadderObject& object) { return Points().At(object); }
+    QPoint At(const TLadderObject& instruction, Label label) { return Points().At(instruction, label); }
+    QPoint AtRung(int index) { return Points().AtRung(index); }
 
-    void DragFromPalette(const QString& button, QPoint to);
-    /// Types over the text of the open edit box, and presses Return.
-    void Enter(const QString& text);
+    void DragFromPalette(const QString& button, QPoint to) { ladder::DragFromPalette(main, view, button, to); }
+    void Enter(const QString& text) { EnterLabel(view, text); }
     void EditLabel(const TLadderObject& instruction, Label label, const QString& text);
 
     test::TGui gui;

@@ -5,6 +5,7 @@
 #include "tests/rig/archives/archives.h"
 #include "tests/support/files.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <gmock/gmock.h>
@@ -104,14 +105,17 @@ TEST(Installer, RecordsOnlyWhatItInstalled)
     for (TFileData& module : offered)
         module.needed = true;
     offered.push_back({"Deselected", "d", "", "", 2});
-    MakeArchive("new/a.zlb", {{"a", "2"}});
-    MakeArchive("new/e.zlb", {{"e", "2"}});
+    // Only the upgrader's own files are put aside as ".new", whatever the folder that they come from.
+    const QString source = HomePath("patchfetch-new");
+    MakeArchive("patchfetch-new/a.zlb", {{"a", "2"}});
+    MakeArchive("patchfetch-new/e.zlb", {{"e", "2"}});
 
     int asked = 0;
-    EXPECT_TRUE(InstallFiles(offered, HomePath("new"), local, [&] { return ++asked < 2; }).aborted);
+    EXPECT_TRUE(InstallFiles(offered, source, local, [&] { return ++asked < 2; }).aborted);
     EXPECT_FALSE(test::Exists(ManifestName));
 
-    EXPECT_EQ(InstallFiles(offered, HomePath("new"), local, [] { return true; }).problems.size(), 2);
+    EXPECT_EQ(InstallFiles(offered, source, local, [] { return true; }).problems.size(), 2);
+    EXPECT_EQ(ReadFile("a"), "2");
     QStringList recorded;
     for (const TFileData& module : *ReadManifest(HomePath(ManifestName)))
         recorded += module.name + QString::number(module.data);
@@ -147,6 +151,50 @@ TEST(Installer, KeepsTheBackupUntilItsInstallationHasFinished)
     EXPECT_EQ(ReadFile("docs/a"), "docs 2");
 }
 
+TEST(Installer, AFailedCopyIsReportedAndLeavesTheManifest)
+{
+    WriteFile("a", "1");
+    WriteFile("sub/b", "1");
+    Modules local = {{"A", "a", "", "", 1}, {"B", "b", "sub\\", "", 1}};
+    ASSERT_TRUE(WriteManifest(HomePath(ManifestName), local));
+    const QByteArray manifest = ReadFile(ManifestName);
+    const auto install = [&](Modules modules) {
+        for (TFileData& module : modules)
+            module.needed = true;
+        return InstallFiles(modules, HomePath("new"), local, [] { return true; }).problems;
+    };
+
+    WriteFile("backup/old", "");
+    {
+        const test::TUnwritableFolder unwritable("backup");
+        EXPECT_THAT(BackupModules(local, HomePath("backup")).Message().toStdString(),
+                    testing::StartsWith("The backup failed, and nothing was installed. "));
+    }
+    EXPECT_EQ(test::ListFolder("backup"), QStringList{"old"});
+
+    // The upgrader's own file cannot be put aside as ".new", which ends the installation there.
+    MakeArchive("new/patchfetch.exe.zlb", {{"patchfetch.exe", "2"}});
+    MakeArchive("new/a.zlb", {{"a", "2"}});
+    QDir().mkpath(HomePath("patchfetch.exe.new"));
+    const QStringList problems = install({{"Own", "patchfetch.exe", "", "", 2}, {"A", "a", "", "", 2}});
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].startsWith("Own: ")) << problems[0].toStdString();
+    EXPECT_EQ(ReadFile("a"), "1");
+    EXPECT_EQ(ReadFile(ManifestName), manifest);
+
+    // The module is installed, but the manifest that would tell so cannot be written.
+    MakeArchive("new/b.zlb", {{"b", "2"}});
+    {
+        const test::TUnwritableFolder unwritable(".");
+        const QStringList unrecorded = install({{"B", "b", "sub\\", "", 2}});
+        ASSERT_EQ(unrecorded.size(), 1);
+        EXPECT_TRUE(unrecorded[0].startsWith("Error Copying File: " + JoinPath(HomePath("new"), ManifestName) + '\n'))
+            << unrecorded[0].toStdString();
+    }
+    EXPECT_EQ(ReadFile("sub/b"), "2");
+    EXPECT_EQ(ReadFile(ManifestName), manifest);
+}
+
 TEST(Installer, RemovesNothingButTheBackup)
 {
     WriteFile("data/log", "precious");
@@ -165,9 +213,11 @@ TEST(Installer, RemovesNothingButTheBackup)
 
 TEST(UpgraderSettings, MovesAClearPasswordOutOfTheFile)
 {
-    WriteFile("patchfetch.ini", "[Server]\nCustom=1\nPassword=sesame\n[Local]\nAutoInstall=1\n");
+    WriteFile("patchfetch.ini", "[Server]\nCustom=1\nPassword=sesame\n[Local]\nAutoInstall=1\n"
+                                "[DefaultServer]\nUsername=ops\nPassword=open\n");
     UpgradeSettings settings = ReadUpgradeSettings();
     EXPECT_FALSE(settings.autoInstall);
+    EXPECT_EQ(settings.defaultServer.userName + ' ' + settings.defaultServer.password, "ops open");
     settings.last = DateTime(2025, 2, 3, 16, 5, 6);
     ASSERT_TRUE(WriteUpgradeSettings(settings));
     EXPECT_FALSE(ReadFile("patchfetch.ini").contains("sesame"));

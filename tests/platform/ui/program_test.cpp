@@ -86,7 +86,8 @@ TEST(Driver, RealKeysReachAProgramOnADisplay)
 
 // Qt's widget library is built without unwinding cleanup, so an exception that passes through its event delivery
 // abandons Qt's own copies of the event. Under the address sanitizer those, and only those, are not called leaks; the
-// names need whole stacks, which are too slow for every test.
+// names need whole stacks, which are too slow for every test. The tally of what the suppressions matched is not
+// printed either: it would land among the reports, and there it would fail the run.
 ProcessOptions ThrowingThroughQt()
 {
     WriteFile("qt_unwinding.supp", "leak:QMouseEvent::QMouseEvent\nleak:QAccessibleObject::QAccessibleObject\n");
@@ -95,7 +96,7 @@ ProcessOptions ThrowingThroughQt()
         return std::pair<QString, QString>(variable, present.isEmpty() ? addition : present + ':' + addition);
     };
     return {{extended("ASAN_OPTIONS", "fast_unwind_on_malloc=0"),
-             extended("LSAN_OPTIONS", "suppressions=" + HomePath("qt_unwinding.supp"))}};
+             extended("LSAN_OPTIONS", "suppressions=" + HomePath("qt_unwinding.supp") + ":print_suppressions=0")}};
 }
 
 TEST(Application, AnExceptionInAHandlerIsReportedAndTheOperatorDecides)

@@ -39,6 +39,13 @@ QWidget* Surface(QWidget* widget)
     return area ? area->viewport() : widget;
 }
 
+/// On the screen, as the mouse calls count: a scrolling control's viewport.
+QVariant PlaceOf(QWidget* widget)
+{
+    const QWidget* surface = Surface(widget);
+    return QRect(surface->mapToGlobal(QPoint(0, 0)), surface->size());
+}
+
 /// Mouse operations begin with the button, the modifiers and whether to click twice.
 Stroke StrokeIn(Arguments arguments)
 {
@@ -118,6 +125,7 @@ const std::map<QString, QVariant (*)(QWidget*, Arguments)> Queries = {
     {"items", [](QWidget* w, Arguments) { return QVariant(ItemsOf(w)); }},
     {"rows", [](QWidget* w, Arguments) { return QVariant(RowsOf(AsView(w))); }},
     {"property", [](QWidget* w, Arguments a) { return PropertyOf(w, a[0]); }},
+    {"place", [](QWidget* w, Arguments) { return PlaceOf(w); }},
     {"menu property", MenuProperty},
     {"picture", [](QWidget* w, Arguments) { return QVariant(w->grab().toImage()); }},
 };
@@ -161,6 +169,8 @@ QVariant TAgent::Perform(const QString& operation, const QStringList& path, cons
         return FMessages;
     if (operation == "beeps")
         return beeps.load();
+    if (operation == "clipboard")
+        return QGuiApplication::clipboard()->text();
     if (operation == "windows") {
         QStringList titles;
         for (const QWidget* window : VisibleWindows())

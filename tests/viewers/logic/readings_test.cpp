@@ -18,7 +18,7 @@ const TimeFrame FirstDay = TimeFrame{FirstReading, FirstReading}.WholeDays();
 struct Readings : testing::Test {
     Readings()
     {
-        QObject::connect(&job, &TJob::LogStatusLine, [this](const QString& line) { log << line; });
+        QObject::connect(&job, &TJob::StatusLineLogged, [this](const QString& line) { log << line; });
         AddUnit(1, "North");
     }
 
@@ -49,6 +49,34 @@ TEST_F(Readings, ListsUnitsWithLogsThenArchivesAndSkipsStrayFiles)
     EXPECT_THAT(lines, ElementsAre("North   I,0,1   Level   ft", "UNIT_2   I,0,1   I_0_1_DUP_0   ft",
                                    "Archive_1_240301_240301_North   I,0,1   Level   ft"));
     EXPECT_THAT(log, testing::Contains("Archive_x.db is not an Archive file"));
+}
+
+TEST_F(Readings, ListsAMapOfMoreThan1024Points)
+{
+    QStringList names;
+    for (int point = 1; point <= 1100; ++point)
+        names << QString("P%1").arg(point);
+    AddDataLog(1, names, 1);
+    const std::vector<TUafRec> points = Everything().points;
+    ASSERT_EQ(points.size(), 1100U);
+    EXPECT_EQ(points.back().ListLine(), "North   I,0,1100   P1100   ft");
+}
+
+TEST_F(Readings, EachArchiveOfAUnitGivesItsOwnReadings)
+{
+    AddDataLog(1, {"Level"}, 2 * RecordsPerDay);
+    ArchiveRows(database.folder, 1, FirstDay, job);
+    ArchiveRows(database.folder, 1, TimeFrame{FirstReading + 24h, FirstReading + 24h}.WholeDays(), job);
+    Selection selection = Everything();
+    const TUnitRec second = selection.units.back();
+    ASSERT_EQ(second.listText, "Archive_1_240302_240302_North");
+    selection.units = {second};
+    std::erase_if(selection.points, [&](const TUafRec& point) { return point.unit != second; });
+    ASSERT_EQ(selection.points.size(), 1U);
+
+    const TableRecords rows = *RunCompareQuery(selection, job).value().rows.Rows(0, 1000);
+    ASSERT_EQ(rows.size(), static_cast<size_t>(RecordsPerDay));
+    EXPECT_TRUE(rows[0].Values() == (FieldValues{FirstReading + 24h, ReadingOf(1, 1, RecordsPerDay)}));
 }
 
 TEST(ColumnNames, KeepToTheBudgetAndNeverClash)
@@ -91,7 +119,7 @@ TEST_F(Readings, EachEntryFillsItsOwnColumnsAndGapsStayNull)
 TEST_F(Readings, AnAbortedQueryKeepsTheRowsSoFar)
 {
     AddDataLog(1, {"Level"}, 25'000);
-    QObject::connect(&job, &TJob::StepProgress, &job, &TJob::Abort);
+    QObject::connect(&job, &TJob::ProgressStepped, &job, &TJob::Abort);
     EXPECT_EQ(RunCompareQuery(Everything(), job).value().rows.Count(), 10'000);
 }
 

@@ -264,6 +264,10 @@ TEST_P(HistviewInMidArchive, EndsWithoutLosingOrDoublingAReading)
     if (GetParam() == Ending::Kill) {
         program->Process().Kill();
     } else if (GetParam() == Ending::Abort) {
+        // Coming back from the main window reloads nothing under the running archive.
+        Main()["lblStatus"].Click();
+        Wizard()["lblPrompt"].Click();
+        EXPECT_EQ(Wizard()["lblUnitsSelected"].Text(), "1");
         Wizard()["Abort"].Click();
         Main()["lblStatus"].WaitForText("All done. 10000 records archived.");
     } else {

@@ -16,6 +16,10 @@ TEST(Journview, QueriesAndDeletesWhileTwoProcessesAppend)
     AddUnit(3, "No events");
     for (const UnitRow& unit : units)
         AddEvents(unit, {7, 1}, 20);
+    TTable::Open(EventTablePath(units[0].dir))
+        ->Insert(
+            ValuesOf(EventRow{.time = FirstReading + std::chrono::hours(1), .code = 7, .description = "Dial \"Bob\""}))
+        .OrThrow();
     WriteFile("telvo.ini", "[Events]\r\nSelected=|7|\r\n");
     TProcess manager("event_writer", {units[0].dir, "8"});
     TProcess dialer("event_writer", {units[0].dir, "14"});
@@ -32,8 +36,13 @@ TEST(Journview, QueriesAndDeletesWhileTwoProcessesAppend)
     main.Screenshot("journview-selection");
     append(250);
     main["btnQuery"].Click();
-    main["lblResults"].WaitForText("20");
+    main["lblResults"].WaitForText("21");
     EXPECT_EQ(main["grdResults"].Rows().value(0).value(0), "03/01/2024, 12:00:00 AM");
+    // The clipboard gets the rows as a file would, with tabs between fields and quotes doubled.
+    main["Copy"].Click();
+    const QStringList copied = program.ClipboardText().split("\r\n");
+    ASSERT_EQ(copied.size(), 23) << copied.join('\n').toStdString();
+    EXPECT_EQ(copied[21], "\"3/1/2024 1:00:00 AM\"\t\"North\"\t\"Dial \"\"Bob\"\"\"");
     main["Delete"].Click();
     append(250);
     program["delete these Events"]["Yes"].Click();

@@ -147,6 +147,17 @@ TEST_F(Connecting, ALineThatDiesDuringSeedingIsGivenBackAndTheOldCacheKept)
     EXPECT_EQ(test::ReadFile(cache), "of another size");
 }
 
+TEST_F(Connecting, ACacheThatCannotBeSavedIsLoggedAsSuch)
+{
+    const auto unit = Connect();
+    const QString cache = database.FindUnit(unitNumber)->dir + "/7000.dat";
+    ASSERT_TRUE(QDir().mkpath(cache));
+    units.CloseUnit(unit->Entry(), OpenReason::Operator);
+    EXPECT_EQ(CountLogged("Register data not saved to '" + cache + "': "), 1)
+        << recorder.lines.join('\n').toStdString();
+    EXPECT_EQ(CountLogged("Register data saved"), 0);
+}
+
 TEST_F(Connecting, AMissingDirectoryIsMadeAgain)
 {
     ASSERT_TRUE(QDir(database.FindUnit(unitNumber)->dir).removeRecursively());

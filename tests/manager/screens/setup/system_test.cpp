@@ -117,6 +117,35 @@ TEST(SystemScreen, RemembersThePasswordOfAFirstLogonInTheRightAccount)
     EXPECT_TRUE(ReadUnitIniBool(site.unit->Directory(), "Users", "5", false));
 }
 
+TEST(SystemScreen, CodesAndPasswordsAreMaskedEvenForTheBackDoor)
+{
+    TScreenFixture site;
+    site.remote.AddUser(1, "ann", "secret", static_cast<int>(Access::Administrator) - 1);
+    site.OpenWindow(Access::Service);
+    ASSERT_EQ(site.unit->AccessCode(), Access::Service);
+    const auto expectMasked = [](const TControl& window, const QStringList& boxes) {
+        for (const QString& box : boxes)
+            EXPECT_EQ(window[box].Property("echoMode"), QLineEdit::Password) << box.toStdString();
+    };
+    const TControl screen = site.Open(ScreenKind::System);
+    expectMasked(screen, {"txtVoice", "txtAck"});
+    site.gui.When("User Accounts", [&](const TControl& users) {
+        users["lstUsers"].Pick("0: tester");
+        site.gui.When("Edit Information for User 0", [&](const TControl& edit) {
+            expectMasked(edit, {"txtPassword", "txtRetype"});
+            edit.Close();
+        });
+        users["btnEdit"].Click();
+        users["btnOK"].Click();
+    });
+    screen["btnAccounts"].Click();
+    site.gui.When("Change Password", [&](const TControl& change) {
+        expectMasked(change, {"txtOld", "txtNew", "txtRetype"});
+        change.Close();
+    });
+    screen["btnPassword"].Click();
+}
+
 TEST(SystemScreen, PcDialoutSwitchesThePriorityOff)
 {
     TScreenFixture site;

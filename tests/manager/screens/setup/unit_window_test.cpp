@@ -1,11 +1,15 @@
+#include "manager/base/core/application.h"
+#include "manager/base/core/settings.h"
 #include "manager/base/core/status_log.h"
 #include "platform/core/file_names.h"
+#include "platform/tables/table.h"
 #include "tests/manager/fixtures/screens/screen_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/wait.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -64,8 +68,18 @@ TEST(UnitWindow, ANameMismatchIsSettledInTheTableTheDirectoryAndTheCaptions)
     EXPECT_TRUE(FolderExists(row.dir));
     EXPECT_FALSE(FolderExists(oldDir));
 
+    // A row that cannot be stored takes the directory back to its name.
+    const QString table = Settings().database.unitTable;
+    TTable::Open(table)
+        ->Execute("CREATE TRIGGER Refuse BEFORE UPDATE ON " + QFileInfo(table).completeBaseName() +
+                  " BEGIN SELECT RAISE(ABORT, 'refused'); END")
+        .OrThrow();
     system["txtName"].Press("Ctrl+A Delete");
     system.WaitForText("Telvo 7000: 'Unnamed Telvo 7000', *");
+    EXPECT_EQ(site.database.FindUnit(site.unitNumber).value(), row);
+    EXPECT_EQ(site.unit->Directory(), row.dir);
+    EXPECT_TRUE(FolderExists(row.dir));
+    EXPECT_FALSE(FolderExists(WorkingDirectory() + QString::number(site.unitNumber) + "_UnnamedTelvo7000"));
 }
 
 TEST(UnitWindow, OldFirmwareIsReportedButOnlyAnAdministratorMayUpgrade)
@@ -106,29 +120,37 @@ TEST(UnitWindow, AFirstConnectWaitsForVerificationUntilTheOperatorInsists)
 
 class Programming : public testing::Test {
 protected:
-    /// Presses Abort once `status` shows; without one the upload must end by itself.
+    /// Presses Abort once `status` shows, which the window must stay open for; without one the upload must end by
+    /// itself.
     void Load(const QString& file, const QString& status = {})
     {
         site.gui.AnswerFile(HomePath(file));
+        auto aborted = std::make_shared<bool>(false);
         if (!status.isEmpty()) {
             site.gui.When("frmProgrammingUpload", [=](const TControl& upload) {
                 // A script runs inside the upload's wait, so it must not itself wait for the upload.
                 auto* watch = new Timer(
                     std::chrono::milliseconds(10),
                     [=] {
-                        if (upload["lblStatus"].Text().endsWith(status))
+                        if (!*aborted && upload["lblStatus"].Text().endsWith(status)) {
+                            *aborted = true;
                             upload["btnAbort"].Click();
+                        }
                     },
                     QApplication::activeModalWidget());
                 watch->Start();
             });
         }
         site.gui["frmTelvoMain"].Menu({"File", "Load Programming..."});
+        EXPECT_EQ(*aborted, !status.isEmpty()) << status.toStdString();
     }
 
-    void Save(const QString& file)
+    /// A failure must show `error`.
+    void Save(const QString& file, const QString& error = {})
     {
         site.gui.AnswerFile(HomePath(file));
+        if (!error.isEmpty())
+            site.gui.Answer(error);
         site.gui["frmTelvoMain"].Menu({"File", "Save Programming..."});
     }
 
@@ -169,6 +191,8 @@ TEST_F(Programming, FailuresAreShownAndLeaveTheUnitWritable)
 {
     site.OpenWindow();
     Load("missing.t7k", "There was an error loading the file!");
+    WriteFile("blocker", "");
+    Save("blocker/a.t7k", "The programming was not saved: ");
     Save("a.t7k");
     site.Open(ScreenKind::System)["spinRings"].SetText("9");
     EXPECT_EQ(site.Integer(reg::RingsTillAnswer), 9);
@@ -179,6 +203,17 @@ TEST_F(Programming, FailuresAreShownAndLeaveTheUnitWritable)
     Load("a.t7k", "1 updates remaining...");
     EXPECT_EQ(site.Integer(reg::RingsTillAnswer), 9);
     EXPECT_EQ(site.remote.CountFrames({.function = 6, .address = rig::at::Command}), 0);
+
+    // The update arrives, but the reset is never seen to end.
+    site.remote.ClearFaults();
+    site.remote.Inject({.kind = rig::Fault::WrongByte,
+                        .value = 3,
+                        .count = rig::Fault::Always,
+                        .function = 3,
+                        .address = rig::at::Command});
+    Load("a.t7k", "Error!");
+    EXPECT_NE(site.Integer(reg::RingsTillAnswer), 9);
+    EXPECT_EQ(site.remote.CountFrames({.function = 6, .address = rig::at::Command}), 1);
 }
 
 } // namespace

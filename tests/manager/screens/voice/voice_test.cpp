@@ -3,6 +3,7 @@
 #include "common/uaf/uaf_code.h"
 #include "manager/base/core/settings.h"
 #include "manager/base/core/status_log.h"
+#include "manager/screens/voice/wave_recorder.h"
 #include "platform/audio/sound.h"
 #include "platform/core/file_names.h"
 #include "platform/core/folders.h"
@@ -64,6 +65,30 @@ void WaitForSound(double seconds)
     QElapsedTimer clock;
     clock.start();
     EXPECT_TRUE(WaitFor([&] { return clock.elapsed() > seconds * 1000; }));
+}
+
+/// A chunk of a RIFF file, padded to an even size.
+QByteArray Chunk(const QByteArray& id, const QByteArray& body)
+{
+    QByteArray size(4, '\0');
+    qToLittleEndian<std::uint32_t>(body.size(), size.data());
+    return id + size + body + QByteArray(body.size() % 2, '\0');
+}
+
+TEST(WaveSamples, AreTheDataChunkWhereverItLies)
+{
+    const QByteArray format = Chunk("fmt ", QByteArray(16, 'f'));
+    const auto wave = [](const QByteArray& chunks) { return Chunk("RIFF", "WAVE" + chunks); };
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {wave(format + Chunk("data", "abcd")), "abcd"},
+        {wave(format + Chunk("LIST", "odd") + Chunk("data", "abc")), "abc"},
+        {wave(format + Chunk("data", "abcd") + Chunk("LIST", "afterwards")), "abcd"},
+        {wave(format + Chunk("LIST", "no data")), ""},
+        {Chunk("RIFX", "WAVE" + format + Chunk("data", "abcd")), ""},
+        {"abcd", ""},
+    };
+    for (const auto& [file, samples] : cases)
+        EXPECT_EQ(SamplesOf(file), samples) << file.toHex().toStdString();
 }
 
 TEST(VoiceScreen, RecordsAPhraseThatTheDialoutServerPlays)
@@ -160,8 +185,24 @@ TEST(VoiceScreen, ARecordingIsKeptOnlyByOKAndAFailedDeviceLosesNothing)
     voice["btnRecord3"].Click();
     EXPECT_EQ(ReadFile(JoinPath(site.unit->Directory(), "voice/3.wav")), "an old message");
 
-    // OK stops a recording that is still running, and keeps it.
+    // A recording that cannot replace the old message is reported, and the dialog stays open.
     FeedRecorder(Tone(300, 0.2));
+    {
+        const TUnwritableFolder unwritable(JoinPath(site.unit->Directory(), "voice"));
+        site.gui.When("frmCustomWave", [&](const TControl& wave) {
+            wave["btnRecord"].Click();
+            WaitForSound(0.3);
+            wave["btnStop"].Click();
+            wave["btnOK"].Click();
+            EXPECT_TRUE(wave.IsShown());
+            EXPECT_TRUE(wave["lblError"].Text().contains("3.wav")) << wave["lblError"].Text().toStdString();
+            wave["btnCancel"].Click();
+        });
+        voice["btnRecord3"].Click();
+    }
+    EXPECT_EQ(ReadFile(JoinPath(site.unit->Directory(), "voice/3.wav")), "an old message");
+
+    // OK stops a recording that is still running, and keeps it.
     site.gui.When("frmCustomWave", [&](const TControl& wave) {
         wave["btnRecord"].Click();
         WaitForSound(0.3);
@@ -187,7 +228,8 @@ TEST(VoiceScreen, SettingsPhrasesAndTheStatusList)
     site.Set(reg::VoiceStatusSourceUaf(1), 0x7FFF0000);
     site.SetPoint(reg::VoiceStatusSourceUaf(2), "O,0,1");
     site.SetPoint(reg::VoiceStatusSourceUaf(3), "I,0,2");
-    for (const auto& [item, number] : {std::pair{0, 4}, std::pair{1, 9}, std::pair{2, 6}, std::pair{3, 255}})
+    // 32 is no phrase of 32.
+    for (const auto& [item, number] : {std::pair{0, 4}, std::pair{1, 9}, std::pair{2, 6}, std::pair{3, 32}})
         site.Set(reg::VoiceStatusCustomVoiceNumber(item), number);
     for (int item = 4; item < 64; ++item)
         site.Set(reg::VoiceStatusCustomVoiceNumber(item), 17);
@@ -223,6 +265,8 @@ TEST(VoiceScreen, SettingsPhrasesAndTheStatusList)
     lines.Pick(lines.Items()[0]);
     EXPECT_TRUE(voice["chkCustom"].IsChecked());
     EXPECT_EQ(voice["spinNum"].Text(), "4");
+    lines.Pick(lines.Items()[2]);
+    EXPECT_FALSE(voice["chkCustom"].IsChecked());
     lines.Pick(lines.Items()[1]);
     EXPECT_EQ(voice["spinNum"].Text(), "6");
     voice["Move to End"].Click();
@@ -231,11 +275,24 @@ TEST(VoiceScreen, SettingsPhrasesAndTheStatusList)
     EXPECT_EQ(site.Integer(reg::VoiceStatusSourceUaf(1)), StrToUafCode(u"I,0,2"));
     EXPECT_EQ(site.Integer(reg::VoiceStatusSourceUaf(2)), StrToUafCode(u"O,0,1"));
     EXPECT_EQ(site.Integer(reg::VoiceStatusCustomVoiceNumber(0)), 4);
-    EXPECT_EQ(site.Integer(reg::VoiceStatusCustomVoiceNumber(1)), 255);
+    EXPECT_EQ(site.Integer(reg::VoiceStatusCustomVoiceNumber(1)), 32);
     EXPECT_EQ(site.Integer(reg::VoiceStatusCustomVoiceNumber(2)), 6);
     for (const int item : {3, 32, 63})
         EXPECT_EQ(site.Integer(reg::VoiceStatusCustomVoiceNumber(item)), 255) << item;
     EXPECT_EQ(site.Integer(reg::VoiceStatusSourceUaf(3)), 0);
+
+    // Until Commit, neither a move nor a number reaches the unit, so a No at OK leaves its list as it was.
+    site.TakeWrites();
+    lines.Pick(lines.Items()[0]);
+    voice["Move to End"].Click();
+    lines.Pick(lines.Items()[2]);
+    voice["spinNum"].SetText("5");
+    site.gui.Answer("The UAF List has changed and not been sent to the unit.", "No");
+    voice["btnOK"].Click();
+    EXPECT_EQ(site.TakeWrites(), std::vector<int>());
+    EXPECT_EQ(site.Integer(reg::VoiceStatusSourceUaf(0)), StrToUafCode(u"I,0,0"));
+    for (const auto& [item, number] : {std::pair{0, 4}, std::pair{1, 32}, std::pair{2, 6}})
+        EXPECT_EQ(site.Integer(reg::VoiceStatusCustomVoiceNumber(item)), number) << item;
 }
 
 TEST(VoiceScreen, PrintsEveryPhraseThatTheUnitHasForAViewer)

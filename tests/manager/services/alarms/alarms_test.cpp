@@ -1,6 +1,8 @@
 #include "common/dialout/telvo_dialer.h"
 #include "manager/base/core/settings.h"
+#include "manager/services/alarms/core/received_alarm.h"
 #include "manager/services/alarms/windows/alarms_window.h"
+#include "manager/services/logs/core/event_log.h"
 #include "tests/gui/driver.h"
 #include "tests/manager/fixtures/session/manager_fixture.h"
 #include "tests/support/files.h"
@@ -67,6 +69,25 @@ TEST(CurrentAlarms, EachIsHandedOverOnceAcknowledgedByItsCallAndTakenBack)
     EXPECT_THAT(dialout.ended, ElementsAre(120));
 }
 
+TEST(CurrentAlarms, AckAllWritesEachAcknowledgmentInTurn)
+{
+    TManagerFixture site;
+    TCurrentAlarms alarms(site.units);
+    const auto unit = site.Connect();
+    site.dialogs.SetSpeed(5);
+    site.remote.RaiseAlarm(3);
+    site.remote.RaiseAlarm(9);
+    ASSERT_TRUE(WaitFor([&] { return alarms.Alarms().size() == 2; }));
+    alarms.AcknowledgeAll();
+    ASSERT_TRUE(WaitFor([&] { return !alarms.NeedsAttention(); }));
+    QList<int> written;
+    for (const rig::Frame& frame : site.remote.Frames()) {
+        if (frame.Function() == 6 && frame.Address() == rig::at::Command)
+            written << static_cast<quint8>(frame.request.at(4));
+    }
+    EXPECT_THAT(written, UnorderedElementsAre(192 + 3, 192 + 9));
+}
+
 TEST(ReceivedAlarms, AreListedNewestFirstPrintedAndSoundedThoughTheLogFails)
 {
     TGui gui;
@@ -97,6 +118,34 @@ TEST(ReceivedAlarms, AreListedNewestFirstPrintedAndSoundedThoughTheLogFails)
     gui["frmAlarms"]["btnPlay"].Click();
     gui["frmAlarms"].Screenshot("alarms_audible");
     EXPECT_TRUE(WaitFor([&] { return gui.Beeps() == 1; }));
+}
+
+TEST(ReceivedAlarm, OnlyAnAlarmThatTheUnitHasIsLookedUp)
+{
+    const POnlineUnit unit = TUnitEntry::Create(1, {});
+    Bytes name(24);
+    std::ranges::copy(std::string("Dry"), name.begin());
+    unit->Map()[reg::AlarmName(63)].ReadAnswered(name, ReadKind::Normal);
+    const struct {
+        int number;
+        int code;
+        DetectionType type;
+        QString uaf;
+        QString name;
+    } cases[] = {
+        {63, event_code::AlarmHigh, DetectionType::High, "A,63", "Dry"},
+        {64, event_code::AlarmHigh, DetectionType::Other, "error", "error"},
+        {64, event_code::Alarm, DetectionType::Other, "error", "error"},
+        {200, event_code::AlarmLow, DetectionType::Other, "error", "error"},
+    };
+    for (const auto& row : cases) {
+        TAlarmHistoryData alarm{.alarmNumber = row.number};
+        DescribeAlarm(alarm, unit, row.code, {});
+        EXPECT_EQ(alarm.alarmType, row.type) << row.number;
+        EXPECT_EQ(alarm.alarmUaf, row.uaf) << row.number;
+        EXPECT_EQ(alarm.alarmName, row.name) << row.number;
+        EXPECT_EQ(alarm.limitExceeded == "error", row.type == DetectionType::Other) << row.number;
+    }
 }
 
 TEST(AlarmLog, FieldsAreQuotedAsTheFormatSays)

@@ -42,6 +42,13 @@ protected:
     QString Map() const { return PathOf(UafMapTableName(site.unitNumber)); }
     QString Events() const { return EventTablePath(unit->Directory()); }
     static TableRecords RowsOf(const QString& path) { return *TTable::Open(path)->Select(); }
+    static QList<FieldValues> ValuesIn(const TableRecords& rows)
+    {
+        QList<FieldValues> values;
+        for (const TTableRecord& row : rows)
+            values << row.Values();
+        return values;
+    }
 
     TGui gui;
     TManagerFixture site;
@@ -107,6 +114,42 @@ TEST_F(Downloads, TheStatusCutsTheLogAndReadingsWithoutAMapAreSetAside)
     ASSERT_TRUE(unit->DownloadDataLog(true));
     EXPECT_EQ(RowsOf(Readings()).size(), 90U);
     EXPECT_EQ(RowsOf(PathOf(QString("Unmapped_%1_1").arg(site.unitNumber))).size(), 228U);
+
+    // Without its readings the map is still good, and its ids stay, even that of a point no longer logged.
+    ASSERT_TRUE(TTable::Open(Map())->Insert({{uaf_map_field::UafId, 9}, {uaf_map_field::Uaf, "I,0,9"}}));
+    const QList<FieldValues> map = ValuesIn(RowsOf(Map()));
+    ASSERT_TRUE(DeleteTable(Readings()));
+    ASSERT_TRUE(unit->DownloadDataLog(true));
+    EXPECT_EQ(ValuesIn(RowsOf(Map())), map);
+    EXPECT_EQ(RowsOf(Readings()).size(), 90U);
+}
+
+TEST_F(Downloads, AMapThatCannotTakeAPointStoresNoReadings)
+{
+    Log(10);
+    ASSERT_TRUE(unit->DownloadDataLog(true));
+    TTable::Open(Map())
+        ->Execute("CREATE TRIGGER Refuse BEFORE INSERT ON " + UafMapTableName(site.unitNumber) +
+                  " BEGIN SELECT RAISE(ABORT, 'refused'); END")
+        .OrThrow();
+    unit->Map()[reg::PointName(1)].SetString("Flow");
+    ASSERT_TRUE(unit->WaitForWrite(reg::PointName(1)));
+    ASSERT_TRUE(DeleteTable(Readings()));
+    ASSERT_TRUE(CreateTable(Readings(), DataLogSchema()));
+
+    QString status;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!gui["frmDataDown"].IsShown() || !gui["frmDataDown"]["btnOK"].IsEnabled())
+            return;
+        watch.stop();
+        status = gui["frmDataDown"]["lblStatus"].Text();
+        gui["frmDataDown"]["btnOK"].Click();
+    });
+    watch.start(20);
+    EXPECT_FALSE(unit->DownloadDataLog(false));
+    EXPECT_EQ(status, "Error Adding UAFs!");
+    EXPECT_EQ(RowsOf(Readings()).size(), 0U);
 }
 
 TEST_F(Downloads, EventsAreAddedOnceEvenToTheDialoutServersTableAndSurviveAPacketError)
@@ -129,6 +172,20 @@ TEST_F(Downloads, EventsAreAddedOnceEvenToTheDialoutServersTableAndSurviveAPacke
     EXPECT_TRUE(unit->DownloadEventLog(automatic));
     EXPECT_EQ(RowsOf(Events()).size(), 200U);
     EXPECT_THAT(announced, ElementsAre(1, 101));
+
+    // Unattended, a download that brought nothing fails at once, with no operator to wait for.
+    bool waited = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (gui["frmEventDown"].IsShown() && gui["frmEventDown"]["btnOK"].IsEnabled()) {
+            waited = true;
+            gui["frmEventDown"]["btnOK"].Click();
+        }
+    });
+    watch.start(20);
+    site.remote.Inject({.kind = rig::Fault::Exception, .function = ReadFileRecord});
+    EXPECT_FALSE(unit->DownloadEventLog({.unattended = true}));
+    EXPECT_FALSE(waited);
 }
 
 TEST_F(Downloads, AnEventTableOfAnotherFormatIsReplacedAndDeletedEventsGoOnceTheUnitHasForgottenThem)
