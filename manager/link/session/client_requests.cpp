@@ -3,6 +3,7 @@
 #include "datalib/telvo_lib.h"
 #include "manager/base/core/status_log.h"
 #include "platform/core/number_text.h"
+#include "platform/messages/message_window.h"
 
 namespace telvo::manager {
 namespace {
@@ -49,6 +50,8 @@ bool TClientRequests::Handle(const Message& message)
     } else if (message.number == GetAddUAFsID()) {
         AddClientUaf(unit, index, window);
     } else if (message.number == GetRemoveUAFsID()) {
+        // A client that ended while its unit's values stood still was never found out, and would keep the unit.
+        ForgetEndedClients(unit, window);
         RemoveClientUaf(unit, index, window);
     } else if (message.number == GetSetValueID()) {
         RemoteForce(unit, index, UnpackForcedValue(message.wParam));
@@ -69,6 +72,10 @@ void TClientRequests::AddClientUaf(int unitNumber, int index, WindowHandle windo
     }
     const QString point = PointText(*unit, index);
     AddStatusMessage(8, "Adding UAF to poll: " + point);
+    unit->Subscriptions().onWindowGone = [this, alive = std::weak_ptr(FAlive), unitNumber](WindowHandle gone) {
+        if (alive.lock())
+            ForgetWindow(unitNumber, gone);
+    };
     if (!unit->Subscriptions().SubscribeUaf(index, window))
         return AddStatusMessage(5, "Error adding UAF to poll: " + point);
     if (unit->Subscriptions().Count() == 1)
@@ -108,6 +115,29 @@ void TClientRequests::RemoveClientUaf(int unitNumber, int index, WindowHandle wi
     if (unit->Subscriptions().Count() == 0) {
         Release(*unit);
         SendStatus(*unit, window, TUnitStatus::usDisconnected);
+    }
+}
+
+void TClientRequests::ForgetWindow(int unitNumber, WindowHandle window)
+{
+    const std::shared_ptr<TOnlineUnit> unit = SessionOf(FUnits.FindOpenUnit(unitNumber));
+    if (!unit)
+        return;
+    const std::vector<int> points = unit->Subscriptions().PointsOf(window);
+    if (!points.empty())
+        AddStatusMessage(5, QString("Client hwnd:%1 of '%2' has ended.").arg(window).arg(unit->Name()));
+    for (const int index : points)
+        RemoveClientUaf(unitNumber, index, window);
+}
+
+void TClientRequests::ForgetEndedClients(int unitNumber, WindowHandle asking)
+{
+    const std::shared_ptr<TOnlineUnit> unit = SessionOf(FUnits.FindOpenUnit(unitNumber));
+    if (!unit)
+        return;
+    for (const WindowHandle window : unit->Subscriptions().Windows()) {
+        if (window != asking && !WindowExists(window))
+            ForgetWindow(unitNumber, window);
     }
 }
 

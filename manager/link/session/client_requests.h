@@ -4,6 +4,7 @@
 #include "manager/link/session/open_units.h"
 
 #include <map>
+#include <memory>
 #include <set>
 
 namespace telvo::manager {
@@ -25,12 +26,18 @@ public:
 private:
     void Connect(TOnlineUnit& unit, WindowHandle window);
     void Release(TOnlineUnit& unit);
+    /// Drops the subscriptions of a client that has ended without removing them, which would keep its unit open.
+    void ForgetWindow(int unitNumber, WindowHandle window);
+    /// Forgets the unit's subscribers, but `asking`, whose process has ended.
+    void ForgetEndedClients(int unitNumber, WindowHandle asking);
 
     TOpenUnits& FUnits;
     /// The units that are connecting for clients, each with the window that waits to hear of it.
     std::map<UnitId, WindowHandle> FConnecting;
     /// The units with an online session on behalf of their subscribers.
     std::set<UnitId> FConnected;
+    /// Lets a deferred call see that this has gone.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 } // namespace telvo::manager

@@ -7,6 +7,8 @@
 #include "platform/core/number_text.h"
 #include "platform/messages/message_window.h"
 
+#include <QTimer>
+
 #include <algorithm>
 #include <cmath>
 
@@ -100,6 +102,25 @@ const TUAFSubscription* TSubscriptions::FindSubscription(int index) const
     return found == FList.end() ? nullptr : &*found;
 }
 
+std::vector<int> TSubscriptions::PointsOf(WindowHandle window) const
+{
+    std::vector<int> points;
+    for (const TUAFSubscription& subscription : FList)
+        points.insert(points.end(), std::ranges::count(subscription.windows, window), subscription.index);
+    return points;
+}
+
+std::vector<WindowHandle> TSubscriptions::Windows() const
+{
+    std::vector<WindowHandle> windows;
+    for (const TUAFSubscription& subscription : FList)
+        windows.insert(windows.end(), subscription.windows.begin(), subscription.windows.end());
+    std::ranges::sort(windows);
+    const auto [first, last] = std::ranges::unique(windows);
+    windows.erase(first, last);
+    return windows;
+}
+
 void TSubscriptions::RenewPolls()
 {
     for (const TUAFSubscription& subscription : FList)
@@ -141,7 +162,9 @@ void TSubscriptions::PushUafValue(const TUAFSubscription& subscription, bool for
 
     StoreUAFValue(unitNumber, subscription.index, value, status);
     for (const WindowHandle window : subscription.windows) {
-        PostTo(window, {GetNewUAFValueID(), unitNumber, subscription.index});
+        // Not at once: the list is being walked, and releasing the unit would pump messages.
+        if (!PostTo(window, {GetNewUAFValueID(), unitNumber, subscription.index}) && onWindowGone)
+            QTimer::singleShot(0, [gone = onWindowGone, window] { gone(window); });
         if (IsLogged(8))
             AddStatusMessage(8, (force ? "Forced " : "Sent ") + update + " to hwnd:" + QString::number(window));
     }

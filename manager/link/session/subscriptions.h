@@ -5,6 +5,7 @@
 #include "platform/messages/message.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace telvo::manager {
@@ -27,6 +28,12 @@ public:
     bool UnsubscribeUaf(int index, WindowHandle window);
     void UnsubscribeAllUafs();
     const TUAFSubscription* FindSubscription(int index) const;
+    /// The points that the window subscribes to, each as often as it has.
+    std::vector<int> PointsOf(WindowHandle window) const;
+    /// Each subscribing window once.
+    std::vector<WindowHandle> Windows() const;
+    /// Told, soon after, of each window that a value could not reach because its process has ended.
+    std::function<void(WindowHandle)> onWindowGone;
     /// Of all windows together.
     int Count() const { return FCount; }
 

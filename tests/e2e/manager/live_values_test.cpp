@@ -60,6 +60,73 @@ TEST(ManagerServes, AClientSubscribesForcesAndLeavesThreeTimes)
     EXPECT_EQ(client.Ask("next close"), "close");
 }
 
+TEST(ManagerServes, AClientThatDiesIsForgottenAndItsUnitReleased)
+{
+    TSite site;
+    TManagerProgram manager;
+    {
+        TClientProgram client(site.row.number);
+        client.Subscribe("C,0,0 C,1,0");
+        client.Kill();
+    }
+    // The next value cannot reach it, and so the manager learns that it has gone, and ends the online session that
+    // nobody else wanted. The unit stays open offline, as the client left it.
+    site.unit.SetFloat(rig::at::CVariable(0), 7);
+    manager.Main()["lblState"].WaitForText("Offline");
+    site.unit.ClearFrames();
+    PumpFor(2s);
+    EXPECT_EQ(site.unit.CountFrames(), 0);
+
+    TClientProgram next(site.row.number);
+    next.Subscribe("C,0,0");
+    next.WaitForReading("C,0,0", "7 0");
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
+TEST(ManagerServes, AClientThatDiesIsForgottenWhenAnotherLeavesTheUnit)
+{
+    TSite site;
+    TManagerProgram manager;
+    TClientProgram stays(site.row.number);
+    stays.Subscribe("C,0,0");
+    {
+        TClientProgram client(site.row.number);
+        client.Do("add", "C,0,0");
+        client.WaitForReading("C,0,0", "0 0");
+        client.Kill();
+    }
+    // No value changes, so none fails to reach the client that has gone.
+    stays.Do("remove", "C,0,0");
+    manager.Main()["lblState"].WaitForText("Offline");
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
+TEST(ManagerServes, OnlyTheClientThatDiedIsForgotten)
+{
+    TSite site;
+    TManagerProgram manager;
+    TClientProgram stays(site.row.number);
+    stays.Subscribe("C,0,0 C,1,0");
+    {
+        TClientProgram client(site.row.number);
+        client.Do("add", "C,0,0");
+        client.WaitForReading("C,0,0", "0 0");
+        client.Kill();
+    }
+    site.unit.SetFloat(rig::at::CVariable(0), 7);
+    stays.WaitForReading("C,0,0", "7 0");
+    EXPECT_TRUE(WaitFor([&] { return manager.Log().count("has ended.") == 1; }));
+
+    // The one that lives still has both its points, and keeps the unit online.
+    site.unit.SetFloat(rig::at::CVariable(0), 8);
+    site.unit.SetFloat(rig::at::CVariable(1), 9);
+    stays.WaitForReading("C,0,0", "8 0");
+    stays.WaitForReading("C,1,0", "9 0");
+    EXPECT_EQ(manager.Main()["lblState"].Text(), "Online");
+    EXPECT_EQ(manager.Log().count("has ended."), 1);
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
 TEST(ManagerServes, ThroughAModemThatIsBusyAtFirst)
 {
     rig::TSimulatedUnit unit({.com = 0});
@@ -74,6 +141,29 @@ TEST(ManagerServes, ThroughAModemThatIsBusyAtFirst)
     SubscribeForceAndLeave(client, unit, true);
     EXPECT_EQ(modem.Dialled().size(), 2);
     EXPECT_TRUE(WaitFor([&] { return !modem.IsOffHook(); }));
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
+TEST(ManagerServes, AgainAfterTheCarrierDrops)
+{
+    rig::TSimulatedUnit unit({.com = 0});
+    rig::TSimulatedModem modem(1);
+    modem.AddNumber("5551234", unit.Path());
+    EnablePort({.type = PortType::PhoneModem, .burstRate = 250, .dialRetryWait = 1s});
+    const UnitRow row = EnterUnit({"Unit 1", "555-1234", AnyModemPort, 1});
+    TManagerProgram manager;
+    TClientProgram client(row.number);
+    client.Subscribe("C,0,0");
+    unit.SetFloat(rig::at::CVariable(0), 3);
+    client.WaitForReading("C,0,0", "3 0");
+
+    modem.DropCarrier();
+    client.Do("remove", "C,0,0");
+    manager.Main()["lblState"].WaitForText("Offline");
+    client.Subscribe("C,0,0");
+    unit.SetFloat(rig::at::CVariable(0), 4);
+    client.WaitForReading("C,0,0", "4 0");
+    EXPECT_EQ(modem.Dialled().size(), 2);
     EXPECT_EQ(manager.Exit(), 0);
 }
 

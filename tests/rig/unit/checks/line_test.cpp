@@ -9,6 +9,7 @@ namespace telvo::rig {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::Each;
 using testing::HasSubstr;
 
 using UnitLine = WithMaster;
@@ -80,6 +81,7 @@ TEST_F(UnitLine, SpoilsRepliesOnCommand)
         Send(WithCrc(Hex("01 03 0118 0001")));
         EXPECT_EQ(Receive(reply.size() + 7), reply + WithCrc(Hex("01 03 02") + AsWord(stored ? 600 : 0)));
     }
+    EXPECT_THAT(unit.Struck(), Each(1));
 }
 
 TEST_F(UnitLine, AFaultStrikesOnlyTheRequestsChosen)
@@ -91,6 +93,7 @@ TEST_F(UnitLine, AFaultStrikesOnlyTheRequestsChosen)
         pattern += Read(0x0118, 2).isEmpty() ? 'x' : '.';
     }
     EXPECT_EQ(pattern, "...x..x....");
+    EXPECT_EQ(unit.Struck()[Fault::Exception], 2);
 
     unit.SetSilent();
     Send(WithCrc(Hex("01 11")));

@@ -80,6 +80,15 @@ void TSimulatedUnit::ClearFaults()
     Ask("clear-faults");
 }
 
+std::array<int, FaultNames.size()> TSimulatedUnit::Struck() const
+{
+    std::array<int, FaultNames.size()> struck{};
+    const QByteArrayList counts = Ask("struck").split(' ');
+    for (std::size_t kind = 0; kind < struck.size(); ++kind)
+        struck[kind] = counts.value(static_cast<qsizetype>(kind)).toInt();
+    return struck;
+}
+
 void TSimulatedUnit::SetSilent(bool silent)
 {
     Ask(QString("silent %1").arg(silent));

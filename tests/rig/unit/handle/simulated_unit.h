@@ -5,6 +5,7 @@
 #include "tests/rig/unit/model/frame.h"
 #include "tests/rig/unit/model/mail_call.h"
 
+#include <array>
 #include <chrono>
 #include <vector>
 
@@ -56,6 +57,8 @@ public:
     /// Of several faults that strike one request, the first injected counts.
     void Inject(const Fault& fault);
     void ClearFaults();
+    /// The requests that a fault struck since the start, by kind.
+    std::array<int, FaultNames.size()> Struck() const;
     /// Ignores every request, or stops doing so.
     void SetSilent(bool silent = true);
     /// Takes as long as a wire at this speed would; 0 is as fast as it goes.

@@ -156,6 +156,13 @@ void InjectFault(Call& call)
     call.station.Inject(fault);
 }
 
+void TellStruck(Call& call)
+{
+    for (const int count : call.station.Struck())
+        call.answer += QByteArray::number(count) + ' ';
+    call.answer.chop(1);
+}
+
 void UseRadio(Call& call)
 {
     const std::chrono::milliseconds ctsDelay(call.Number(-1));
@@ -220,6 +227,7 @@ const std::map<QByteArray, void (*)(Call&)> Commands = {
     {"detach",         [](Call& c) { c.station.wire.Detach(); }},
     {"fault",          InjectFault},
     {"clear-faults",   [](Call& c) { c.station.ClearFaults(); }},
+    {"struck",         TellStruck},
     {"silent",         [](Call& c) { c.station.silent = c.Flag(); }},
     {"baud",           [](Call& c) { c.station.wire.SetBaudRate(c.Number()); }},
     {"send",           [](Call& c) { c.station.wire.Send(c.Bytes(), std::chrono::steady_clock::now()); }},

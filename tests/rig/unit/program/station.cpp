@@ -110,6 +110,8 @@ std::optional<Fault> TStation::Strike(const Frame& request)
         if (fault.count != Fault::Always)
             --fault.count;
     }
+    if (first)
+        ++FStruck[first->kind];
     return first;
 }
 

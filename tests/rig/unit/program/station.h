@@ -5,6 +5,7 @@
 #include "tests/rig/unit/model/unit.h"
 #include "tests/rig/unit/program/wire.h"
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -27,6 +28,8 @@ public:
 
     void Inject(const Fault& fault) { FFaults.push_back({fault}); }
     void ClearFaults() { FFaults.clear(); }
+    /// The requests that a fault struck since the start, by kind, in the order of `Fault::Kind`.
+    const std::array<int, FaultNames.size()>& Struck() const { return FStruck; }
 
     TWire wire;
     std::deque<TUnitModel> units;
@@ -55,6 +58,7 @@ private:
     QByteArray FInput;
     int FBurst = 0;
     std::vector<ArmedFault> FFaults;
+    std::array<int, FaultNames.size()> FStruck{};
 };
 
 } // namespace telvo::rig

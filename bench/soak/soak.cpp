@@ -1,0 +1,676 @@
+// The real manager under a long load of faults: five ports, twenty simulated units, clients of the library that come
+// and go, and Ringhost killed under it. TELVO_SOAK_MINUTES sets the length (3).
+//
+// The run goes in rounds. In the rough half of a round the units' values change all the time while frames are lost,
+// late and corrupt, carriers drop, clients are killed and started again, and Ringhost may be killed. In the sound half
+// the faults are cleared, every client is made to see its units connected, and every point is changed once more.
+//
+// - A wrong value is one that a client read at a point where the unit never held it. Every value that the run gives is
+//   new, so a foreign or corrupt one shows; the unit's own memory is the record of forced values. A stale one is older
+//   than one that the client had read there already.
+// - A lost reading is a point whose value, once the round is sound, does not reach a client that subscribed to it:
+//   both the value that it was left with by the rough half and the fresh one after it.
+// - A crash is a death of the manager or of Ringhost that the run did not cause, or a sanitizer's report.
+
+#include "bench/support/benchmark.h"
+#include "tests/manager/fixtures/dialout/dialing_unit.h"
+#include "tests/manager/fixtures/program/manager_program.h"
+#include "tests/rig/modem/simulated_modem.h"
+#include "tests/rig/servers/servers.h"
+#include "tests/support/files.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <csignal>
+#include <deque>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <set>
+
+namespace telvo::bench {
+namespace {
+
+using namespace std::chrono_literals;
+using manager::PortType;
+using std::chrono::steady_clock;
+
+constexpr int DirectLines = 3;
+constexpr int UnitsPerDirectLine = 6;
+constexpr int ModemLines = 2;
+/// Those of the units on the direct lines; one more serves the units behind the modems.
+constexpr int ClientCount = 3;
+constexpr int FirstOutput = 16;
+const QStringList Points{"C,0,0", "C,1,0", "O,0,0"};
+constexpr auto RoughTime = 20s;
+/// For a sound line to bring every client every value, with its retries and a dial.
+constexpr auto SoundPatience = 120s;
+
+/// One unit, and what it has held at each point.
+struct TSoakUnit {
+    rig::TUnitHandle handle;
+    UnitRow row;
+    /// Every value that each point ever held, and the one that it holds now.
+    std::map<QString, std::set<float>> held;
+    std::map<QString, float> current;
+    /// For a modem line: the modem.
+    rig::TSimulatedModem* modem = nullptr;
+
+    /// Into the unit's memory, as its program or a measurement would put it there, even where the output is forced.
+    void Set(const QString& point, float value)
+    {
+        handle.SetFloat(point.startsWith("C,") ? rig::at::CVariable(point.section(',', 1, 1).toInt())
+                                               : rig::at::Point(FirstOutput).value,
+                        value);
+        held[point].insert(value);
+        current[point] = value;
+    }
+    /// The forced output, as the unit's memory has it.
+    float Output() const { return handle.Float(rig::at::Point(FirstOutput).value); }
+};
+
+/// A `data_client` subscribed to every unit.
+class TSoakClient {
+public:
+    explicit TSoakClient(std::vector<TSoakUnit*> units) : units(std::move(units))
+    {
+        Require(FProcess.Ask("init") == "1", "the client finds the manager");
+        for (const TSoakUnit* unit : this->units) {
+            // Once: the manager counts the opens of a unit, not who opened it, so a close of a map that this client
+            // had not opened would end another's use of the unit, and its subscriptions with it.
+            Require(FProcess.Ask(QString("open %1").arg(unit->row.number)) == "1", "the client opens the unit");
+            Subscribe(unit->row.number);
+        }
+    }
+
+    /// Those that it subscribes to.
+    const std::vector<TSoakUnit*> units;
+
+    int Pid() const { return FProcess.Pid(); }
+    bool IsRunning() { return FProcess.IsRunning(); }
+    void Kill() { FProcess.Kill(); }
+
+    /// Drops its subscriptions to the unit, which releases the unit when they were the last.
+    void Unsubscribe(int unit) { FProcess.Ask(QString("remove %1 %2").arg(unit).arg(Points.join(' '))); }
+    /// The first subscription of a unit connects it.
+    void Subscribe(int unit)
+    {
+        FStatus.erase(unit);
+        FProcess.Ask(QString("add %1 %2").arg(unit).arg(Points.join(' ')));
+    }
+    /// Told so by the manager, when its subscriptions were the unit's last.
+    bool HeardDisconnected(int unit) const { return FStatus.contains(unit) && FStatus.at(unit) == 0; }
+    /// Value messages that named no point.
+    int unnamed = 0;
+
+    bool IsOnline(int unit) { return FProcess.Ask(QString("online %1").arg(unit)) == "1"; }
+    void Force(int unit, float value) { FProcess.Ask(QString("force %1 O,0,0 %2").arg(unit).arg(value)); }
+
+    struct Reading {
+        int unit = 0;
+        QString point;
+        float value = 0;
+        /// Older than a value that this client had already read there. The variables only ever grow.
+        bool stale = false;
+        /// What a unit's map holds before anything was read into it, which a subscription is shown at once. The run
+        /// never gives 0, and after a real value it is wrong: the map stays open.
+        bool blank = false;
+    };
+
+    /// Takes the events so far, and gives the values read.
+    std::vector<Reading> Take()
+    {
+        std::vector<Reading> readings;
+        for (const QString& event : FProcess.Ask("events").split("; ", Qt::SkipEmptyParts)) {
+            const QStringList words = event.split(' ');
+            const int unit = words.value(1).toInt();
+            if (words.value(0) == "status") {
+                FStatus[unit] = words.value(2).toInt();
+            } else if (words.value(0) == "value" && words.value(2).isEmpty()) {
+                // For a point that this client's map does not hold.
+                ++unnamed;
+            } else if (words.value(0) == "value" && words.size() == 5) {
+                const std::pair key{unit, words[2]};
+                const float value = words[3].toFloat();
+                const bool blank = value == 0 && !FSeen.contains(key);
+                float& highest = FHighest[key];
+                readings.push_back(
+                    {unit, words[2], value, words[2].startsWith("C,") && !blank && value < highest, blank});
+                highest = std::max(highest, value);
+                FLast[key] = value;
+                if (value != 0)
+                    FSeen.insert(key);
+            }
+        }
+        return readings;
+    }
+
+    /// Only the subscriber that connects a unit hears so; the rest ask. One that heard it go subscribes again.
+    bool IsConnected(int unit) { return (!FStatus.contains(unit) || FStatus.at(unit) == 1) && IsOnline(unit); }
+    std::optional<float> Last(int unit, const QString& point) const
+    {
+        const auto found = FLast.find({unit, point});
+        return found == FLast.end() ? std::nullopt : std::optional(found->second);
+    }
+
+private:
+    test::TProcess FProcess{"data_client"};
+    std::map<int, int> FStatus;
+    std::map<std::pair<int, QString>, float> FLast;
+    std::map<std::pair<int, QString>, float> FHighest;
+    /// The points where it has read a value other than 0.
+    std::set<std::pair<int, QString>> FSeen;
+};
+
+int OpenDescriptors(int pid)
+{
+    return static_cast<int>(
+        QDir(QString("/proc/%1/fd").arg(pid)).entryList(QDir::NoDotAndDotDot | QDir::System).size());
+}
+
+/// The Ringhost that serves this program folder, or 0.
+int RinghostPid()
+{
+    const QByteArray home = "TELVO_HOME=" + qgetenv("TELVO_HOME") + '\0';
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const int pid = entry.toInt();
+        if (pid <= 0 || QFileInfo(QString("/proc/%1/exe").arg(pid)).symLinkTarget().section('/', -1) != "Ringhost")
+            continue;
+        QFile environment(QString("/proc/%1/environ").arg(pid));
+        if (environment.open(QIODevice::ReadOnly) && ('\0' + environment.readAll()).contains('\0' + home) &&
+            test::IsAlive(pid))
+            return pid;
+    }
+    return 0;
+}
+
+int SanitizerReports(const QByteArray& errors)
+{
+    return static_cast<int>(errors.count("ERROR: AddressSanitizer") + errors.count("runtime error:") +
+                            errors.count("WARNING: ThreadSanitizer") + errors.count("ERROR: LeakSanitizer"));
+}
+
+class TSoak {
+public:
+    TSoak()
+    {
+        test::SetSetting("Options", "DebugLog", "1");
+        test::SetSetting("Options", "Debug", "1");
+        test::SetSetting("Options", "UseDialoutServer", "1");
+        test::SetSetting("DialPort1", "EmailHost", FMail.Host());
+        for (int port = 0; port < DirectLines; ++port) {
+            rig::TSimulatedUnit& line = FLines.emplace_back(rig::UnitOptions{.com = port + 1});
+            test::EnablePort({.portIndex = port, .multi = true});
+            for (int slave = 1; slave <= UnitsPerDirectLine; ++slave)
+                AddUnit(slave == 1 ? rig::TUnitHandle(line) : line.AddUnit(slave),
+                        {QString("Unit %1").arg(slave), {}, port, slave});
+        }
+        for (int port = DirectLines; port < DirectLines + ModemLines; ++port) {
+            rig::TSimulatedUnit& line = FLines.emplace_back(rig::UnitOptions{.com = 0});
+            rig::TSimulatedModem& modem = FModems.emplace_back(port + 1);
+            const QString number = QString("555000%1").arg(port);
+            modem.AddNumber(number, line.Path());
+            test::EnablePort({.portIndex = port, .type = PortType::PhoneModem, .burstRate = 250, .dialRetryWait = 1s});
+            AddUnit(line, {"Unit 1", number, port, 1}).modem = &modem;
+        }
+        // The first unit calls out by mail on alarm 5 and those after it, one for each time that Ringhost is killed.
+        test::SetUpForDialout(FUnits.front().handle);
+        test::EnterDestination(FUnits.front().handle, {.number = 0, .name = "Ann", .location = "ann@example.com"});
+        for (int alarm = FirstAlarm; alarm < rig::AlarmCount; ++alarm)
+            test::EnterAlarm(FUnits.front().handle, alarm, "80");
+
+        FManager.emplace("telvo");
+        Require(test::WaitFor([] { return test::TManagerProgram::Log().contains("Startup Completed."); }),
+                "the manager starts");
+        Require(test::WaitFor([&] { return (FRinghost = RinghostPid()) != 0; }), "the manager starts Ringhost");
+        for (int client = 0; client < ClientCount; ++client)
+            FClients.push_back(std::make_unique<TSoakClient>(DirectUnits()));
+        FClients.push_back(std::make_unique<TSoakClient>(ModemUnits()));
+    }
+
+    void Run(std::chrono::seconds length)
+    {
+        const TStopwatch stopwatch;
+        int rounds = 0;
+        double firstMemory = 0;
+        int firstDescriptors = 0;
+        do {
+            if (rounds > 0)
+                Rough(rounds % 2 == 1);
+            Sound();
+            if (!FManager->IsRunning())
+                break;
+            if (rounds++ == 0) {
+                // After the first sound round, when every unit has been seeded.
+                firstMemory = ResidentMegabytes(FManager->Pid());
+                firstDescriptors = OpenDescriptors(FManager->Pid());
+            }
+        } while (stopwatch.Seconds() < static_cast<double>(length.count()));
+
+        const bool alive = FManager->IsRunning();
+        FCrashes += alive ? 0 : 1;
+        FCrashes += SanitizerReports(FManager->Errors());
+        Report("wrong_values", FWrong, "values");
+        Report("stale_values", FStale, "values");
+        Report("blank_values", FBlank, "values");
+        Report("lost_readings", FLost, "readings");
+        Report("crashes", FCrashes, "crashes");
+        Report("rounds", rounds, "rounds");
+        Report("minutes", stopwatch.Seconds() / 60, "min");
+        Report("transactions", FTransactions, "requests");
+        // Those that spoilt a request, which an armed fault may not have done before it was cleared.
+        std::array<int, rig::FaultNames.size()> struck{};
+        for (const rig::TSimulatedUnit& line : FLines) {
+            const auto counts = line.Struck();
+            std::ranges::transform(struck, counts, struck.begin(), std::plus());
+        }
+        for (const rig::Fault::Kind kind : FaultKinds)
+            Report(QString("faults_%1").arg(rig::FaultNames[kind]).replace('-', '_'), struck[kind], "faults");
+        Report("faults_frames", std::accumulate(struck.begin(), struck.end(), 0), "faults");
+        Report("faults_armed", FFaultsArmed, "faults");
+        Report("faults_carriers", FCarrierDrops, "drops");
+        Report("forces", FForces, "forces");
+        Report("forces_given_up", FForcesGivenUp, "forces");
+        Report("unnamed_values", FUnnamed, "values");
+        Report("calls_left_open", FCallsLeftOpen, "calls");
+        Report("clients_killed", FClientKills, "kills");
+        Report("ringhost_killed", FRinghostKills, "kills");
+        Report("ringhost_restarted", FRinghostRestarts, "starts");
+        Report("alarms_tripped", FAlarmsTripped, "alarms");
+        Report("alarm_mails", FAlarmMails, "mails");
+        if (alive) {
+            Report("memory_start", firstMemory, "MB");
+            Report("memory_growth", ResidentMegabytes(FManager->Pid()) - firstMemory, "MB");
+            Report("descriptors_start", firstDescriptors, "descriptors");
+            Report("descriptors_growth", OpenDescriptors(FManager->Pid()) - firstDescriptors, "descriptors");
+            MeasureRinghost();
+            Report("ringhost_life_s", FRinghostLongest.seconds, "s");
+            Report("ringhost_memory_growth", FRinghostLongest.memory, "MB");
+            Report("ringhost_descriptors_growth", FRinghostLongest.descriptors, "descriptors");
+            // As when the session ends: every unit is closed first.
+            const TStopwatch ending;
+            FManager->Signal(SIGTERM);
+            const int code = FManager->Wait(SoundPatience);
+            Report("shutdown_s", ending.Seconds(), "s");
+            Require(code == 0, "the manager ends well");
+        }
+    }
+
+private:
+    static constexpr int FirstAlarm = 5;
+
+    TSoakUnit& AddUnit(rig::TUnitHandle handle, const manager::UnitDetails& details)
+    {
+        TSoakUnit& unit = FUnits.emplace_back(TSoakUnit{std::move(handle), test::EnterUnit(details)});
+        // Each unit starts with values of its own, so that one read at another unit or point shows.
+        unit.Set("C,0,0", NewValue());
+        unit.Set("C,1,0", NewValue());
+        const float output = NewValue();
+        unit.handle.Measure(FirstOutput, output);
+        unit.held["O,0,0"] = {output};
+        unit.current["O,0,0"] = output;
+        FByNumber[unit.row.number] = &unit;
+        return unit;
+    }
+
+    float NewValue() { return static_cast<float>(++FLastValue); }
+    int Random(int below) { return std::uniform_int_distribution(0, below - 1)(FRandom); }
+    std::vector<TSoakUnit*> DirectUnits()
+    {
+        std::vector<TSoakUnit*> units;
+        for (TSoakUnit& unit : FUnits) {
+            if (!unit.modem)
+                units.push_back(&unit);
+        }
+        return units;
+    }
+    std::vector<TSoakUnit*> ModemUnits()
+    {
+        std::vector<TSoakUnit*> units;
+        for (TSoakUnit& unit : FUnits) {
+            if (unit.modem)
+                units.push_back(&unit);
+        }
+        return units;
+    }
+    TSoakUnit& AnyUnit() { return FUnits[Random(static_cast<int>(FUnits.size()))]; }
+
+    /// Judges what the clients have read since, by what the units have held by now.
+    void TakeEvents()
+    {
+        std::vector<TSoakClient::Reading> readings;
+        for (auto& client : FClients) {
+            std::ranges::move(client->Take(), std::back_inserter(readings));
+            FUnnamed += std::exchange(client->unnamed, 0);
+        }
+        // A forced value counts as held once the unit has it. A unit is forced again only after that, so that its
+        // memory cannot skip a value.
+        std::erase_if(FForced, [&](const std::pair<TSoakUnit*, float>& forced) {
+            if (forced.first->Output() != forced.second)
+                return false;
+            forced.first->held["O,0,0"].insert(forced.second);
+            forced.first->current["O,0,0"] = forced.second;
+            return true;
+        });
+        // A unit's map that nothing was read into yet shows its blank values to a new subscriber at once.
+        FBlank += static_cast<int>(std::erase_if(readings, [](const auto& reading) { return reading.blank; }));
+        for (const TSoakClient::Reading& reading : readings) {
+            if (reading.stale) {
+                std::cerr << "Stale value: unit " << reading.unit << ' ' << reading.point.toStdString() << ' '
+                          << reading.value << '\n';
+                ++FStale;
+            }
+        }
+        // The manager may show a forced value before the unit has it, which is not wrong if the unit gets it.
+        std::ranges::move(readings, std::back_inserter(FUndecided));
+        std::erase_if(FUndecided, [&](const TSoakClient::Reading& reading) {
+            const auto unit = FByNumber.find(reading.unit);
+            if (unit != FByNumber.end() && unit->second->held[reading.point].contains(reading.value))
+                return true;
+            if (unit != FByNumber.end() && std::ranges::count(FForced, std::pair(unit->second, reading.value)) > 0)
+                return false;
+            Wrong(reading);
+            return true;
+        });
+    }
+
+    void Wrong(const TSoakClient::Reading& reading)
+    {
+        std::cerr << "Wrong value: unit " << reading.unit << ' ' << reading.point.toStdString() << ' ' << reading.value
+                  << '\n';
+        ++FWrong;
+    }
+
+    bool IsBeingForced(const TSoakUnit& unit) const
+    {
+        return std::ranges::any_of(FForced, [&](const auto& forced) { return forced.first == &unit; });
+    }
+
+    void CheckRinghost()
+    {
+        if (FRinghost != 0 && !test::IsAlive(FRinghost)) {
+            std::cerr << "Ringhost died by itself\n";
+            ++FCrashes;
+            FRinghost = 0;
+        }
+    }
+
+    /// Lost, late and corrupt frames. A wrong byte under a good CRC is left out: no manager could see it.
+    static constexpr std::array FaultKinds{rig::Fault::Drop,     rig::Fault::LoseReply, rig::Fault::Late,
+                                           rig::Fault::BadCrc,   rig::Fault::Cut,       rig::Fault::Foreign,
+                                           rig::Fault::Oversized};
+
+    void InjectFault()
+    {
+        rig::TSimulatedUnit& line = FLines[Random(static_cast<int>(FLines.size()))];
+        const rig::Fault::Kind kind = FaultKinds[Random(FaultKinds.size())];
+        line.Inject({.kind = kind, .skip = Random(5), .every = 1 + Random(3), .count = 1 + Random(3)});
+        ++FFaultsArmed;
+    }
+
+    /// Kills Ringhost once, at a random moment, when `killsRinghost`: so some of its lives span a whole round.
+    void Rough(bool killsRinghost)
+    {
+        const TStopwatch stopwatch;
+        const double ringhostDies = std::chrono::duration<double>(RoughTime).count() * Random(100) / 100;
+        bool ringhostKilled = !killsRinghost;
+        while (stopwatch.Seconds() < std::chrono::duration<double>(RoughTime).count() && FManager->IsRunning()) {
+            const int action = Random(100);
+            if (action < 70) {
+                TSoakUnit& unit = AnyUnit();
+                unit.Set(Points[Random(2)], NewValue());
+            } else if (action < 85) {
+                InjectFault();
+            } else if (action < 90) {
+                if (TSoakUnit& unit = AnyUnit(); !IsBeingForced(unit)) {
+                    const float value = NewValue();
+                    FClients[unit.modem ? ClientCount : Random(ClientCount)]->Force(unit.row.number, value);
+                    FForced.emplace_back(&unit, value);
+                    ++FForces;
+                }
+            } else if (action < 93) {
+                rig::TSimulatedModem& modem = FModems[Random(ModemLines)];
+                if (modem.IsConnected()) {
+                    modem.DropCarrier();
+                    ++FCarrierDrops;
+                }
+            } else if (action < 96) {
+                auto& client = FClients[Random(static_cast<int>(FClients.size()))];
+                TakeEvents();
+                const std::vector<TSoakUnit*> units = client->units;
+                client->Kill();
+                client = std::make_unique<TSoakClient>(units);
+                ++FClientKills;
+            }
+            if (!ringhostKilled && stopwatch.Seconds() >= ringhostDies && FRinghost != 0) {
+                ringhostKilled = true;
+                MeasureRinghost();
+                ::kill(FRinghost, SIGKILL);
+                Require(test::WaitFor([&] { return !test::IsAlive(FRinghost); }), "Ringhost dies");
+                FRinghost = 0;
+                ++FRinghostKills;
+            }
+            CheckRinghost();
+            test::PumpFor(std::chrono::milliseconds(20 + Random(80)));
+            TakeEvents();
+        }
+    }
+
+    /// Until each client has read `expected` at every point of every unit; then counts what it has not.
+    template <typename Expected>
+    void AwaitValues(const Expected& expected)
+    {
+        const auto missing = [&] {
+            TakeEvents();
+            int count = 0;
+            for (auto& client : FClients) {
+                for (const TSoakUnit* unit : client->units) {
+                    for (const QString& point : Points)
+                        count += client->Last(unit->row.number, point) != expected(*unit, point) ? 1 : 0;
+                }
+            }
+            return count;
+        };
+        if (!test::WaitFor([&] { return missing() == 0 || !FManager->IsRunning(); }, SoundPatience)) {
+            for (auto& client : FClients) {
+                for (const TSoakUnit* unit : client->units) {
+                    for (const QString& point : Points) {
+                        if (client->Last(unit->row.number, point) != expected(*unit, point))
+                            std::cerr << "Lost reading: client " << client->Pid() << " unit " << unit->row.number << ' '
+                                      << point.toStdString() << " has "
+                                      << client->Last(unit->row.number, point).value_or(-1) << ", not "
+                                      << expected(*unit, point) << '\n';
+                    }
+                }
+            }
+        }
+        FLost += missing();
+    }
+
+    void Sound()
+    {
+        for (rig::TSimulatedUnit& line : FLines)
+            line.ClearFaults();
+        // Most forces get there now. The manager keeps one whose call was cut off, and writes it in the next call.
+        (void)test::WaitFor([&] { return TakeEvents(), FForced.empty(); }, 30s);
+        TripAlarm();
+
+        // Clients that saw their unit go subscribe again; a call that was cut off is dialled again by the next one.
+        const auto allConnected = [&] {
+            TakeEvents();
+            bool connected = true;
+            for (auto& client : FClients) {
+                for (const TSoakUnit* unit : client->units)
+                    connected &= client->IsConnected(unit->row.number);
+            }
+            return connected;
+        };
+        // The manager does not notice a carrier that drops in a call: the unit stays online, and its polls fail until
+        // it is released. So its client removes its points, which releases the unit (the manager forgets a killed
+        // client's points then too), and subscribes again, which dials again.
+        TSoakClient& modemClient = *FClients.back();
+        for (TSoakUnit* unit : modemClient.units) {
+            if (!unit->modem->IsConnected() && modemClient.IsOnline(unit->row.number)) {
+                ++FCallsLeftOpen;
+                modemClient.Unsubscribe(unit->row.number);
+                if (!test::WaitFor([&] { return !modemClient.IsOnline(unit->row.number); }))
+                    std::cerr << "Unit " << unit->row.number << " stays open\n";
+                modemClient.Subscribe(unit->row.number);
+            }
+        }
+
+        // A unit whose line was busy connecting another was refused, and stays unconnected with its subscribers. Only
+        // its first subscription connects it again, so they all leave it, and then come back.
+        const TStopwatch connecting;
+        while (!test::WaitFor(allConnected, 3s) && FManager->IsRunning() && connecting.Seconds() < 300) {
+            for (const TSoakUnit& unit : FUnits) {
+                const int number = unit.row.number;
+                std::vector<TSoakClient*> subscribers;
+                for (auto& client : FClients) {
+                    if (std::ranges::count(client->units, &unit) > 0)
+                        subscribers.push_back(client.get());
+                }
+                if (std::ranges::all_of(subscribers, [&](TSoakClient* client) { return client->IsConnected(number); }))
+                    continue;
+                for (TSoakClient* client : subscribers)
+                    client->Unsubscribe(number);
+                (void)test::WaitFor(
+                    [&] {
+                        TakeEvents();
+                        return std::ranges::any_of(
+                            subscribers, [&](TSoakClient* client) { return client->HeardDisconnected(number); });
+                    },
+                    3s);
+                for (TSoakClient* client : subscribers)
+                    client->Subscribe(number);
+            }
+        }
+        std::cerr << "Connected in " << connecting.Seconds() << " s\n";
+        for (auto& client : FClients) {
+            for (const TSoakUnit* unit : client->units) {
+                if (!client->IsConnected(unit->row.number))
+                    std::cerr << "Client " << client->Pid() << " lacks unit " << unit->row.number << '\n';
+            }
+        }
+
+        AwaitValues([](const TSoakUnit& unit, const QString& point) { return unit.current.at(point); });
+        for (TSoakUnit& unit : FUnits) {
+            for (const QString& point : Points) {
+                // A force that is still on its way would write over it.
+                if (point != "O,0,0" || !IsBeingForced(unit))
+                    unit.Set(point, NewValue());
+            }
+        }
+        AwaitValues([](const TSoakUnit& unit, const QString& point) { return unit.current.at(point); });
+        // A force that has not reached its unit by now, connected on a sound line, was given up by the manager, and a
+        // client that was shown it read a value that the unit never held.
+        FForcesGivenUp += static_cast<int>(std::exchange(FForced, {}).size());
+        std::ranges::for_each(std::exchange(FUndecided, {}), [&](const auto& reading) { Wrong(reading); });
+
+        for (rig::TSimulatedUnit& line : FLines) {
+            FTransactions += line.CountFrames();
+            line.ClearFrames();
+        }
+        CheckRinghost();
+        MeasureRinghost();
+        std::cerr << "Sound again: " << FWrong << " wrong, " << FLost << " lost, " << FCrashes << " crashes, "
+                  << FTransactions << " requests\n";
+    }
+
+    /// Trips an alarm of the first unit, which Ringhost calls out, and for which the manager starts it again when it
+    /// was killed.
+    void TripAlarm()
+    {
+        TSoakUnit& unit = FUnits.front();
+        const int alarm = FirstAlarm + FAlarmsTripped++ % (rig::AlarmCount - FirstAlarm);
+        const std::size_t mails = FMail.Mails().size();
+        unit.handle.Measure(0, 9.5);
+        unit.handle.RaiseAlarm(alarm, rig::AlarmStatus::High);
+        if (FRinghost == 0) {
+            if (test::WaitFor([&] { return (FRinghost = RinghostPid()) != 0; }, SoundPatience)) {
+                ++FRinghostRestarts;
+            } else {
+                std::cerr << "The manager did not start Ringhost again\n";
+                ++FCrashes;
+            }
+        }
+        // So that Ringhost has done its call when it is measured, too.
+        if (test::WaitFor([&] { return FMail.Mails().size() > mails; }, SoundPatience))
+            ++FAlarmMails;
+        else
+            std::cerr << "The mail of alarm " << alarm << " did not come\n";
+        unit.handle.EndAlarm(alarm);
+    }
+
+    /// Its growth over each life, from the end of the first sound part that it saw.
+    void MeasureRinghost()
+    {
+        if (FRinghost == 0)
+            return;
+        const double memory = ResidentMegabytes(FRinghost);
+        const int descriptors = OpenDescriptors(FRinghost);
+        if (!FRinghostLife || FRinghostLife->pid != FRinghost) {
+            FRinghostLife = {FRinghost, memory, descriptors};
+        } else if (FRinghostLife->since.Seconds() >= FRinghostLongest.seconds) {
+            FRinghostLongest = {FRinghostLife->since.Seconds(), memory - FRinghostLife->memory,
+                                descriptors - FRinghostLife->descriptors};
+        }
+    }
+
+    std::mt19937 FRandom{std::random_device{}()};
+    rig::TMailServer FMail;
+    std::deque<rig::TSimulatedUnit> FLines;
+    std::deque<rig::TSimulatedModem> FModems;
+    std::deque<TSoakUnit> FUnits;
+    std::map<int, TSoakUnit*> FByNumber;
+    std::optional<test::TProcess> FManager;
+    std::vector<std::unique_ptr<TSoakClient>> FClients;
+    std::vector<std::pair<TSoakUnit*, float>> FForced;
+    /// Readings of values that are being forced.
+    std::vector<TSoakClient::Reading> FUndecided;
+    int FRinghost = 0;
+    int FLastValue = 1000;
+    int FWrong = 0;
+    int FStale = 0;
+    int FBlank = 0;
+    int FLost = 0;
+    int FCrashes = 0;
+    int FTransactions = 0;
+    int FFaultsArmed = 0;
+    int FCarrierDrops = 0;
+    int FForces = 0;
+    int FForcesGivenUp = 0;
+    int FCallsLeftOpen = 0;
+    int FUnnamed = 0;
+    int FClientKills = 0;
+    int FRinghostKills = 0;
+    int FRinghostRestarts = 0;
+    int FAlarmsTripped = 0;
+    int FAlarmMails = 0;
+    struct RinghostLife {
+        int pid = 0;
+        double memory = 0;
+        int descriptors = 0;
+        TStopwatch since;
+    };
+    std::optional<RinghostLife> FRinghostLife;
+    struct {
+        double seconds = 0;
+        double memory = 0;
+        int descriptors = 0;
+    } FRinghostLongest;
+};
+
+} // namespace
+
+TELVO_BENCHMARK(Soak)
+{
+    const int minutes = qEnvironmentVariableIntValue("TELVO_SOAK_MINUTES");
+    TSoak soak;
+    soak.Run(std::chrono::minutes(minutes > 0 ? minutes : 3));
+}
+
+} // namespace telvo::bench
