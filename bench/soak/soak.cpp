@@ -113,7 +113,8 @@ public:
         int unit = 0;
         QString point;
         float value = 0;
-        /// Older than a value that this client had already read there. The variables only ever grow.
+        /// Older than a value that this client had already read there. The variables only ever grow, and so does the
+        /// output, which is forced again only once the unit holds the value forced before.
         bool stale = false;
         /// What a unit's map holds before anything was read into it, which a subscription is shown at once. The run
         /// never gives 0, and after a real value it is wrong: the map stays open.
@@ -137,8 +138,7 @@ public:
                 const float value = words[3].toFloat();
                 const bool blank = value == 0 && !FSeen.contains(key);
                 float& highest = FHighest[key];
-                readings.push_back(
-                    {unit, words[2], value, words[2].startsWith("C,") && !blank && value < highest, blank});
+                readings.push_back({unit, words[2], value, !blank && value < highest, blank});
                 highest = std::max(highest, value);
                 FLast[key] = value;
                 if (value != 0)

@@ -112,6 +112,11 @@ void TControl::Close() const
     Do("close");
 }
 
+void TControl::Activate() const
+{
+    Do("activate");
+}
+
 bool TControl::IsShown() const
 {
     return FDriver->Try("property", FPath, {"visible"})["value"].toBool();

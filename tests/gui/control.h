@@ -66,6 +66,8 @@ public:
     void Resize(QSize size) const;
     /// As by the button in the title bar.
     void Close() const;
+    /// Gives its window the keyboard, as a click on its title bar would.
+    void Activate() const;
 
     /// Whether it exists and is visible now. Does not wait.
     bool IsShown() const;

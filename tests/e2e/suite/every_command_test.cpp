@@ -227,6 +227,24 @@ private:
         return look;
     }
 
+    /// The main window has the keyboard, as it has again once an entry of its menus was picked, and what an entry
+    /// before did has arrived: the windows are taken once they stay as they are.
+    Look Settled()
+    {
+        if (Main().IsShown())
+            Main().Activate();
+        Look look = Now();
+        static_cast<void>(WaitFor(
+            [&] {
+                Look again = Now();
+                const bool same = again.windows == look.windows && again.pictures == look.pictures;
+                look = std::move(again);
+                return same;
+            },
+            std::chrono::seconds(2)));
+        return look;
+    }
+
     QString EnabledEntries(const QStringList& path = {})
     {
         QString states;
@@ -249,7 +267,7 @@ private:
     {
         SCOPED_TRACE(Describe(path).toStdString());
         ++FTried;
-        const Look before = Now();
+        const Look before = Settled();
         const Entry entryBefore = state();
         const int newestBefore = Showing(FGui["QWidget"]);
         try {
@@ -298,8 +316,12 @@ private:
         if (effects.isEmpty() && after.windows == before.windows && after.places != before.places)
             effects << "moved a window";
         std::cout << "  " << Describe(path).toStdString() << ": " << effects.join("; ").toStdString() << '\n';
-        EXPECT_TRUE(!effects.isEmpty() || IsIn(Inert, path))
-            << FProgram.toStdString() << ": " << Describe(path).toStdString() << " does nothing";
+        if (IsIn(Inert, path))
+            EXPECT_TRUE(effects.isEmpty()) << FProgram.toStdString() << ": " << Describe(path).toStdString()
+                                           << " should do nothing, and " << effects.join("; ").toStdString();
+        else
+            EXPECT_FALSE(effects.isEmpty())
+                << FProgram.toStdString() << ": " << Describe(path).toStdString() << " does nothing";
     }
 
     /// Higher for a window shown later.

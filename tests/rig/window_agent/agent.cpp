@@ -162,6 +162,7 @@ const std::map<QString, void (*)(QWidget*, Arguments)> Actions = {
     {"pick", [](QWidget* w, Arguments a) { Pick(w, a[0].toString()); }},
     {"menu", [](QWidget* w, Arguments a) { PickFromMenu(w, a[0].toStringList()); }},
     {"resize", [](QWidget* w, Arguments a) { w->resize(a[0].toSize()); }},
+    {"activate", [](QWidget* w, Arguments) { w->window()->activateWindow(); }},
     {"close", CloseWindow},
 };
 
@@ -188,6 +189,8 @@ bool IsAction(const QString& operation)
 TAgent::TAgent(QObject* parent) : QObject(parent)
 {
     qApp->installEventFilter(this);
+    // A blinking caret would make a window look changed where nothing happened.
+    QApplication::setCursorFlashTime(0);
     beeps = 0;
     QLoggingCategory::setFilterRules("telvo.beep.debug=true");
     if (!nextHandler)
