@@ -83,18 +83,22 @@ TEST(ManagerServes, AClientThatDiesIsForgottenAndItsUnitReleased)
     EXPECT_EQ(manager.Exit(), 0);
 }
 
+/// A client that joins another's point of the unit, is shown its value, and is killed.
+void JoinAndDie(int unit)
+{
+    TClientProgram client(unit);
+    client.Do("add", "C,0,0");
+    client.WaitForReading("C,0,0", "0 0");
+    client.Kill();
+}
+
 TEST(ManagerServes, AClientThatDiesIsForgottenWhenAnotherLeavesTheUnit)
 {
     TSite site;
     TManagerProgram manager;
     TClientProgram stays(site.row.number);
     stays.Subscribe("C,0,0");
-    {
-        TClientProgram client(site.row.number);
-        client.Do("add", "C,0,0");
-        client.WaitForReading("C,0,0", "0 0");
-        client.Kill();
-    }
+    JoinAndDie(site.row.number);
     // No value changes, so none fails to reach the client that has gone.
     stays.Do("remove", "C,0,0");
     manager.Main()["lblState"].WaitForText("Offline");
@@ -107,12 +111,7 @@ TEST(ManagerServes, OnlyTheClientThatDiedIsForgotten)
     TManagerProgram manager;
     TClientProgram stays(site.row.number);
     stays.Subscribe("C,0,0 C,1,0");
-    {
-        TClientProgram client(site.row.number);
-        client.Do("add", "C,0,0");
-        client.WaitForReading("C,0,0", "0 0");
-        client.Kill();
-    }
+    JoinAndDie(site.row.number);
     site.unit.SetFloat(rig::at::CVariable(0), 7);
     stays.WaitForReading("C,0,0", "7 0");
     EXPECT_TRUE(WaitFor([&] { return manager.Log().count("has ended.") == 1; }));
