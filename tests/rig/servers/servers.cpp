@@ -26,7 +26,7 @@ QString MadeFolder(const QString& path)
 } // namespace
 
 TPeerServer::TPeerServer(const QString& script, const QStringList& arguments)
-    : FProcess("/usr/bin/python3", QStringList(ExecutableFolder() + '/' + script) + arguments),
+    : FProcess("/usr/bin/python3", QStringList(test::TestFile(script)) + arguments),
       FHost("127.0.0.1:" + FProcess.ReadLine())
 {
 }
