@@ -114,14 +114,18 @@ TEST_F(FtpDelivery, ReportsEachFailure)
     server.SetFault(TFtpServer::Fault::RefuseStore);
     EXPECT_EQ(Deliver({UploadJob(server)}), "FTP Store failed");
     EXPECT_EQ(server.Commands().filter("STOR").size(), 3);
-    // A full disk takes the data and then says 552: the file was not sent.
-    server.SetFault(TFtpServer::Fault::StorageFull);
-    EXPECT_EQ(Deliver({UploadJob(server)}), "FTP Store failed");
-    EXPECT_EQ(Reported("FilesSent"), "");
-    EXPECT_FALSE(test::Exists("site/web/status.htm"));
     server.SetFault(TFtpServer::Fault::DieInTransfer);
     EXPECT_EQ(Deliver({UploadJob(server)}), "FTP Store failed");
     EXPECT_EQ(Reported("FilesSent"), "");
+}
+
+TEST_F(FtpDelivery, AStoreThatAFullDiskRefusedAfterTheDataIsNotSent)
+{
+    server.SetFault(TFtpServer::Fault::StorageFull);
+    EXPECT_EQ(Deliver({UploadJob(server)}), "FTP Store failed");
+    EXPECT_EQ(Reported("FilesSent"), "");
+    EXPECT_EQ(server.Commands().filter("STOR").size(), 3);
+    EXPECT_FALSE(test::Exists("site/web/status.htm"));
 }
 
 TEST_F(FtpDelivery, WatchdogEndsAStoreThatIsNeverAnswered)
