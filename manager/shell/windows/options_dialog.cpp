@@ -1,5 +1,7 @@
 #include "manager/shell/windows/options_dialog.h"
 
+#include "common/password/password_file.h"
+
 #include "manager/base/core/status_log.h"
 #include "manager/base/windows/prompts.h"
 #include "platform/core/file_names.h"
@@ -250,6 +252,13 @@ void TfrmOptions::EnableInternetFields()
 
 void TfrmOptions::accept()
 {
+    // Refused before anything is taken, so that the operator can mend it here and nothing is half saved.
+    for (const QString& password : {findChild<QLineEdit*>("txtSMTPPassword")->text(), FFtpPassword}) {
+        if (const Result<QByteArray> storable = PasswordFileContents(password); !storable) {
+            ShowError(this, storable.Message());
+            return;
+        }
+    }
     LogOptions log = CurrentLogOptions();
     const bool startsLogFile = FLogFile->isChecked() && !log.toFile;
     log.debugLevel = FDebugLevel->value();
