@@ -19,8 +19,9 @@ using namespace std::chrono_literals;
 
 constexpr int MostRings = 20;
 constexpr int MostRetries = 10;
-/// The settings keep at most a day, in seconds; more would be reset at the next start.
-constexpr int MostMinutes = 24 * 60;
+/// Sixty days. The settings file keeps at most a day, so a longer time holds for this run only: the next start
+/// resets it and says so.
+constexpr int MostMinutes = 86400;
 constexpr auto PasswordMask = "********";
 constexpr auto GraphicFilter =
     "Graphic Files|*.bmp;*.gif;*.jpg;*.jpeg;*.tga;*.tif;*.tiff;*.pcx;*.png|All Files (*.*)|*.*";
