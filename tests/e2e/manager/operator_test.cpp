@@ -198,6 +198,23 @@ TEST(ManagerProgram, ClosesClientsAndUnitsWhenNobodyMovesTheMouse)
     EXPECT_EQ(manager.Main()["lightTime"].Text(), "0");
 }
 
+TEST(AcceptanceManagerTexts, AMissingRegisterCacheIsMissingAndAConnectingUnitHasNoTimeOnline)
+{
+    TSite site;
+    EnterUnit({.description = "Ghost", .portNum = 0, .slaveId = 9});
+    TManagerProgram manager;
+    manager.Connect("Unit 1");
+    manager.WaitForLog("Unit File Missing");
+    EXPECT_FALSE(manager.Log().contains("incorrect size")) << manager.Log().toStdString();
+    manager.Disconnect("Unit 1");
+    manager.WaitForOpenUnits({});
+
+    // Nobody answers to slave 9, so it stays connecting until its retries are spent.
+    manager.StartConnecting("Ghost");
+    manager.Main()["lblState"].WaitForText("Connecting");
+    EXPECT_EQ(manager.Main()["lblOnSince"].Text(), "?");
+}
+
 TEST(ManagerPorts, AreSetUpUsedAndWatched)
 {
     rig::TSimulatedUnit unit({.com = 2, .demo = true});

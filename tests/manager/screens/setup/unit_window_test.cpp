@@ -48,6 +48,29 @@ TEST(UnitWindow, ShowsModulesAlarmsAndStatusAndReleasesTheUnit)
     EXPECT_TRUE(site.units.Units().empty());
 }
 
+TEST(AcceptanceUnitWindow, InvitesToTheFlashUpgradeOnlyWhoMayStartIt)
+{
+    const struct {
+        Access level;
+        BoxButtons buttons;
+        const char* ending;
+    } cases[] = {{Access::Programming, BoxButton::Ok,
+                  "Only a user logged on at the Administrator level can start the flash upgrade."},
+                 {Access::Administrator, BoxButton::Ok | BoxButton::Ignore | BoxButton::Help,
+                  "Click 'OK' to start the flash upgrade process now."}};
+    for (const auto& [level, buttons, ending] : cases) {
+        TScreenFixture site;
+        site.SetFloat(reg::ControlRomVersion, 3.5F);
+        site.recorder.answer = BoxResult::Ignore;
+        site.OpenWindow(level);
+        ASSERT_EQ(site.recorder.boxes.size(), 1U);
+        const MessageBoxRequest& box = site.recorder.boxes.front();
+        EXPECT_TRUE(box.text.startsWith("This version of Telvo 7000 programming software requires the firmware"));
+        EXPECT_TRUE(box.text.endsWith(ending)) << box.text.toStdString();
+        EXPECT_EQ(box.buttons, buttons);
+    }
+}
+
 TEST(UnitWindow, ANameMismatchIsSettledInTheTableTheDirectoryAndTheCaptions)
 {
     TScreenFixture site;
