@@ -213,6 +213,7 @@ TEST(AcceptanceManagerTexts, AMissingRegisterCacheIsMissingAndAConnectingUnitHas
     manager.StartConnecting("Ghost");
     manager.Main()["lblState"].WaitForText("Connecting");
     EXPECT_EQ(manager.Main()["lblOnSince"].Text(), "?");
+    manager.Main().Screenshot("main-connecting");
 }
 
 TEST(ManagerPorts, AreSetUpUsedAndWatched)

@@ -74,6 +74,7 @@ TEST_F(AcceptanceUpgrader, HasNeverCheckedBeforeItsFirstCheck)
     TGuiProgram program("Patchfetch");
     const TControl main = program["Halvern Software Internet Upgrade"];
     EXPECT_EQ(main["lblLast"].Text(), "Never?");
+    main.Screenshot("upgrader-unchecked");
     main["btnVerify"].Click();
     ASSERT_TRUE(WaitFor([&] { return main["btnRetrieve"].IsEnabled(); }));
     EXPECT_NE(main["lblLast"].Text(), "Never?");
