@@ -32,7 +32,7 @@ public:
     {
     }
 
-    State validate(QString& input, int&) const override
+    State validate(QString& input, int& /*position*/) const override
     {
         const QString text = input.trimmed();
         if (text.isEmpty() || (text == "-" && FLowest < 0))

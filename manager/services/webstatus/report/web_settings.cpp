@@ -135,9 +135,9 @@ Result<> WriteWebSettings(const QString& unitDir, const WebStatusSettings& setti
             return old.Failure();
         oldPassword = *old;
     }
-    if (const Result<> saved = SaveFile(passwordPath, *password, FileMode::Secret); !saved)
+    if (Result<> saved = SaveFile(passwordPath, *password, FileMode::Secret); !saved)
         return saved;
-    const Result<> rest = UpdateIni(WebSettingsPath(unitDir), [&](TIniDocument& ini) {
+    Result<> rest = UpdateIni(WebSettingsPath(unitDir), [&](TIniDocument& ini) {
         OptionKeys(TSectionWriter(ini, "Options"), stored);
         ini.EraseSection("FTP");
         WriteFtpJob(ini, job, passwordPath);
