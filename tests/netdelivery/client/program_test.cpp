@@ -7,6 +7,7 @@
 #include "tests/rig/servers/servers.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/files.h"
+#include "tests/support/network.h"
 #include "tests/support/test_clock.h"
 
 #include <gtest/gtest.h>
@@ -37,14 +38,19 @@ QString Reported(const QString& key)
     return ReadIni(HandshakePath()).ReadRaw("FTP", key).value();
 }
 
-QString UploadJob(const TFtpServer& server, const QString& password = "secret", const QString& folder = "web")
+QString UploadJobTo(const QString& host, const QString& password = "secret", const QString& folder = "web")
 {
     WritePasswordFile(HomePath("pw"), password).OrThrow();
-    FtpJob job{.server = {server.Host(), folder, "pump"}};
+    FtpJob job{.server = {host, folder, "pump"}};
     for (const char* name : {"status.htm", "gone.gif", "a.gif", "b.gif"})
         job.files += HomePath(QString("unit/") + name);
     UpdateIni(HomePath("webstat.ini"), [&](TIniDocument& ini) { WriteFtpJob(ini, job, HomePath("pw")); }).OrThrow();
     return HomePath("webstat.ini");
+}
+
+QString UploadJob(const TFtpServer& server, const QString& password = "secret", const QString& folder = "web")
+{
+    return UploadJobTo(server.Host(), password, folder);
 }
 
 QString MailJob(const TMailServer& server, const QString& password = "secret")
@@ -126,6 +132,14 @@ TEST_F(FtpDelivery, AStoreThatAFullDiskRefusedAfterTheDataIsNotSent)
     EXPECT_EQ(Reported("FilesSent"), "");
     EXPECT_EQ(server.Commands().filter("STOR").size(), 3);
     EXPECT_FALSE(test::Exists("site/web/status.htm"));
+}
+
+using AcceptanceFtpDelivery = FtpDelivery;
+
+TEST_F(AcceptanceFtpDelivery, AHostThatIsNotReachedIsNoRefusedLogin)
+{
+    EXPECT_EQ(Deliver({UploadJobTo("127.0.0.1:" + QString::number(test::FreeTcpPort()))}), "FTP connect failed");
+    EXPECT_EQ(Deliver({UploadJob(server, "wrong")}), "FTP login failed");
 }
 
 TEST_F(FtpDelivery, WatchdogEndsAStoreThatIsNeverAnswered)
