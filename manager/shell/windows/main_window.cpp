@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QToolButton>
 
 namespace telvo::manager {
@@ -253,6 +254,12 @@ void TfrmHCCMain::ShowTimeLeft(int minutes, const QString& hint)
         FTimeLight->Light(lamp::DimGreen, hint);
     else
         FTimeLight->Light(minutes < LastMinutes ? lamp::Red : lamp::Yellow, hint);
+}
+
+void TfrmHCCMain::ShowClosingStatus(const QString& text)
+{
+    statusBar()->showMessage(text);
+    statusBar()->repaint();
 }
 
 void TfrmHCCMain::closeEvent(QCloseEvent* event)
