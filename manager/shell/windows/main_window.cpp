@@ -10,6 +10,7 @@
 
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -258,7 +259,14 @@ void TfrmHCCMain::ShowTimeLeft(int minutes, const QString& hint)
 
 void TfrmHCCMain::ShowClosingStatus(const QString& text)
 {
-    statusBar()->showMessage(text);
+    // Several units may be named, so the text wraps rather than being cut at the window's edge.
+    if (!FClosingStatus) {
+        FClosingStatus = new QLabel;
+        FClosingStatus->setObjectName("lblClosing");
+        FClosingStatus->setWordWrap(true);
+        statusBar()->addWidget(FClosingStatus, 1);
+    }
+    FClosingStatus->setText(text);
     statusBar()->repaint();
 }
 

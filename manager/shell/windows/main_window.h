@@ -80,6 +80,7 @@ private:
     TLight* FPollingLight = new TLight("lightPolling", "Polling");
     TOpenUnitsPanel* FOpenUnits = new TOpenUnitsPanel;
     QAction* FEnablePolling = nullptr;
+    QLabel* FClosingStatus = nullptr;
     Timer FAlarmBlink;
     bool FPlaced = false;
 };
