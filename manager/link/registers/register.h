@@ -3,6 +3,7 @@
 #include "manager/link/registers/register_layout.h"
 #include "manager/link/registers/request_queue.h"
 #include "platform/core/date_time.h"
+#include "platform/core/small_lock.h"
 
 #include <QString>
 
@@ -151,7 +152,8 @@ private:
     const RegisterSpec& FSpec;
     TTelvoMap& FMap;
 
-    mutable std::mutex FMutex;
+    // A unit has thousands of registers, so each lock is as small as can be.
+    mutable TSmallLock FMutex;
     // The map keeps the bytes of all its registers in one block: a few bytes each, they would cost more apart.
     std::uint8_t* FBytes;
     DateTime FLastRead;
