@@ -16,6 +16,14 @@ namespace telvo::manager {
 
 using namespace std::chrono_literals;
 
+namespace {
+
+/// How often the close of all units looks at logouts that the ports carry out, and at the latest.
+constexpr auto LogoutRecheckInterval = 10ms;
+constexpr auto LongestLookInterval = 1s;
+
+} // namespace
+
 TOpenUnits::TOpenUnits(TdmUnitDB& database, TLines& lines, TSessionDialogs& dialogs)
     : FDatabase(database),
       FLines(lines),
@@ -148,13 +156,13 @@ void TOpenUnits::DisconnectAllUnits(const std::function<void(const QString&)>& s
             const bool all =
                 std::ranges::all_of(closing, [](const auto& lane) { return !lane || lane->connector->PumpsAll(); });
             PumpOptions options = all ? PumpOptions() : SelectivePump();
-            options.recheckEvery = 10ms;
+            options.recheckEvery = LogoutRecheckInterval;
             PumpUntil(
                 [&] {
                     return std::ranges::any_of(closing,
                                                [](const auto& lane) { return lane && lane->connector->IsDue(); });
                 },
-                1s, options);
+                LongestLookInterval, options);
             for (std::optional<Closing>& lane : closing) {
                 if (!lane || !lane->connector->AdvanceDisconnect())
                     continue;
@@ -177,7 +185,7 @@ void TOpenUnits::DisconnectAllUnits(const std::function<void(const QString&)>& s
             continue;
         }
         runLanes();
-        show("Disconnecting " + (*unit)->Name() + "...");
+        show("Disconnecting '" + (*unit)->Name() + "'...");
         DisconnectUnit((*unit)->Entry());
     }
     runLanes();
