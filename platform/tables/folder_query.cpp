@@ -124,8 +124,9 @@ TableResult<TFolderQuery> TFolderQuery::Run(const QString& folder, const QString
         scratch.Run(DeclareTable("result", ScratchSchema(result.Fields())).front());
         scratch.Atomically([&] {
             TStatement insert(scratch, "INSERT INTO result VALUES (" + sql::Placeholders(result.Fields().size()) + ')');
+            // The values pass as SQLite holds them; `Rows` reads them by the query's own field types.
             for (; query.Step(); ++result.FCount) {
-                insert.Start(query.Record().Values());
+                insert.BindRowOf(query);
                 insert.Finish();
             }
         });
