@@ -149,13 +149,24 @@ struct PainterState {
     }
 };
 
+/// Plays `picture` in the coordinates it was painted in. A picture scales itself by the target's resolution over the
+/// screen's, as if it had been painted for the screen; these pages were painted for the printer.
+void PlayAsPainted(QPainter& painter, const QPicture& picture)
+{
+    const QPicture screen;
+    const QPaintDevice& target = *painter.device();
+    painter.scale(qreal(screen.logicalDpiX()) / target.logicalDpiX(),
+                  qreal(screen.logicalDpiY()) / target.logicalDpiY());
+    painter.drawPicture(0, 0, picture);
+}
+
 } // namespace
 
 QRectF TextBounds(const QPicture& picture, const QPaintDevice& device)
 {
     TMeasuringDevice measure(device);
     QPainter painter(&measure);
-    painter.drawPicture(0, 0, picture);
+    PlayAsPainted(painter, picture);
     painter.end();
     return measure.Bounds();
 }
@@ -207,7 +218,7 @@ void TFittedPages::PrintPage()
     const QRectF page(0, 0, FPrinter.width(), FPrinter.height());
     FOutput->save();
     FOutput->setWorldTransform(FitWithin(TextBounds(*FPage, FPrinter), page));
-    FOutput->drawPicture(0, 0, *FPage);
+    PlayAsPainted(*FOutput, *FPage);
     FOutput->restore();
 }
 

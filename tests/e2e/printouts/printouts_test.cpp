@@ -2,9 +2,13 @@
 
 #include "common/schemas/database_location.h"
 #include "common/schemas/unit_schema.h"
+#include "mimic/file/filer.h"
 #include "platform/core/files.h"
 #include "tests/gui/program.h"
+#include "tests/manager/fixtures/program/manager_program.h"
 #include "tests/manager/fixtures/screens/screen_fixture.h"
+#include "tests/mimic/fixtures/screen_fixture.h"
+#include "tests/rig/data_server/data_server.h"
 #include "tests/support/files.h"
 #include "tests/support/pdf.h"
 #include "tests/support/wait.h"
@@ -35,7 +39,7 @@ std::string Described(const PageSetup& setup)
 
 /// Prints once on each page setup through `print`, which answers the dialog that it opens with the driver, and checks
 /// that each document holds `words` and nothing beyond the edge of its pages.
-void PrintsWhole(TDriver& driver, const std::function<void()>& print, const QStringList& words)
+void PrintsWhole(TDriver& driver, const std::function<void()>& print, const QStringList& words, const QString& name)
 {
     for (const PageSetup& setup : PageSetups) {
         const qsizetype before = PrintedFiles().size();
@@ -48,6 +52,8 @@ void PrintsWhole(TDriver& driver, const std::function<void()>& print, const QStr
         for (const QString& word : words)
             EXPECT_TRUE(text.contains(word)) << Described(setup) << ": " << word.toStdString();
         const QImage page = PdfPicture(document);
+        const QString setupName = QString::fromStdString(Described(setup)).replace(QRegularExpression("\\W+"), "-");
+        SaveScreenshot(page, QString("printout-%1-%2").arg(name, setupName));
         EXPECT_EQ(page.width() > page.height(), setup.orientation == QPageLayout::Landscape) << Described(setup);
     }
 }
@@ -65,7 +71,28 @@ TEST(Printouts, TheVoiceConfigurationReport)
     site.OpenWindow(Access::StatusOnly);
     const TControl voice = site.Open(ScreenKind::Voice);
     voice["pgVoice"].Pick("Custom Voice");
-    PrintsWhole(site.gui, [&] { voice["Print"].Click(); }, {"Last Recorded", "Wet well high", "2023", "- never -"});
+    PrintsWhole(
+        site.gui, [&] { voice["Print"].Click(); }, {"Last Recorded", "Wet well high", "2023", "- never -"}, "voice");
+}
+
+TEST(Printouts, TheUnitsProgramming)
+{
+    // The last register that the manager reads of a unit when it connects.
+    constexpr int LastSeeded = 0xE926;
+    PrintToPdf();
+    TSite site;
+    site.unit.SetText(rig::at::Alarm(0).name, rig::at::NameSize, "Wet well high level");
+    site.unit.SetLong(rig::at::Alarm(0).source, rig::PointCode("V,3,0"));
+    TManagerProgram manager;
+    manager.Connect("Unit 1");
+    site.unit.WaitForFrames(1, {.address = LastSeeded});
+    PrintsWhole(
+        manager,
+        [&] {
+            manager["frmTelvoMain"].Menu({"File", "miPrintProgramming"});
+        },
+        {"Programming Printout for Unit 1", "Wet well high level"}, "programming");
+    EXPECT_EQ(manager.Exit(), 0);
 }
 
 TEST(Printouts, TheDataLogViewersResultAndGraph)
@@ -79,10 +106,12 @@ TEST(Printouts, TheDataLogViewersResultAndGraph)
     wizard["btnRun"].Click();
     const TControl main = program["FrmDatalog"];
     main["lblResults"].WaitForText("200");
-    PrintsWhole(program, [&] { main["Print"].Click(); }, {"CURRENT", "Page 1", "3/1/2024 12:15:00 AM"});
+    PrintsWhole(
+        program, [&] { main["Print"].Click(); }, {"CURRENT", "Page 1", "3/1/2024 12:15:00 AM"}, "readings");
     main["Graph"].Click();
     const TControl graph = program["*Query Graph*"];
-    PrintsWhole(program, [&] { graph["Print"].Click(); }, {"LEVEL", "CURRENT"});
+    PrintsWhole(
+        program, [&] { graph["Print"].Click(); }, {"LEVEL", "CURRENT"}, "graph");
     graph["Close"].Click();
 }
 
@@ -95,7 +124,8 @@ TEST(Printouts, TheEventLogViewersResult)
     main["lbUnits"].ClickItem("North", {.twice = true});
     main["btnQuery"].Click();
     main["lblResults"].WaitForText("150");
-    PrintsWhole(program, [&] { main["Print"].Click(); }, {"Code 7", "Code 1"});
+    PrintsWhole(
+        program, [&] { main["Print"].Click(); }, {"Code 7", "Code 1"}, "events");
 }
 
 TEST(Printouts, TheLadderProgram)
@@ -113,7 +143,32 @@ TEST(Printouts, TheLadderProgram)
     ladder["frmProgMode"]["OffLine"].Click();
     ladder["frmProgMode"]["btnOk"].Click();
     const TControl main = ladder["frmMain"];
-    PrintsWhole(ladder, [&] { main.Menu({"File", "Print ..."}); }, {"P:1 R:1", "I,0,1", "Pump"});
+    PrintsWhole(
+        ladder,
+        [&] {
+            main.Menu({"File", "Print ..."});
+        },
+        {"P:1 R:1", "I,0,1", "Pump"}, "ladder");
+}
+
+TEST(Printouts, TheDisplayProgramsStatusWindow)
+{
+    rig::TDataServer server{1};
+    server.HangUpUnusedUnits();
+    PrintToPdf();
+    WriteFile("telvo.ini", ReadFile("telvo.ini") + "[Mimicrun]\r\nDesigning=0\r\n");
+    {
+        const mimic::TRecordingHost host;
+        mimic::TfrmRTForm screen;
+        mimic::TTelvo& unit = mimic::AddUnit(screen, "North pumping station, the long way round", 1);
+        mimic::AddPoint(screen, &unit, "V,3,0").SetName("Level");
+        mimic::WriteScreenFile(HomePath("Plant.7KF"), screen, "Plant").OrThrow();
+    }
+    TGuiProgram program("Mimicrun", {HomePath("Plant.7KF"), "/d"});
+    program["frmRTEditor"].Menu({"File", "TelvoStatus"});
+    const TControl status = program["Mimicrun Telvo status for Form <Plant>"];
+    PrintsWhole(
+        program, [&] { status["Print"].Click(); }, {"QuedWrites", "Page 1", "the long way round"}, "status");
 }
 
 } // namespace
