@@ -52,6 +52,19 @@ void TDriver::AnswerFile(const QString& path)
     When("QFileDialog", [path](const TControl& dialog) { dialog["fileNameEdit"].SetText(path + '\n'); });
 }
 
+void TDriver::AnswerPrint(const QString& paper, QPageLayout::Orientation orientation)
+{
+    When("QPrintDialog", [this, paper, orientation](const TControl& dialog) {
+        When("QPrintPropertiesDialog", [paper, orientation](const TControl& properties) {
+            properties["pageSizeCombo"].Pick(paper);
+            properties[orientation == QPageLayout::Landscape ? "landscape" : "portrait"].Click();
+            properties["OK"].Click();
+        });
+        dialog["properties"].Click();
+        dialog["Print"].Click();
+    });
+}
+
 void TDriver::WaitForAnswers()
 {
     if (!WaitFor([this] { return FScripts.empty() && FRunningScripts == 0; }))

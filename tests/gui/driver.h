@@ -5,6 +5,7 @@
 
 #include <QDeadlineTimer>
 #include <QObject>
+#include <QPageLayout>
 #include <QSet>
 
 #include <deque>
@@ -34,6 +35,8 @@ public:
     void AnswerText(const QString& prompt, const QString& text);
     /// Scripts the next file or folder dialog.
     void AnswerFile(const QString& path);
+    /// Scripts the next print dialog to print on this paper ("A4", "Letter / ANSI A") and in this orientation.
+    void AnswerPrint(const QString& paper, QPageLayout::Orientation orientation);
     /// Waits until every script has run.
     void WaitForAnswers();
 
