@@ -58,7 +58,7 @@ void PrintsWhole(TDriver& driver, const std::function<void()>& print, const QStr
     }
 }
 
-TEST(Printouts, TheVoiceConfigurationReport)
+TEST(AcceptancePrintouts, TheVoiceConfigurationReport)
 {
     TScreenFixture site;
     PrintToPdf();
@@ -75,7 +75,7 @@ TEST(Printouts, TheVoiceConfigurationReport)
         site.gui, [&] { voice["Print"].Click(); }, {"Last Recorded", "Wet well high", "2023", "- never -"}, "voice");
 }
 
-TEST(Printouts, TheUnitsProgramming)
+TEST(AcceptancePrintouts, TheUnitsProgramming)
 {
     // The last register that the manager reads of a unit when it connects.
     constexpr int LastSeeded = 0xE926;
@@ -95,7 +95,7 @@ TEST(Printouts, TheUnitsProgramming)
     EXPECT_EQ(manager.Exit(), 0);
 }
 
-TEST(Printouts, TheDataLogViewersResultAndGraph)
+TEST(AcceptancePrintouts, TheDataLogViewersResultAndGraph)
 {
     PrintToPdf();
     AddDataLog(AddUnit(1, "North").number, {"Level", "Flow", "Amps", "Pressure", "Speed", "Torque", "Current"}, 200);
@@ -115,7 +115,7 @@ TEST(Printouts, TheDataLogViewersResultAndGraph)
     graph["Close"].Click();
 }
 
-TEST(Printouts, TheEventLogViewersResult)
+TEST(AcceptancePrintouts, TheEventLogViewersResult)
 {
     PrintToPdf();
     AddEvents(AddUnit(1, "North"), {7, 1}, 150);
@@ -128,7 +128,7 @@ TEST(Printouts, TheEventLogViewersResult)
         program, [&] { main["Print"].Click(); }, {"Code 7", "Code 1"}, "events");
 }
 
-TEST(Printouts, TheLadderProgram)
+TEST(AcceptancePrintouts, TheLadderProgram)
 {
     PrintToPdf();
     WriteFile("telvo.ini", ReadFile("telvo.ini") + "[Ladder]\r\nChildWindowState=2\r\n");
@@ -151,7 +151,7 @@ TEST(Printouts, TheLadderProgram)
         {"P:1 R:1", "I,0,1", "Pump"}, "ladder");
 }
 
-TEST(Printouts, TheDisplayProgramsStatusWindow)
+TEST(AcceptancePrintouts, TheDisplayProgramsStatusWindow)
 {
     rig::TDataServer server{1};
     server.HangUpUnusedUnits();

@@ -16,7 +16,7 @@ using testing::Field;
 
 constexpr int Unit = 12;
 
-TEST(LadderAcceptance, MonitoringGreysOnlyTheCommandsThatWouldChangeTheProgram)
+TEST(AcceptanceLadder, MonitoringGreysOnlyTheCommandsThatWouldChangeTheProgram)
 {
     rig::TDataServer server({Unit});
     WriteFile("telvo.ini", "[Ladder]\r\nChildWindowState=2\r\n");

@@ -8,7 +8,7 @@ namespace {
 
 const QStringList Points{"Level", "Flow", "Amps"};
 
-TEST(HistviewAcceptance, TheSqlEditorJoinsTheDataLogsOfTwelveUnits)
+TEST(AcceptanceHistview, TheSqlEditorJoinsTheDataLogsOfTwelveUnits)
 {
     QStringList selects;
     for (int unit = 1; unit <= 12; ++unit) {
@@ -30,7 +30,7 @@ TEST(HistviewAcceptance, TheSqlEditorJoinsTheDataLogsOfTwelveUnits)
 }
 
 // Typed over the whole of a date or time box, each field of the value takes: the month and the hour too, and "P".
-TEST(HistviewAcceptance, ATimeFrameTypedOverTheWholeBoxesTakes)
+TEST(AcceptanceHistview, ATimeFrameTypedOverTheWholeBoxesTakes)
 {
     AddDataLog(AddUnit(1, "North").number, Points, 40 * RecordsPerDay);
     TGuiProgram program("Histview");
@@ -49,7 +49,7 @@ TEST(HistviewAcceptance, ATimeFrameTypedOverTheWholeBoxesTakes)
     program["FrmDatalog"]["lblResults"].WaitForText("48");
 }
 
-TEST(JournviewAcceptance, ATimeFrameTypedOverTheWholeBoxesTakes)
+TEST(AcceptanceJournview, ATimeFrameTypedOverTheWholeBoxesTakes)
 {
     // An event a minute from midnight to 3:19 AM.
     AddEvents(AddUnit(1, "North"), {1}, 200);
