@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
@@ -37,6 +38,9 @@ constexpr auto AskedPlaceGiven = "telvo.askedPlaceGiven";
 constexpr auto MadeTool = "telvo.madeTool";
 /// Stays above the program's own windows.
 constexpr auto AboveOwnWindows = "telvo.aboveOwnWindows";
+
+/// How long after its first showing a window's frame may still be moved by the window manager's late news.
+constexpr std::chrono::milliseconds SettlingTime{1000};
 
 /// What a title bar holds besides the title: its icon, its buttons and their gaps.
 constexpr int TitleBarExtras = 110;
@@ -111,14 +115,18 @@ void Keep(QWidget& window)
         if (client != window.size())
             window.resize(client);
     }
-    const QPoint place = give ? asked.topLeft() : window.pos();
-    const QRect kept = Kept(window, {place, Grown(window.size(), margins)}, margins);
+    const QRect wanted(give ? asked.topLeft() : window.pos(), Grown(window.size(), margins));
+    const QRect kept = Kept(window, wanted, margins);
     const QSize client = kept.size().shrunkBy(margins);
     if (client != window.size())
         window.resize(client);
     if (kept.topLeft() != window.pos())
         window.move(kept.topLeft());
-    window.setProperty(KeptPlace, kept.topLeft() != place ? QVariant(kept) : QVariant());
+    // What the program asked for stays the saved place for as long as the window stands where it was put instead.
+    if (give)
+        window.setProperty(KeptPlace, kept != (asked.isEmpty() ? wanted : asked) ? QVariant(kept) : QVariant());
+    else if (kept != wanted)
+        window.setProperty(KeptPlace, QVariant());
 }
 
 /// Widens a window to show its whole title where it can.
@@ -152,6 +160,8 @@ protected:
             auto* handle = qobject_cast<QWindow*>(watched);
             if (handle && FWaiting.contains(handle) && handle->isExposed())
                 Framed(*handle);
+        } else if (event->type() == QEvent::Move && FSettling.contains(watched)) {
+            Settled(*static_cast<QWidget*>(watched));
         }
         return false;
     }
@@ -176,13 +186,28 @@ private:
     {
         const QPointer<QWidget> window = FWaiting.take(&handle);
         disconnect(&handle, &QObject::destroyed, this, nullptr);
-        if (window) {
-            Keep(*window);
-            window->setProperty(AskedPlaceGiven, true);
-        }
+        if (!window)
+            return;
+        const bool placed = window->property(AskedPlace).isValid() && !window->property(AskedPlaceGiven).toBool();
+        Keep(*window);
+        window->setProperty(AskedPlaceGiven, true);
+        if (!placed && !window->property(KeptPlace).isValid())
+            return;
+        // Until the window manager has told where it really put the frame, the place reported is the one asked for.
+        FSettling.insert(window, window->pos());
+        QTimer::singleShot(SettlingTime, this, [this, window] { FSettling.remove(window); });
+    }
+
+    /// Puts the frame where it was meant to go once, if the window manager has put it elsewhere.
+    void Settled(QWidget& window)
+    {
+        const QPoint meant = FSettling.take(&window);
+        if (window.pos() != meant && !window.isMaximized() && !window.isFullScreen())
+            window.move(meant);
     }
 
     QHash<QWindow*, QPointer<QWidget>> FWaiting;
+    QHash<const QObject*, QPoint> FSettling;
 };
 
 } // namespace
@@ -210,11 +235,12 @@ QString HelpPageFor(const QString& path)
         ExtensionOf(path).compare(".hlp", Qt::CaseInsensitive) == 0 ? WithExtension(path, ".html") : path;
     QStringList candidates{ProgramFile(page)};
     // Pages are installed with the programs, which need not be where the settings and data are.
-    QString relative = QDir::fromNativeSeparators(page);
-    const QString programFolder = QDir::fromNativeSeparators(ProgramFolder());
-    if (relative.startsWith(programFolder, Qt::CaseInsensitive))
-        relative = relative.mid(programFolder.size());
-    if (QDir::isRelativePath(relative))
+    QString relative = QString(page).replace('\\', '/');
+    if (!QDir::isRelativePath(relative)) {
+        const QString inside = QDir(ProgramFolder()).relativeFilePath(relative);
+        relative = inside.startsWith("..") ? QString() : inside;
+    }
+    if (!relative.isEmpty())
         candidates << ResolvePath(JoinPath(ExecutableFolder(), relative));
     if (page != path)
         candidates << ProgramFile(path);
@@ -302,9 +328,12 @@ void RestorePlace(QWidget& window, const QRect& place)
         Keep(window);
         window.setProperty(AskedPlaceGiven, true);
     } else {
-        const QRect kept = Kept(window, {place.topLeft(), Grown(window.size(), margins)}, margins);
+        const QRect wanted(place.topLeft(), Grown(window.size(), margins));
+        const QRect kept = Kept(window, wanted, margins);
         window.resize(kept.size().shrunkBy(margins));
         window.move(kept.topLeft());
+        if (kept != (place.isEmpty() ? wanted : place))
+            window.setProperty(KeptPlace, kept);
     }
 }
 
@@ -333,6 +362,11 @@ void KeepWindowsOnScreen()
 void KeepClientSize(QWidget& window)
 {
     window.setProperty(KeepsClientSize, true);
+}
+
+bool StaysAboveOwnWindows(const QWidget& window)
+{
+    return window.property(AboveOwnWindows).toBool();
 }
 
 void StayAboveOwnWindows(QWidget& window, bool on)

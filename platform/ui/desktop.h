@@ -68,6 +68,7 @@ void KeepClientSize(QWidget& window);
 /// Keeps a window above the program's own windows, and not above those of other programs: a tool window of its
 /// owner, or of the program's main window when it has none. Off, it is a window like any other again.
 void StayAboveOwnWindows(QWidget& window, bool on = true);
+bool StaysAboveOwnWindows(const QWidget& window);
 
 /// Shows a window, restores it when minimised, and gives it the keyboard.
 void BringToFront(QWidget& window);

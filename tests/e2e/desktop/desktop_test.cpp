@@ -7,9 +7,11 @@
 #include "tests/manager/fixtures/installation/installation.h"
 #include "tests/support/display.h"
 #include "tests/support/files.h"
+#include "tests/support/process.h"
 #include "tests/support/wait.h"
 #include "tests/viewers/site/site.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
@@ -31,20 +33,22 @@ struct Screen {
 struct Walk {
     void (*walk)(const TWindowObserver&);
     const char* name;
+    /// It has a Help command.
+    bool help = false;
 };
 
 const Screen Screens[] = {{{1024, 768}, "Small"}, {{1920, 1080}, "Wide"}};
 const Walk Walks[] = {
-    {WalkOfTheManager, "Manager"},
+    {WalkOfTheManager, "Manager", true},
     {WalkOfTheManagersUnitWindow, "UnitWindow"},
-    {WalkOfTheManagersCEditor, "CEditor"},
-    {WalkOfTheDialer, "Dialer"},
-    {WalkOfTheScreenProgram, "ScreenProgram"},
-    {WalkOfTheLadderEditor, "LadderEditor"},
+    {WalkOfTheManagersCEditor, "CEditor", true},
+    {WalkOfTheDialer, "Dialer", true},
+    {WalkOfTheScreenProgram, "ScreenProgram", true},
+    {WalkOfTheLadderEditor, "LadderEditor", true},
     {WalkOfTheDataLogViewer, "DataLogViewer"},
     {WalkOfTheEventLogViewer, "EventLogViewer"},
     {WalkOfTheDeliveryClientWhichHasNone, "DeliveryClient"},
-    {WalkOfTheUpgrader, "Upgrader"},
+    {WalkOfTheUpgrader, "Upgrader", true},
 };
 
 QString Printed(const QRect& place)
@@ -96,11 +100,16 @@ protected:
 TEST_P(Desktop, KeepsEveryWindowWithinTheAvailableAreaAndHelpOpensItsPage)
 {
     std::get<1>(GetParam()).walk([this](TGuiProgram& program, const QString& title) { Check(program, title); });
+    int pages = 0;
     for (const QString& given : FilesGivenToTheDesktop()) {
         const QUrl address(given);
-        const QString file = address.isLocalFile() ? address.toLocalFile() : given;
-        EXPECT_TRUE(QFileInfo(file).isFile()) << given.toStdString();
-        EXPECT_TRUE(file.endsWith(".html")) << given.toStdString();
+        const QFileInfo file(address.isLocalFile() ? address.toLocalFile() : given);
+        EXPECT_TRUE(file.isFile()) << given.toStdString();
+        if (file.dir().dirName() == "docs" && file.suffix() == "html")
+            ++pages;
+    }
+    if (std::get<1>(GetParam()).help) {
+        EXPECT_GE(pages, 1) << "Help opened no page of ours";
     }
 }
 
@@ -131,6 +140,38 @@ TEST(DesktopPlaces, AStoredPlaceThatDoesNotFitIsMovedInAndKeptUntilTheOperatorMo
     EXPECT_EQ(ini.ReadInt("Ladder", "MainLeft", 0), 1500);
     EXPECT_EQ(ini.ReadInt("Ladder", "MainTop", 0), 900);
     EXPECT_EQ(ini.ReadInt("Ladder", "MainHeight", 0), 2000);
+}
+
+/// The windows of the display from the lowest to the highest, as the window manager stacks them.
+QStringList Stacking()
+{
+    const QString listed = RunProgram("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"}).output;
+    QStringList windows;
+    for (const QString& id : listed.section('#', 1).split(',', Qt::SkipEmptyParts))
+        windows << QString::number(id.trimmed().toULong(nullptr, 16));
+    return windows;
+}
+
+TEST(DesktopStacking, TheScreenProgramsInspectorStaysAboveItsOwnWindowsAndNotAboveOthers)
+{
+    const TDisplay display;
+    TGuiProgram mimic("Mimicrun");
+    mimic["frmRTEditor"].Menu({"File", "New"});
+    mimic["frmPI"].WaitUntilShown();
+    const QString builder = display.Activate("^Telvo 7000 RT Builder");
+    const QString inspector = display.Activate("^Property editor$");
+    EXPECT_THAT(RunProgram("xprop", {"-id", inspector, "_NET_WM_STATE"}).output.toStdString(),
+                testing::Not(testing::HasSubstr("ABOVE")));
+
+    AddUnit(1, "North");
+    TGuiProgram journview("Journview");
+    const QString other = display.Activate("^" + QRegularExpression::escape(journview["frmMain"].Text()) + "$");
+    display.Activate("^Telvo 7000 RT Builder");
+    EXPECT_TRUE(WaitFor([&] { return Stacking().indexOf(inspector) > Stacking().indexOf(builder); }))
+        << "the inspector is below its main window";
+    display.Activate("^" + QRegularExpression::escape(journview["frmMain"].Text()) + "$");
+    EXPECT_TRUE(WaitFor([&] { return Stacking().indexOf(other) > Stacking().indexOf(inspector); }))
+        << "the inspector covers another program's window";
 }
 
 } // namespace

@@ -22,6 +22,8 @@
 
 #include <gmock/gmock.h>
 
+#include <QDir>
+
 #include <iostream>
 #include <map>
 
@@ -336,12 +338,15 @@ private:
         if (effects.isEmpty() && after.windows == before.windows && after.places != before.places)
             effects << "moved a window";
         std::cout << "  " << Describe(path).toStdString() << ": " << effects.join("; ").toStdString() << '\n';
-        if (IsIn(Inert, path))
+        if (IsIn(Inert, path)) {
             EXPECT_TRUE(effects.isEmpty()) << FProgram.toStdString() << ": " << Describe(path).toStdString()
                                            << " should do nothing, and " << effects.join("; ").toStdString();
-        else
+        } else if (!FObserver) {
+            // Where the windows are watched on a real desktop, some entries leave nothing to see there, such as a copy
+            // to its clipboard; what each entry does is judged without one.
             EXPECT_FALSE(effects.isEmpty())
                 << FProgram.toStdString() << ": " << Describe(path).toStdString() << " does nothing";
+        }
     }
 
     /// Higher for a window shown later.
@@ -515,7 +520,9 @@ void WalkOfTheDeliveryClientWhichHasNone(const TWindowObserver& observer)
 {
     UseRecordingOpener();
     rig::TFtpServer server("site", "pump", "secret");
+    // It stalls on the upload into a folder that is there, which keeps the window open.
     server.SetFault(rig::TFtpServer::Fault::Stall);
+    QDir().mkpath(HomePath("site/web"));
     WriteFile("status.htm", "<html></html>");
     WritePasswordFile(HomePath("pw"), "secret").OrThrow();
     UpdateIni(HomePath("webstat.ini"), [&](TIniDocument& ini) {
