@@ -90,7 +90,17 @@ protected:
                                  .arg(std::get<0>(GetParam()).name, std::get<1>(GetParam()).name)
                                  .arg(FShots, 2, 10, QChar('0'))
                                  .arg(QString(title).replace(QRegularExpression("[^A-Za-z0-9]+"), "_").left(48));
-        SaveScreenshot(FDisplay.Capture(), name);
+        // Once it has been drawn, and the screen stays as it is.
+        QImage screen = FDisplay.Capture();
+        static_cast<void>(WaitFor(
+            [&] {
+                QImage again = FDisplay.Capture();
+                const bool same = again == screen;
+                screen = std::move(again);
+                return same;
+            },
+            FramingTime));
+        SaveScreenshot(screen, name);
     }
 
     TDisplay FDisplay{std::get<0>(GetParam()).size, Panel};
