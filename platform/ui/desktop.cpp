@@ -198,12 +198,17 @@ private:
         QTimer::singleShot(SettlingTime, this, [this, window] { FSettling.remove(window); });
     }
 
-    /// Puts the frame where it was meant to go once, if the window manager has put it elsewhere.
+    /// Puts the frame where it was meant to go, if the window manager put the client area there instead, as it does
+    /// with a window that existed before its frame was known. Any other move is the operator's, or the program's.
     void Settled(QWidget& window)
     {
-        const QPoint meant = FSettling.take(&window);
-        if (window.pos() != meant && !window.isMaximized() && !window.isFullScreen())
+        const QPoint meant = FSettling.value(&window);
+        const QMargins margins = FrameMarginsOf(window);
+        if (window.pos() == meant - QPoint(margins.left(), margins.top()) && !window.isMaximized() &&
+            !window.isFullScreen()) {
+            FSettling.remove(&window);
             window.move(meant);
+        }
     }
 
     QHash<QWindow*, QPointer<QWidget>> FWaiting;
@@ -346,6 +351,8 @@ void CentreOnScreen(QWidget& window)
 {
     if (!window.testAttribute(Qt::WA_Resized))
         window.adjustSize();
+    // As wide as it will be once shown, so that it stays in the middle.
+    FitTitle(window);
     const QRect frame(window.pos(), Grown(window.size(), FrameMarginsOf(window)));
     RestorePlace(window, frame.translated(AvailableAreaFor(window.screen()->geometry()).center() - frame.center()));
 }
