@@ -1,4 +1,5 @@
 #include "datalib/choosers/chooser_dialog.h"
+#include "platform/ui/desktop.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -6,9 +7,9 @@
 
 namespace telvo::datalib {
 
-TChooserDialog::TChooserDialog(const QString& name, const QString& caption)
-    : QDialog(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint)
+TChooserDialog::TChooserDialog(const QString& name, const QString& caption) : QDialog(nullptr, Qt::Tool)
 {
+    StayAboveOwnWindows(*this);
     setObjectName(name);
     setWindowTitle(caption);
 }

@@ -228,7 +228,7 @@ void TControl::Place(const QRect& wanted)
     const QRect former = std::exchange(FBounds, bounds);
     if (bounds == former)
         return;
-    FWidget->setGeometry(bounds);
+    PlaceWidget(bounds);
     if (bounds.size() == former.size())
         return;
     if (!IsLoading()) {

@@ -74,6 +74,8 @@ protected:
     virtual bool HandleEvent(QEvent& /*event*/) { return false; }
     /// The bounds to take when `wanted` are asked for. Not called while loading.
     virtual QRect FitSize(const QRect& wanted) const { return wanted; }
+    /// Gives the widget its bounds.
+    virtual void PlaceWidget(const QRect& bounds) { FWidget->setGeometry(bounds); }
     virtual void Resized() {}
     /// A control came into this one, left it, or changed.
     virtual void ControlsChanged() {}

@@ -1,5 +1,7 @@
 #include "mimic/inspector/inspector_window.h"
 
+#include "platform/ui/desktop.h"
+
 #include "mimic/inspector/value_editor.h"
 
 #include <QBoxLayout>
@@ -47,7 +49,7 @@ public:
 } // namespace
 
 TfrmPI::TfrmPI(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       CompList(new QComboBox),
       oi(new QTreeWidget),
       ph(new QLabel)
@@ -75,7 +77,11 @@ TfrmPI::TfrmPI(QWidget* parent)
     layout->addWidget(oi, 1);
     layout->addWidget(ph);
     resize(InitialSize);
-    move(screen()->availableGeometry().topRight() - QPoint(width(), 0) + CornerGap);
+    // Above the screens that it edits, and not above other programs' windows.
+    StayAboveOwnWindows(*this);
+    const QMargins frame = FrameMarginsOf(*this);
+    MoveFrameTo(*this, screen()->availableGeometry().topRight() -
+                           QPoint(width() + frame.left() + frame.right() - 1, 0) + CornerGap);
 }
 
 TfrmPI::~TfrmPI()

@@ -5,6 +5,7 @@
 #include "platform/core/number_text.h"
 #include "platform/core/result.h"
 #include "platform/messages/message_window.h"
+#include "platform/ui/desktop.h"
 
 #include <QEvent>
 
@@ -43,6 +44,15 @@ TfrmRTForm::TfrmRTForm() : TContainerControl({505, 330}, Kind::Screen)
     Widget().setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
     Widget().setAttribute(Qt::WA_QuitOnClose, false);
     Widget().setAttribute(Qt::WA_OpaquePaintEvent);
+    KeepClientSize(Widget());
+}
+
+void TfrmRTForm::PlaceWidget(const QRect& bounds)
+{
+    // Left and Top are those of the frame, as on the desktop that the screens were first drawn on; the size is the
+    // client area's, which the components are laid out in.
+    Widget().resize(bounds.size());
+    MoveFrameTo(Widget(), bounds.topLeft());
 }
 
 TfrmRTForm::~TfrmRTForm()
@@ -92,8 +102,8 @@ bool TfrmRTForm::HandleEvent(QEvent& event)
     switch (event.type()) {
     case QEvent::Move:
     case QEvent::Resize:
-        if (!IsLoading() && Widget().geometry() != Bounds()) {
-            const QRect given = Widget().geometry();
+        // Moved in to be on screen, it still stands for the place it was drawn at.
+        if (const QRect given(PlaceOf(Widget()).topLeft(), Widget().size()); !IsLoading() && given != Bounds()) {
             SetBounds(given);
             // The constraints may have kept the bounds as they were, which leaves the window as it was dragged.
             if (Bounds().size() != given.size())

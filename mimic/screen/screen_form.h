@@ -41,6 +41,7 @@ public:
 
 protected:
     bool HandleEvent(QEvent& event) override;
+    void PlaceWidget(const QRect& bounds) override;
 
 private:
     std::unique_ptr<TScreenDesigner> FDesigner;

@@ -60,12 +60,12 @@ TfrmRTForm* TScreenManager::FindScreen(const QString& name) const
 
 QPoint TScreenManager::PlaceAfter(const TfrmRTForm* previous) const
 {
-    const QRect main = FMainWindow.frameGeometry();
-    // Bounds leave the title bar out, which is as high as the main window's.
-    const QPoint origin(main.left(), main.bottom() + 1 + FMainWindow.geometry().top() - main.top());
+    // A screen's bounds begin at its frame, as the main window's place does.
+    const QRect main = PlaceOf(FMainWindow);
+    const QPoint origin(main.left(), main.bottom() + 1);
     if (!previous)
         return origin + QPoint(FirstOffset, FirstOffset);
-    const QRect desktop = FMainWindow.screen()->geometry();
+    const QRect desktop = AvailableAreaFor(main);
     QPoint place = previous->Bounds().topLeft() + QPoint(CascadeStep, CascadeStep);
     if (place.x() > desktop.right() - LeastShowing)
         place.setX(origin.x() + CascadeStep);
@@ -102,7 +102,7 @@ void TScreenManager::New()
     TfrmRTForm& screen = CreateScreen();
     screen.ScreenName = name;
     screen.ShowMode(Design);
-    const QSize desktop = FMainWindow.screen()->size();
+    const QSize desktop = AvailableAreaFor(PlaceOf(FMainWindow)).size();
     screen.SetSize(desktop.width() - desktop.width() / 8, desktop.height() - desktop.height() / 4);
     screen.Designer()->Modified = false;
     SetForm(&screen, true);
@@ -135,9 +135,8 @@ void TScreenManager::OpenFile(const QString& path)
     TfrmRTForm& screen = CreateScreen();
     screen.ScreenName = name;
     screen.FilePath = QFileInfo(ResolvePath(path)).absoluteFilePath();
+    // One drawn on a larger desktop is moved in as it is shown, and keeps its place in the file.
     const Result<> read = ReadScreenFile(path, screen);
-    // It may have been drawn on a larger desktop.
-    MoveTo(screen, KeptOnScreen(screen.Bounds()).topLeft());
     screen.ShowMode(screen.State);
     screen.RebuildInstruments();
     if (TScreenDesigner* designer = screen.Designer()) {

@@ -7,6 +7,7 @@
 #include "platform/core/number_text.h"
 #include "platform/core/text.h"
 #include "platform/ui/choosers.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/printing.h"
 
@@ -24,7 +25,6 @@ namespace telvo::mimic {
 
 namespace {
 
-constexpr int GapBelowWindow = 25;
 constexpr int InitialHeight = 200;
 /// The columns' widths are given for a font whose "e" is this wide.
 constexpr double NominalLetterWidth = 5;
@@ -88,8 +88,11 @@ TfrmTelvoStatus::TfrmTelvoStatus(const TWorkbench& workbench, TLiveEngine& engin
 
     const QMargins margins = layout->contentsMargins();
     QRect place(0, 0, sgTelvos->horizontalHeader()->length() + 2 * (margins.left() + margins.right()), InitialHeight);
-    place.moveBottomLeft(screen()->geometry().bottomLeft() - QPoint(0, GapBelowWindow));
-    setGeometry(place);
+    resize(place.size());
+    // The frame in the corner of the available area, clear of the desktop's panels.
+    place.setSize(place.size().grownBy(FrameMarginsOf(*this)));
+    place.moveBottomLeft(AvailableAreaFor(screen()->geometry()).bottomLeft());
+    MoveFrameTo(*this, place.topLeft());
 
     ShowMode();
     TmrTimer();

@@ -75,6 +75,7 @@ TApplication::TApplication(int& argc, char** argv, const QString& title) : QAppl
 {
     setApplicationName(title);
     ApplySuiteLook();
+    KeepWindowsOnScreen();
     CatchEndSignals();
 }
 

@@ -1,12 +1,19 @@
 #include "platform/ui/desktop.h"
 
 #include "platform/core/file_names.h"
+#include "platform/core/folders.h"
 #include "platform/core/programs.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
+#include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
+#include <QUrl>
 #include <QWidget>
 #include <QWindow>
 
@@ -18,53 +25,194 @@ namespace {
 // Many desktops mute the bell, so it can be traced: QT_LOGGING_RULES=telvo.beep.debug=true.
 Q_LOGGING_CATEGORY(BeepLog, "telvo.beep", QtInfoMsg)
 
-QRect ScreenFor(const QRect& place)
+// Dynamic properties of a placed window.
+/// The frame's place that the program asked for, which a saved place keeps (`QRect`; no size where only moved).
+constexpr auto AskedPlace = "telvo.askedPlace";
+/// Where the window was put instead, to be within the available area.
+constexpr auto KeptPlace = "telvo.keptPlace";
+/// Only moved, never shrunk, to be on screen.
+constexpr auto KeepsClientSize = "telvo.keepsClientSize";
+/// The asked place has been given to the framed window; later showings keep it where it is.
+constexpr auto AskedPlaceGiven = "telvo.askedPlaceGiven";
+/// Was a plain window before it was kept above the program's own.
+constexpr auto MadeTool = "telvo.madeTool";
+/// Stays above the program's own windows.
+constexpr auto AboveOwnWindows = "telvo.aboveOwnWindows";
+
+/// How long after its first showing a window's frame may still be moved by the window manager's late news.
+constexpr std::chrono::milliseconds SettlingTime{1000};
+
+/// What a title bar holds besides the title: its icon, its buttons and their gaps.
+constexpr int TitleBarExtras = 110;
+
+/// The last frame seen around a window, which the window manager gives the next alike.
+QMargins lastFrameMargins;
+
+QSize Grown(QSize size, const QMargins& margins)
 {
-    QRect best = QApplication::primaryScreen()->availableGeometry();
-    const auto overlap = [&](const QRect& screen) { return (screen & place).width() * (screen & place).height(); };
-    for (const QScreen* screen : QApplication::screens()) {
-        if (overlap(screen->availableGeometry()) > overlap(best))
-            best = screen->availableGeometry();
-    }
-    return best;
+    return size.grownBy(margins);
 }
 
-// Waits for the first exposure of a window that was moved before it was shown, when its frame is known.
-class TFramePlacer : public QObject {
-public:
-    TFramePlacer(QWidget& window, QPoint place) : QObject(&window), FWindow(window), FPlace(place)
-    {
-        window.installEventFilter(this);
+bool IsPlacedWindow(const QWidget& window)
+{
+    if (!window.isWindow())
+        return false;
+    switch (window.windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::Desktop:
+    case Qt::SubWindow:
+    case Qt::ForeignWindow:
+        return false;
+    default:
+        return true;
     }
+}
 
-    /// Stops waiting, for good.
-    void Retire()
-    {
-        FWindow.removeEventFilter(this);
-        if (FHandle)
-            FHandle->removeEventFilter(this);
-        deleteLater();
+QWidget* MainWindowOfProgram(const QWidget& besides)
+{
+    QWidget* found = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == &besides || !window->isVisible() || window->property(AboveOwnWindows).toBool() ||
+            window->windowType() != Qt::Window)
+            continue;
+        if (qobject_cast<QMainWindow*>(window))
+            return window;
+        if (!found)
+            found = window;
     }
+    return found;
+}
+
+/// Where the frame should go: as near `frame` as keeps it within the available area, and no larger than that unless
+/// the window keeps its client size.
+QRect Kept(const QWidget& window, const QRect& frame, const QMargins& margins)
+{
+    const QRect area = AvailableAreaFor(frame);
+    QSize size = frame.size();
+    if (!window.property(KeepsClientSize).toBool()) {
+        const QSize room = area.size().shrunkBy(margins);
+        size = Grown(window.size().boundedTo(room).expandedTo(window.minimumSize()), margins);
+    }
+    const auto within = [](int place, int lowest, int room, int length) {
+        return std::max(lowest, std::min(place, lowest + room - length));
+    };
+    return {QPoint(within(frame.x(), area.x(), area.width(), size.width()),
+                   within(frame.y(), area.y(), area.height(), size.height())),
+            size};
+}
+
+/// Moves and sizes a window so that its frame lies where it was asked to, within the available area.
+void Keep(QWidget& window)
+{
+    if (window.isMaximized() || window.isFullScreen() || window.isMinimized())
+        return;
+    const QMargins margins = FrameMarginsOf(window);
+    const bool give = window.property(AskedPlace).isValid() && !window.property(AskedPlaceGiven).toBool();
+    const QRect asked = give ? window.property(AskedPlace).toRect() : QRect();
+    if (!asked.isEmpty() && !window.property(KeepsClientSize).toBool()) {
+        const QSize client = asked.size().shrunkBy(margins).expandedTo(window.minimumSize());
+        if (client != window.size())
+            window.resize(client);
+    }
+    const QRect wanted(give ? asked.topLeft() : window.pos(), Grown(window.size(), margins));
+    const QRect kept = Kept(window, wanted, margins);
+    const QSize client = kept.size().shrunkBy(margins);
+    if (client != window.size())
+        window.resize(client);
+    if (kept.topLeft() != window.pos())
+        window.move(kept.topLeft());
+    // What the program asked for stays the saved place for as long as the window stands where it was put instead.
+    if (give)
+        window.setProperty(KeptPlace, kept != (asked.isEmpty() ? wanted : asked) ? QVariant(kept) : QVariant());
+    else if (kept != wanted)
+        window.setProperty(KeptPlace, QVariant());
+}
+
+/// Widens a window to show its whole title where it can.
+void FitTitle(QWidget& window)
+{
+    if (window.windowTitle().isEmpty() || window.isMaximized() || (window.windowFlags() & Qt::FramelessWindowHint))
+        return;
+    QFont font = window.font();
+    font.setBold(true);
+    const int wanted = QFontMetrics(font).horizontalAdvance(window.windowTitle()) + TitleBarExtras;
+    const int room = AvailableAreaFor(window.frameGeometry()).width() - FrameMarginsOf(window).left() -
+                     FrameMarginsOf(window).right();
+    const int width = std::min({wanted, room, window.maximumWidth()});
+    if (width > window.width())
+        window.resize(width, window.height());
+}
+
+/// Keeps each window within the available area as it is shown, once the window manager has framed it.
+class TScreenKeeper : public QObject {
+public:
+    using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == &FWindow && event->type() == QEvent::Show && !FHandle) {
-            FHandle = FWindow.windowHandle();
-            if (FHandle)
-                FHandle->installEventFilter(this);
-        } else if (FHandle && watched == FHandle && event->type() == QEvent::Expose && FHandle->isExposed()) {
-            Retire();
-            if (FWindow.pos() != FPlace)
-                FWindow.move(FPlace);
+        if (event->type() == QEvent::Show) {
+            auto* window = qobject_cast<QWidget*>(watched);
+            if (window && IsPlacedWindow(*window))
+                Shown(*window);
+        } else if (event->type() == QEvent::Expose) {
+            auto* handle = qobject_cast<QWindow*>(watched);
+            if (handle && FWaiting.contains(handle) && handle->isExposed())
+                Framed(*handle);
+        } else if (event->type() == QEvent::Move && FSettling.contains(watched)) {
+            Settled(*static_cast<QWidget*>(watched));
         }
         return false;
     }
 
 private:
-    QWidget& FWindow;
-    QPoint FPlace;
-    QPointer<QWindow> FHandle;
+    void Shown(QWidget& window)
+    {
+        if (window.property(AboveOwnWindows).toBool() && window.windowHandle() &&
+            !window.windowHandle()->transientParent()) {
+            if (QWidget* main = MainWindowOfProgram(window); main && main->windowHandle())
+                window.windowHandle()->setTransientParent(main->windowHandle());
+        }
+        FitTitle(window);
+        QWindow* handle = window.windowHandle();
+        if (!handle || FWaiting.contains(handle))
+            return;
+        FWaiting.insert(handle, &window);
+        connect(handle, &QObject::destroyed, this, [this, handle] { FWaiting.remove(handle); });
+    }
+
+    void Framed(QWindow& handle)
+    {
+        const QPointer<QWidget> window = FWaiting.take(&handle);
+        disconnect(&handle, &QObject::destroyed, this, nullptr);
+        if (!window)
+            return;
+        const bool placed = window->property(AskedPlace).isValid() && !window->property(AskedPlaceGiven).toBool();
+        Keep(*window);
+        window->setProperty(AskedPlaceGiven, true);
+        if (!placed && !window->property(KeptPlace).isValid())
+            return;
+        // Until the window manager has told where it really put the frame, the place reported is the one asked for.
+        FSettling.insert(window, window->pos());
+        QTimer::singleShot(SettlingTime, this, [this, window] { FSettling.remove(window); });
+    }
+
+    /// Puts the frame where it was meant to go, if the window manager put the client area there instead, as it does
+    /// with a window that existed before its frame was known. Any other move is the operator's, or the program's.
+    void Settled(QWidget& window)
+    {
+        const QPoint meant = FSettling.value(&window);
+        const QMargins margins = FrameMarginsOf(window);
+        if (window.pos() == meant - QPoint(margins.left(), margins.top()) && !window.isMaximized() &&
+            !window.isFullScreen()) {
+            FSettling.remove(&window);
+            window.move(meant);
+        }
+    }
+
+    QHash<QWindow*, QPointer<QWidget>> FWaiting;
+    QHash<const QObject*, QPoint> FSettling;
 };
 
 } // namespace
@@ -86,54 +234,169 @@ TWaitCursor::~TWaitCursor()
     QApplication::restoreOverrideCursor();
 }
 
-bool OpenHelp(const QString& path)
+QString HelpPageFor(const QString& path)
 {
-    return static_cast<bool>(OpenWithDesktop(ProgramFile(path)));
+    const QString page =
+        ExtensionOf(path).compare(".hlp", Qt::CaseInsensitive) == 0 ? WithExtension(path, ".html") : path;
+    QStringList candidates{ProgramFile(page)};
+    // Pages are installed with the programs, which need not be where the settings and data are.
+    QString relative = QString(page).replace('\\', '/');
+    if (!QDir::isRelativePath(relative)) {
+        const QString inside = QDir(ProgramFolder()).relativeFilePath(relative);
+        relative = inside.startsWith("..") ? QString() : inside;
+    }
+    if (!relative.isEmpty())
+        candidates << ResolvePath(JoinPath(ExecutableFolder(), relative));
+    if (page != path)
+        candidates << ProgramFile(path);
+    for (const QString& candidate : candidates) {
+        if (FileExists(candidate))
+            return QFileInfo(candidate).absoluteFilePath();
+    }
+    return {};
+}
+
+bool OpenHelp(const QString& path, const QString& topic)
+{
+    const QString page = HelpPageFor(path);
+    if (page.isEmpty())
+        return false;
+    if (topic.isEmpty() || !page.endsWith(".html", Qt::CaseInsensitive))
+        return static_cast<bool>(OpenWithDesktop(page));
+    QUrl address = QUrl::fromLocalFile(page);
+    address.setFragment(topic);
+    return static_cast<bool>(OpenWithDesktop(address.toString()));
+}
+
+QRect AvailableAreaFor(const QRect& place)
+{
+    QRect best = QApplication::primaryScreen()->availableGeometry();
+    const auto overlap = [&](const QRect& screen) { return (screen & place).width() * (screen & place).height(); };
+    for (const QScreen* screen : QApplication::screens()) {
+        if (overlap(screen->availableGeometry()) > overlap(best))
+            best = screen->availableGeometry();
+    }
+    return best;
 }
 
 QRect KeptOnScreen(const QRect& place)
 {
-    const QRect screen = ScreenFor(place);
+    const QRect screen = AvailableAreaFor(place);
     const QSize size = place.size().boundedTo(screen.size()).expandedTo({1, 1});
     return {QPoint(std::clamp(place.x(), screen.x(), screen.x() + screen.width() - size.width()),
                    std::clamp(place.y(), screen.y(), screen.y() + screen.height() - size.height())),
             size};
 }
 
+QMargins FrameMarginsOf(const QWidget& window)
+{
+    if (window.windowFlags() & Qt::FramelessWindowHint)
+        return {};
+    if (window.isVisible()) {
+        const QRect frame = window.frameGeometry();
+        const QRect client = window.geometry();
+        const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                               frame.bottom() - client.bottom());
+        if (!margins.isNull()) {
+            lastFrameMargins = margins;
+            return margins;
+        }
+    }
+    return lastFrameMargins;
+}
+
 QRect PlaceOf(const QWidget& window)
 {
+    const QMargins margins = FrameMarginsOf(window);
     const bool enlarged = window.isMaximized() || window.isFullScreen();
-    return enlarged ? window.normalGeometry() : QRect(window.pos(), window.size());
+    const QRect place = enlarged ? QRect(window.normalGeometry().topLeft() - QPoint(margins.left(), margins.top()),
+                                         Grown(window.normalGeometry().size(), margins))
+                                 : QRect(window.pos(), Grown(window.size(), margins));
+    const QVariant asked = window.property(AskedPlace);
+    if (!enlarged && asked.isValid() && window.property(KeptPlace).toRect() == place)
+        return asked.toRect().isEmpty() ? QRect(asked.toRect().topLeft(), place.size()) : asked.toRect();
+    return place;
 }
 
 void RestorePlace(QWidget& window, const QRect& place)
 {
+    KeepWindowsOnScreen();
     if (!window.testAttribute(Qt::WA_Resized))
         window.adjustSize();
-    const QSize size = place.isEmpty() ? window.size() : place.size().expandedTo(window.minimumSize());
-    const QRect kept = KeptOnScreen({place.topLeft(), size});
-    window.resize(kept.size());
-    MoveFrameTo(window, kept.topLeft());
+    const QMargins margins = FrameMarginsOf(window);
+    if (!place.isEmpty())
+        window.resize(place.size().shrunkBy(margins).expandedTo(window.minimumSize()));
+    window.setProperty(AskedPlace, place.isEmpty() ? QRect(place.topLeft(), QSize()) : place);
+    window.setProperty(KeptPlace, QVariant());
+    window.setProperty(AskedPlaceGiven, false);
+    if (window.isVisible()) {
+        Keep(window);
+        window.setProperty(AskedPlaceGiven, true);
+    } else {
+        const QRect wanted(place.topLeft(), Grown(window.size(), margins));
+        const QRect kept = Kept(window, wanted, margins);
+        window.resize(kept.size().shrunkBy(margins));
+        window.move(kept.topLeft());
+        if (kept != (place.isEmpty() ? wanted : place))
+            window.setProperty(KeptPlace, kept);
+    }
 }
 
 void MoveFrameTo(QWidget& window, QPoint place)
 {
-    window.move(place);
-    if (!window.isVisible()) {
-        for (QObject* child : window.children()) {
-            if (auto* earlier = dynamic_cast<TFramePlacer*>(child))
-                earlier->Retire();
-        }
-        new TFramePlacer(window, place);
-    }
+    RestorePlace(window, QRect(place, QSize()));
 }
 
 void CentreOnScreen(QWidget& window)
 {
     if (!window.testAttribute(Qt::WA_Resized))
         window.adjustSize();
-    RestorePlace(window,
-                 window.rect().translated(window.screen()->availableGeometry().center() - window.rect().center()));
+    // As wide as it will be once shown, so that it stays in the middle.
+    FitTitle(window);
+    const QRect frame(window.pos(), Grown(window.size(), FrameMarginsOf(window)));
+    RestorePlace(window, frame.translated(AvailableAreaFor(window.screen()->geometry()).center() - frame.center()));
+}
+
+void KeepWindowsOnScreen()
+{
+    static QPointer<TScreenKeeper> keeper;
+    if (!keeper && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        keeper = new TScreenKeeper(qApp);
+        qApp->installEventFilter(keeper);
+    }
+}
+
+void KeepClientSize(QWidget& window)
+{
+    window.setProperty(KeepsClientSize, true);
+}
+
+bool StaysAboveOwnWindows(const QWidget& window)
+{
+    return window.property(AboveOwnWindows).toBool();
+}
+
+void StayAboveOwnWindows(QWidget& window, bool on)
+{
+    KeepWindowsOnScreen();
+    Qt::WindowFlags flags = window.windowFlags() & ~Qt::WindowStaysOnTopHint;
+    const bool madeTool = window.property(AboveOwnWindows).toBool() && window.property(MadeTool).toBool();
+    if (on && window.windowType() == Qt::Window) {
+        flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
+        window.setProperty(MadeTool, true);
+    } else if (!on && madeTool) {
+        flags = (flags & ~Qt::WindowType_Mask) | Qt::Window;
+        window.setProperty(MadeTool, false);
+    }
+    if (flags != window.windowFlags())
+        window.setWindowFlags(flags);
+    window.setProperty(AboveOwnWindows, on);
+    if (!on && window.windowHandle() && !window.parentWidget())
+        window.windowHandle()->setTransientParent(nullptr);
+    if (on && window.isVisible() && window.windowHandle() && !window.windowHandle()->transientParent()) {
+        if (QWidget* main = MainWindowOfProgram(window); main && main->windowHandle())
+            window.windowHandle()->setTransientParent(main->windowHandle());
+    }
 }
 
 void BringToFront(QWidget& window)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QString>
 
@@ -19,24 +20,55 @@ public:
     TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
 
-/// Opens a help file with the desktop's opener. A relative path is taken from the program folder.
-/// False when the file or the opener is missing.
-bool OpenHelp(const QString& path);
+/// Opens our page for a help file with the desktop's opener, at a section of it where `topic` names one. The page of
+/// "docs\\t7k.hlp" is "docs/t7k.html", sought in the program folder and then beside the executable, where the programs
+/// are installed; a help file of another kind, or one put in place by hand where there is no page, opens as it is.
+/// False when neither is there, or the opener is missing.
+bool OpenHelp(const QString& path, const QString& topic = {});
+
+/// The file that `OpenHelp` would open, or nothing.
+QString HelpPageFor(const QString& path);
+
+/// Where a window's frame may lie: the available area (without panels) of the screen that `place` overlaps most,
+/// else of the main one.
+QRect AvailableAreaFor(const QRect& place);
 
 /// `place` moved, and shrunk if need be, to lie wholly on the screen that it overlaps most, else on the main one.
 QRect KeptOnScreen(const QRect& place);
 
-/// A window's position and size, for saving; for a maximised one, those it would go back to.
+/// The margins of a window's frame around its client area: its own once the window manager has put a frame around
+/// it, else those of the last window that was framed, which the same window manager gives the next alike.
+QMargins FrameMarginsOf(const QWidget& window);
+
+/// A window's frame, its position and size, for saving; for a maximised one, the frame it would go back to. Where the
+/// window still stands where it was moved in to be on screen, the place it was asked to take, which stays stored until
+/// the operator moves the window.
 QRect PlaceOf(const QWidget& window);
 
-/// Puts a window at a saved place, kept on screen. It keeps its own size when the place has none.
+/// Puts a window's frame at a saved place, kept within the available area. It keeps its own size when the place has
+/// none.
 void RestorePlace(QWidget& window, const QRect& place);
 
-/// Moves a window so that its frame's top left is at `place`, as `pos()` reports it. The frame of a window that is not
-/// shown yet is not known, so it is moved again once the window manager has put its frame around it.
+/// Moves a window so that its frame's top left is at `place`, as `pos()` reports it, or as near as keeps the frame
+/// within the available area. The frame of a window that is not shown yet is not known, so it is moved again once the
+/// window manager has put its frame around it.
 void MoveFrameTo(QWidget& window, QPoint place);
 
 void CentreOnScreen(QWidget& window);
+
+/// Has every window of the program kept within the available area as it is shown: a frame that does not fit is moved
+/// in and, unless the window keeps its client size, shrunk to fit; a window too narrow for its title is widened. Done
+/// by `TApplication`, and by the functions above.
+void KeepWindowsOnScreen();
+
+/// Has a window keep its client size when it is kept on screen, as a mimic screen keeps the size it was drawn at; it
+/// is only moved, so that its title bar and as much as fits show.
+void KeepClientSize(QWidget& window);
+
+/// Keeps a window above the program's own windows, and not above those of other programs: a tool window of its
+/// owner, or of the program's main window when it has none. Off, it is a window like any other again.
+void StayAboveOwnWindows(QWidget& window, bool on = true);
+bool StaysAboveOwnWindows(const QWidget& window);
 
 /// Shows a window, restores it when minimised, and gives it the keyboard.
 void BringToFront(QWidget& window);

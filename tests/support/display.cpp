@@ -17,16 +17,29 @@ constexpr int XwdColourSize = 12;
 
 } // namespace
 
-TDisplay::TDisplay()
+TDisplay::TDisplay(QSize size, QMargins panels)
     : FFolder(ScratchPath("display/")),
-      FServer("Xvfb", {"-displayfd", "1", "-screen", "0", "1600x1000x24", "-dpi", "96", "-nolisten", "tcp", "-noreset",
-                       "-fbdir", FFolder}),
+      FAvailableArea(QRect(QPoint(), size).marginsRemoved(panels)),
+      FServer("Xvfb", {"-displayfd", "1", "-screen", "0", QString("%1x%2x24").arg(size.width()).arg(size.height()),
+                       "-dpi", "96", "-nolisten", "tcp", "-noreset", "-fbdir", FFolder}),
       FPlatformBefore(qgetenv("QT_QPA_PLATFORM"))
 {
     qputenv("DISPLAY", ':' + FServer.ReadLine().toLatin1());
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QT_XCB_GL_INTEGRATION", "none");
-    FWindowManager.emplace("openbox", QStringList{"--startup", "echo ready"});
+    // The margins are what the window manager tells the programs to keep free, as it does for a panel.
+    const QString settings = FFolder + "openbox.xml";
+    WriteFile(settings, QString(R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <margins><top>%1</top><bottom>%2</bottom><left>%3</left><right>%4</right></margins>
+</openbox_config>
+)")
+                            .arg(panels.top())
+                            .arg(panels.bottom())
+                            .arg(panels.left())
+                            .arg(panels.right())
+                            .toUtf8());
+    FWindowManager.emplace("openbox", QStringList{"--config-file", settings, "--startup", "echo ready"});
     FWindowManager->ReadUntil("ready");
 }
 

@@ -3,6 +3,8 @@
 #include "tests/support/process.h"
 
 #include <QImage>
+#include <QMargins>
+#include <QRect>
 
 #include <optional>
 
@@ -12,7 +14,8 @@ namespace telvo::test {
 /// Programs that start while it lives appear on it; the test's own windows stay off screen.
 class TDisplay {
 public:
-    TDisplay();
+    /// A screen of `size`, where the window manager keeps `panels` free along the edges, as a desktop's panels would.
+    explicit TDisplay(QSize size = {1600, 1000}, QMargins panels = {});
     ~TDisplay();
 
     /// Runs xdotool and returns what it prints: `Xdotool({"key", "ctrl+s"})`. Throws when it fails.
@@ -21,9 +24,12 @@ public:
     QString Activate(const QString& title) const;
     /// The whole screen.
     QImage Capture() const;
+    /// The screen less the panels: where windows belong.
+    QRect AvailableArea() const { return FAvailableArea; }
 
 private:
     QString FFolder;
+    QRect FAvailableArea;
     TProcess FServer;
     QByteArray FPlatformBefore;
     std::optional<TProcess> FWindowManager;

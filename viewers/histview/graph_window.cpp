@@ -1,4 +1,5 @@
 #include "viewers/histview/graph_window.h"
+#include "platform/ui/desktop.h"
 
 #include "common/status/windows/window_style.h"
 #include "platform/core/number_text.h"
@@ -36,7 +37,8 @@ TfrmDlgGraph::TfrmDlgGraph(chart::ChartScene scene) : chtGraph(Named<chart::TCha
     setObjectName("frmDlgGraph");
     setWindowTitle(FormatText("Telvo 7000 Histview - Query Graph (%s style)",
                               StyleNames[static_cast<int>(chtGraph->Scene().style)]));
-    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Window);
+    StayAboveOwnWindows(*this);
     PaintGrey(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(CreateButtons());

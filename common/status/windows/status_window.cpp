@@ -3,6 +3,7 @@
 #include "common/status/log/status_log.h"
 #include "common/status/windows/status_list.h"
 #include "common/status/windows/window_style.h"
+#include "platform/ui/desktop.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -13,7 +14,6 @@ namespace telvo {
 
 namespace {
 constexpr QSize InitialSize(480, 310);
-constexpr int GapBelowWindow = 25;
 } // namespace
 
 TfrmStatusLog::TfrmStatusLog(const TStatusLog& log, const StatusWindowOptions& options, QWidget* parent)
@@ -71,9 +71,10 @@ QLayout* TfrmStatusLog::CreateControls()
 
 void TfrmStatusLog::MoveToCorner()
 {
-    QRect place = rect();
-    place.moveBottomRight(screen()->geometry().bottomRight() - QPoint(0, GapBelowWindow));
-    setGeometry(place);
+    // The frame in the corner of the available area, clear of the desktop's panels.
+    QRect place(QPoint(), size().grownBy(FrameMarginsOf(*this)));
+    place.moveBottomRight(AvailableAreaFor(screen()->geometry()).bottomRight());
+    MoveFrameTo(*this, place.topLeft());
 }
 
 void TfrmStatusLog::closeEvent(QCloseEvent* event)

@@ -1,5 +1,7 @@
 #include "common/status/windows/window_style.h"
 
+#include "platform/ui/desktop.h"
+
 #include <QWidget>
 
 namespace telvo {
@@ -17,7 +19,7 @@ void SetStayOnTop(QWidget& window, bool onTop)
     // Changing a flag hides the window.
     const bool wasVisible = window.isVisible();
     const QRect place = window.geometry();
-    window.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    StayAboveOwnWindows(window, onTop);
     if (wasVisible) {
         window.setGeometry(place);
         window.show();

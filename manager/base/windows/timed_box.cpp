@@ -1,4 +1,5 @@
 #include "manager/base/windows/timed_box.h"
+#include "platform/ui/desktop.h"
 
 #include "platform/core/timer.h"
 #include "platform/ui/application.h"
@@ -47,7 +48,7 @@ public:
     {
         setIcon(Icons.at(static_cast<std::size_t>(request.type)));
         setWindowTitle(MessageBoxTitle(icon()));
-        setWindowFlag(Qt::WindowStaysOnTopHint);
+        StayAboveOwnWindows(*this);
         setTextFormat(Qt::PlainText);
         setText(request.text);
         for (const ButtonKind& kind : ButtonKinds) {

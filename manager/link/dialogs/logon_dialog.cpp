@@ -18,8 +18,9 @@ enum Box { LoginBox, StatusBox };
 } // namespace
 
 TfrmEnterPassword::TfrmEnterPassword(TLogon& logon)
-    : QDialog(nullptr, Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint), FLogon(logon)
+    : QDialog(nullptr, Qt::CustomizeWindowHint | Qt::WindowTitleHint), FLogon(logon)
 {
+    StayAboveOwnWindows(*this);
     setObjectName("frmEnterPassword");
     setWindowTitle("Unit Logon");
     setModal(true);

@@ -1,4 +1,5 @@
 #include "manager/link/dialogs/progress_dialogs.h"
+#include "platform/ui/desktop.h"
 
 #include "platform/ui/application.h"
 
@@ -8,8 +9,9 @@
 namespace telvo::manager {
 
 TStepsDialog::TStepsDialog(const char* name, const QString& caption)
-    : QDialog(nullptr, Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+    : QDialog(nullptr, Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
+    StayAboveOwnWindows(*this);
     setObjectName(name);
     setWindowTitle(caption);
     setModal(true);

@@ -108,7 +108,8 @@ void TfrmPortStatus::Open()
         FSnooper->hide();
         adjustSize();
         const QSize room = screen()->size();
-        move(OnScreen(FStored.left, width(), room.width()), OnScreen(FStored.top, height(), room.height()));
+        MoveFrameTo(*this,
+                    {OnScreen(FStored.left, width(), room.width()), OnScreen(FStored.top, height(), room.height())});
         if (IsPortIndex(FStored.port))
             FTabs->setCurrentIndex(FStored.port);
         Refresh();
@@ -132,8 +133,11 @@ void TfrmPortStatus::Snoop(int portIndex)
 
 void TfrmPortStatus::done(int result)
 {
-    if (isVisible())
-        FStored = {y(), x(), FTabs->currentIndex(), FSnooper->IsSnooping()};
+    if (isVisible()) {
+        // Moved in to be on screen, it keeps the place it was given until the operator moves it.
+        const QPoint place = PlaceOf(*this).topLeft();
+        FStored = {place.y(), place.x(), FTabs->currentIndex(), FSnooper->IsSnooping()};
+    }
     const auto write = [this](TIniDocument& ini) {
         ini.WriteInt(Section, "Top", FStored.top);
         ini.WriteInt(Section, "Left", FStored.left);

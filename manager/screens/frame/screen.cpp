@@ -101,15 +101,18 @@ void TUnitScreen::Open(const QString& caption, Placement placement, const std::f
         adjustSize();
     if (const QWidget* owner = parentWidget()) {
         const QRect frame = owner->frameGeometry();
+        // Where the unit window sits low, the screen is moved up to show whole.
         switch (placement) {
-        case Placement::Own:
-            move(KeptOnScreen(rect().translated(frame.center() - rect().center())).topLeft());
+        case Placement::Own: {
+            const QRect own(QPoint(), size().grownBy(FrameMarginsOf(*this)));
+            MoveFrameTo(*this, own.translated(frame.center() - own.center()).topLeft());
             break;
+        }
         case Placement::ClientTop:
-            move(frame.left(), owner->geometry().top());
+            MoveFrameTo(*this, {frame.left(), owner->geometry().top()});
             break;
         case Placement::Below:
-            move(frame.left(), frame.bottom() + 1);
+            MoveFrameTo(*this, {frame.left(), frame.bottom() + 1});
             break;
         }
     }
@@ -141,7 +144,7 @@ void TUnitScreen::Dismiss()
     FClosed = true;
     SetListening(false);
     if (isVisible())
-        SaveFormPosition(FUnit->Directory(), FPositionKey, pos());
+        SaveFormPosition(FUnit->Directory(), FPositionKey, PlaceOf(*this).topLeft());
     QDialog::done(Accepted);
     emit Closed();
     FLifetime.End();

@@ -1,4 +1,5 @@
 #include "manager/screens/io/custom_units.h"
+#include "platform/ui/desktop.h"
 
 #include "common/uaf/uaf_code.h"
 #include "manager/base/windows/controls.h"
@@ -9,8 +10,9 @@
 
 namespace telvo::manager {
 
-TfrmTelvoCustomUnits::TfrmTelvoCustomUnits(TUnitScreen& screen, int point) : QDialog(&screen, Qt::WindowStaysOnTopHint)
+TfrmTelvoCustomUnits::TfrmTelvoCustomUnits(TUnitScreen& screen, int point) : QDialog(&screen)
 {
+    StayAboveOwnWindows(*this);
     setObjectName("frmTelvoCustomUnits");
     setWindowTitle("Telvo Custom Units");
     setAttribute(Qt::WA_DeleteOnClose);

@@ -1,4 +1,5 @@
 #include "manager/screens/programs/control_screen.h"
+#include "platform/ui/desktop.h"
 
 #include "manager/base/windows/controls.h"
 #include "manager/screens/frame/fields.h"
@@ -139,7 +140,7 @@ void TfrmTelvoControl::ControlCProgram()
     Polls().SetActive(false);
     auto* dialog = new TfrmCStart(Unit().shared_from_this(), this, KeepAlive());
     dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
+    StayAboveOwnWindows(*dialog);
     dialog->EnableOk();
     connect(dialog, &QDialog::finished, this, [this] {
         activateWindow();

@@ -2,6 +2,7 @@
 
 #include "manager/base/core/message_box.h"
 #include "manager/screens/operations/accounts.h"
+#include "platform/ui/desktop.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -19,7 +20,7 @@ protected:
     {
         setObjectName(name);
         setWindowTitle(title);
-        setWindowFlag(Qt::WindowStaysOnTopHint);
+        StayAboveOwnWindows(*this);
     }
 
     /// Tells the operator, and empties the boxes that are to be typed again, starting with the first.

@@ -1,4 +1,5 @@
 #include "manager/screens/unit_window/name_error.h"
+#include "platform/ui/desktop.h"
 
 #include "manager/base/core/private_messages.h"
 #include "manager/base/windows/controls.h"
@@ -28,7 +29,7 @@ TfrmTelvoNameChange::TfrmTelvoNameChange(const ScreenContext& context)
       txtName(EditBox("txtName", Map()[reg::UnitName].Length()))
 {
     setWindowTitle("Telvo 7000 Unit Name Error");
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    StayAboveOwnWindows(*this);
     auto* other = new QHBoxLayout;
     other->addWidget(rdoOther);
     other->addWidget(txtName);

@@ -105,7 +105,7 @@ void TfrmTelvoMain::closeEvent(QCloseEvent* event)
 void TfrmTelvoMain::FormClose()
 {
     FPolls.SetActive(false);
-    SaveFormPosition(FUnit->Directory(), Section, pos());
+    SaveFormPosition(FUnit->Directory(), Section, PlaceOf(*this).topLeft());
     for (const View& view : {FPendingView, FStatusView, FAlarmView})
         SaveView(view);
     if (FVerifying)

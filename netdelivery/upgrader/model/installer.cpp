@@ -145,7 +145,8 @@ QStringList RemoveBackupTree(const QString& folder)
 
 Result<> SwapInNewHelp()
 {
-    for (const QString name : {"docs/patchfetch.hlp", "docs/patchfetch.cnt"}) {
+    // Our page in place of the help file, and the help file where one is put in place of our page.
+    for (const QString name : {"docs/patchfetch.html", "docs/patchfetch.hlp", "docs/patchfetch.cnt"}) {
         const QString waiting = ProgramFile(name + ".new");
         if (!FileExists(waiting))
             continue;

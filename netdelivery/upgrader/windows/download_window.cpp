@@ -38,8 +38,7 @@ void TfrmDownload::Gauge::Show(qint64 bytes, qint64 total) const
 }
 
 TfrmDownload::TfrmDownload(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowMinimizeButtonHint),
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint),
       FBytes(NewLabel("lblBytes")),
       FLog(new QPlainTextEdit)
 {

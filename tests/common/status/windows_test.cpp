@@ -4,6 +4,7 @@
 #include "common/status/windows/status_list.h"
 #include "common/status/windows/status_window.h"
 #include "common/status/windows/value_group.h"
+#include "platform/ui/desktop.h"
 #include "tests/support/test_clock.h"
 #include "tests/support/wait.h"
 
@@ -65,6 +66,7 @@ TEST(StatusWindow, ShowsHeldLinesOnceAndInOrderUnlessCleared)
     Press(window, "cbStayOnTop");
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(StaysAboveOwnWindows(window));
     EXPECT_THAT(Lines(*window.lbStatusLog), ElementsAre("one"));
 
     EXPECT_EQ(Press(window, "btnResumePause")->text(), "Pause");

@@ -22,9 +22,11 @@
 namespace telvo::test {
 namespace {
 
+using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::IsSupersetOf;
+using testing::UnorderedElementsAreArray;
 
 /// The uid and gid of `nobody` on Debian.
 constexpr unsigned Unprivileged = 65534;
@@ -32,6 +34,9 @@ constexpr unsigned Unprivileged = 65534;
 const QStringList Programs = {"telvo",      "Ringhost", "Mimicrun",  "ladder",   "rungbuild1",
                               "rungbuild2", "Histview", "Journview", "Linkdial", "Patchfetch"};
 const QStringList Libraries = {"libTelvoLib.so", "libTelvoUtl.so", "libSirenkit.so", "libSpeechkit.so"};
+/// The pages that the programs' Help commands open.
+const QStringList HelpPages = {"c_program.html",  "ladder.html",           "mimicrun.html",
+                               "patchfetch.html", "pc_alarm_dialout.html", "t7k.html"};
 
 QString BuildFolder()
 {
@@ -158,7 +163,9 @@ TEST(Installation, HoldsTheProgramsAndTheirLibrariesAndNothingOfTheTests)
                 EXPECT_FALSE(path.startsWith(BuildFolder()) || path.startsWith(installation.Folder()));
         }
     }
-    EXPECT_THAT(QDir(installation.Folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), IsEmpty());
+    EXPECT_THAT(QDir(installation.Folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), ElementsAre("docs"));
+    EXPECT_THAT(QDir(installation.Folder() + "/docs").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                UnorderedElementsAreArray(HelpPages));
 }
 
 TEST(Installation, RunsFromItsFolderAsAUserWhoIsNotRoot)

@@ -107,6 +107,8 @@ TEST(ManagerProgram, RunsOnceKeepsOthersSettingsAndStartsAfterACrash)
     manager["frmAbout"]["OK"].Click();
     manager.Main().Resize({490, 185});
     manager.Main()["memoMessages"].WaitUntilGone();
+    // The height kept is the frame's.
+    const int frame = manager.Main().Property("frameGeometry").toRect().height() - 185;
     manager.Main().Screenshot("main-small");
 
     manager.UnitList();
@@ -117,7 +119,7 @@ TEST(ManagerProgram, RunsOnceKeepsOthersSettingsAndStartsAfterACrash)
     manager.Main().Menu({"File", "Exit"});
     EXPECT_EQ(manager.Process().Wait(), 0);
     EXPECT_EQ(Setting("Histview", "Colour"), "teal");
-    EXPECT_EQ(Setting("HCCMain", "Height"), "185");
+    EXPECT_EQ(Setting("HCCMain", "Height"), QString::number(185 + frame));
 }
 
 // A window manager places a window that was never moved, and puts its own frame around it; one that the program places
@@ -136,10 +138,12 @@ TEST(ManagerWindows, OpenWhollyOnTheScreenTheFirstTimeAndWhereTheyWereLeftAfter)
     EXPECT_GE(frame().left(), 0);
     SaveScreenshot(display.Capture(), "unit-window-placed");
 
-    const QPoint moved = frame().topLeft() + QPoint(60, 40);
+    // Where the whole of it fits, as one that does not is moved in.
+    const QPoint placed = frame().topLeft();
+    const QPoint moved(60, 40);
     display.Xdotool({"windowmove", display.Activate("^Telvo 7000: 'Unit 1'$"), QString::number(moved.x()),
                      QString::number(moved.y())});
-    ASSERT_TRUE(WaitFor([&] { return frame().topLeft() != moved - QPoint(60, 40); }));
+    ASSERT_TRUE(WaitFor([&] { return frame().topLeft() != placed; }));
     const QPoint left = frame().topLeft();
     manager.Disconnect("Unit 1");
     window.WaitUntilGone();

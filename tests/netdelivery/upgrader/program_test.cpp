@@ -235,6 +235,7 @@ TEST_F(Upgrader, OptionsChooseTheServerAndFolders)
     Configure("AutoLaunch=0\n[Main]\nDebug=0");
     WriteFile("docs/patchfetch.hlp", "old");
     WriteFile("docs/patchfetch.hlp.new", "new");
+    WriteFile("docs/patchfetch.html.new", "new page");
     TGuiProgram program("Patchfetch");
     const TControl main = program["frmMain"];
     const TControl options = program["frmOptions"];
@@ -260,6 +261,7 @@ TEST_F(Upgrader, OptionsChooseTheServerAndFolders)
     EXPECT_EQ(ReadUpgradeSettings().newFolder, HomePath("Downloads"));
     EXPECT_EQ(ReadUpgradeSettings().Server().password, "sesame");
     EXPECT_EQ(ReadFile("docs/patchfetch.hlp"), "new");
+    EXPECT_EQ(ReadFile("docs/patchfetch.html"), "new page");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "tests/support/pdf.h"
 #include "tests/support/wait.h"
 
+#include <QDialog>
 #include <QPainter>
 
 #include <gmock/gmock.h>
@@ -62,7 +63,7 @@ TEST(Choosers, ColourAndFont)
     EXPECT_EQ(ChooseFont(nullptr, QFont("Liberation Mono", 20), {4, 12}).value().pointSize(), 12);
 }
 
-TEST(Desktop, ASavedPlaceIsKeptOnScreen)
+TEST(Desktop, ASavedPlaceIsKeptOnScreenAndStoredUntilTheWindowIsMoved)
 {
     const std::pair<QRect, QRect> cases[] = {
         {{40, 50, 300, 200}, {40, 50, 300, 200}},
@@ -71,10 +72,49 @@ TEST(Desktop, ASavedPlaceIsKeptOnScreen)
         {{10, 10, 4000, 3000}, {0, 0, 1600, 1000}},
     };
     for (const auto& [saved, expected] : cases) {
+        SCOPED_TRACE(testing::PrintToString(saved));
         QWidget window;
         RestorePlace(window, saved);
-        EXPECT_EQ(PlaceOf(window), expected);
+        window.show();
+        // Once the frame is known, as the window is first shown.
+        EXPECT_TRUE(WaitFor([&] { return window.frameGeometry() == expected; }));
+        EXPECT_EQ(PlaceOf(window), saved);
+        // Moved by the operator, it is where it stands.
+        window.move(expected.topLeft() + QPoint(1, 1));
+        EXPECT_TRUE(
+            WaitFor([&] { return PlaceOf(window) == QRect(expected.topLeft() + QPoint(1, 1), expected.size()); }));
     }
+}
+
+TEST(Desktop, AWindowTooNarrowForItsTitleIsWidened)
+{
+    KeepWindowsOnScreen();
+    QDialog dialog;
+    dialog.setWindowTitle("Telvo 7000: 'Mill Creek Pump Station and the reservoir above it'");
+    dialog.resize(120, 80);
+    dialog.show();
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    EXPECT_TRUE(WaitFor([&] { return dialog.width() > QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()); }));
+}
+
+TEST(Desktop, HelpOpensOurPageForAHelpFileAndTheFileItselfOnlyWhereThereIsNoPage)
+{
+    WriteFile("docs/t7k.html", "");
+    WriteFile("docs/Ladder.HLP", "");
+    WriteFile("docs/c_program.hlp", "");
+    WriteFile("docs/c_program.html", "");
+    const std::pair<const char*, QString> cases[] = {
+        {"docs\\t7k.hlp", HomePath("docs/t7k.html")},
+        {"Docs\\T7K.HLP", HomePath("docs/t7k.html")},
+        {"Docs\\Ladder.HLP", HomePath("docs/Ladder.HLP")},
+        {"docs/c_program.hlp", HomePath("docs/c_program.html")},
+        {"Docs\\Mimicrun.HLP", QString()},
+    };
+    for (const auto& [file, page] : cases)
+        EXPECT_EQ(HelpPageFor(file), page) << file;
+    EXPECT_EQ(HelpPageFor(HomePath("docs/t7k.hlp")), HomePath("docs/t7k.html"));
+    EXPECT_FALSE(OpenHelp("Docs\\Mimicrun.HLP"));
 }
 
 TEST(Printing, EachJobBecomesAFileInThePrintFolder)

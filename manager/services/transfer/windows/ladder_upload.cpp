@@ -64,8 +64,8 @@ void TfrmLadderUpload::FormShow()
     }
     if (!BringUnitOnline())
         return;
-    // Not before, or it would cover the dialogs of the connect. The widget's own flag would hide it, ending the loop.
-    windowHandle()->setFlag(Qt::WindowStaysOnTopHint);
+    // Not before, or it would cover the dialogs of the connect.
+    StayAboveOwnWindows(*this);
     FSession->Map()[reg::LadderEnable].SetInteger(0);
     FSession->WaitForWrite(reg::LadderEnable);
     if (IsWanted())

@@ -2,6 +2,7 @@
 #include "manager/base/core/message_box.h"
 #include "manager/base/windows/prompts.h"
 #include "manager/base/windows/timed_box.h"
+#include "platform/ui/desktop.h"
 #include "tests/gui/driver.h"
 #include "tests/manager/base/recorder/recorder.h"
 #include "tests/support/files.h"
@@ -45,7 +46,9 @@ TEST(MessageBoxes, EachWayOfEndingABoxHasItsResult)
         clock.Advance(24s);
         test::PumpFor(50ms);
         ASSERT_TRUE(box.IsShown());
-        EXPECT_TRUE(QApplication::activeModalWidget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        // Above the program's own windows, and not above those of others.
+        EXPECT_TRUE(StaysAboveOwnWindows(*QApplication::activeModalWidget()));
+        EXPECT_FALSE(QApplication::activeModalWidget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         clock.Advance(1s);
     };
     const BoxButtons yesNo = BoxButton::Yes | BoxButton::No;

@@ -1,0 +1,188 @@
+// Every window of every program, opened under a real window manager on screens of two sizes, each with a panel that the
+// windows must leave free: each window's frame, and so its title bar, menu, status bar and buttons, lies within the
+// available area. With `TELVO_SCREENSHOTS` set, the screen is saved as each window shows.
+
+#include "platform/core/ini_file.h"
+#include "tests/e2e/walk/walks.h"
+#include "tests/manager/fixtures/installation/installation.h"
+#include "tests/support/display.h"
+#include "tests/support/files.h"
+#include "tests/support/process.h"
+#include "tests/support/wait.h"
+#include "tests/viewers/site/site.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <gmock/gmock.h>
+
+namespace telvo::test {
+namespace {
+
+/// A panel along the bottom, as a desktop's task bar.
+constexpr QMargins Panel(0, 0, 0, 32);
+constexpr std::chrono::seconds FramingTime{5};
+
+struct Screen {
+    QSize size;
+    const char* name;
+};
+
+struct Walk {
+    void (*walk)(const TWindowObserver&);
+    const char* name;
+    /// It has a Help command.
+    bool help = false;
+};
+
+const Screen Screens[] = {{{1024, 768}, "Small"}, {{1920, 1080}, "Wide"}};
+const Walk Walks[] = {
+    {WalkOfTheManager, "Manager", true},
+    {WalkOfTheManagersUnitWindow, "UnitWindow"},
+    {WalkOfTheManagersCEditor, "CEditor", true},
+    {WalkOfTheDialer, "Dialer", true},
+    {WalkOfTheScreenProgram, "ScreenProgram", true},
+    {WalkOfTheLadderEditor, "LadderEditor", true},
+    {WalkOfTheDataLogViewer, "DataLogViewer"},
+    {WalkOfTheEventLogViewer, "EventLogViewer"},
+    {WalkOfTheDeliveryClientWhichHasNone, "DeliveryClient"},
+    {WalkOfTheUpgrader, "Upgrader", true},
+};
+
+QString Printed(const QRect& place)
+{
+    return QString("%1,%2 %3x%4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height());
+}
+
+class Desktop : public testing::TestWithParam<std::tuple<Screen, Walk>> {
+protected:
+    /// Checks a window that has just opened, and saves the screen.
+    void Check(TGuiProgram& program, const QString& title)
+    {
+        if (title.isEmpty())
+            return;
+        SCOPED_TRACE(title.toStdString());
+        const TControl window = program[title];
+        const QRect area = FDisplay.AvailableArea();
+        QRect frame;
+        try {
+            const bool within = WaitFor(
+                [&] {
+                    frame = window.Property("frameGeometry").toRect();
+                    return area.contains(frame);
+                },
+                FramingTime);
+            EXPECT_TRUE(within) << "the frame " << Printed(frame).toStdString() << " of \"" << title.toStdString()
+                                << "\" is not within " << Printed(area).toStdString();
+            if (const TControl bar = window["QStatusBar"]; bar.IsShown()) {
+                EXPECT_TRUE(area.contains(bar.Place()))
+                    << "its status bar is at " << Printed(bar.Place()).toStdString();
+            }
+        } catch (const std::exception& gone) {
+            // A window that closes by itself, such as a box that a timer ends, has nothing left to see.
+            std::cout << "  " << title.toStdString() << " went: " << gone.what() << '\n';
+            return;
+        }
+        ++FShots;
+        const QString name = QString("%1-%2-%3-%4")
+                                 .arg(std::get<0>(GetParam()).name, std::get<1>(GetParam()).name)
+                                 .arg(FShots, 2, 10, QChar('0'))
+                                 .arg(QString(title).replace(QRegularExpression("[^A-Za-z0-9]+"), "_").left(48));
+        // Once it has been drawn, and the screen stays as it is.
+        QImage screen = FDisplay.Capture();
+        static_cast<void>(WaitFor(
+            [&] {
+                QImage again = FDisplay.Capture();
+                const bool same = again == screen;
+                screen = std::move(again);
+                return same;
+            },
+            FramingTime));
+        SaveScreenshot(screen, name);
+    }
+
+    TDisplay FDisplay{std::get<0>(GetParam()).size, Panel};
+    int FShots = 0;
+};
+
+TEST_P(Desktop, KeepsEveryWindowWithinTheAvailableAreaAndHelpOpensItsPage)
+{
+    std::get<1>(GetParam()).walk([this](TGuiProgram& program, const QString& title) { Check(program, title); });
+    int pages = 0;
+    for (const QString& given : FilesGivenToTheDesktop()) {
+        const QUrl address(given);
+        const QFileInfo file(address.isLocalFile() ? address.toLocalFile() : given);
+        EXPECT_TRUE(file.isFile()) << given.toStdString();
+        if (file.dir().dirName() == "docs" && file.suffix() == "html")
+            ++pages;
+    }
+    if (std::get<1>(GetParam()).help) {
+        EXPECT_GE(pages, 1) << "Help opened no page of ours";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Desktop, testing::Combine(testing::ValuesIn(Screens), testing::ValuesIn(Walks)),
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param).name) + std::get<1>(test.param).name;
+                         });
+
+TEST(DesktopPlaces, AStoredPlaceThatDoesNotFitIsMovedInAndKeptUntilTheOperatorMovesTheWindow)
+{
+    const TDisplay display({1024, 768}, Panel);
+    AddUnit(1, "North");
+    SetSetting("Ladder", "MainLeft", "1500");
+    SetSetting("Ladder", "MainTop", "900");
+    SetSetting("Ladder", "MainWidth", "900");
+    SetSetting("Ladder", "MainHeight", "2000");
+    {
+        TGuiProgram ladder("ladder");
+        const TControl main = ladder["frmMain"];
+        ladder["frmProgMode"]["OffLine"].Click();
+        ladder["frmProgMode"]["btnOk"].Click();
+        EXPECT_TRUE(WaitFor([&] { return display.AvailableArea().contains(main.Property("frameGeometry").toRect()); }))
+            << Printed(main.Property("frameGeometry").toRect()).toStdString();
+        main.Menu({"File", "Exit"});
+        EXPECT_EQ(ladder.Process().Wait(), 0);
+    }
+    const TIniDocument ini = ReadIni(HomePath("telvo.ini"));
+    EXPECT_EQ(ini.ReadInt("Ladder", "MainLeft", 0), 1500);
+    EXPECT_EQ(ini.ReadInt("Ladder", "MainTop", 0), 900);
+    EXPECT_EQ(ini.ReadInt("Ladder", "MainHeight", 0), 2000);
+}
+
+/// The windows of the display from the lowest to the highest, as the window manager stacks them.
+QStringList Stacking()
+{
+    const QString listed = RunProgram("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"}).output;
+    QStringList windows;
+    for (const QString& id : listed.section('#', 1).split(',', Qt::SkipEmptyParts))
+        windows << QString::number(id.trimmed().toULong(nullptr, 16));
+    return windows;
+}
+
+TEST(DesktopStacking, TheScreenProgramsInspectorStaysAboveItsOwnWindowsAndNotAboveOthers)
+{
+    const TDisplay display;
+    TGuiProgram mimic("Mimicrun");
+    mimic["frmRTEditor"].Menu({"File", "New"});
+    mimic["frmPI"].WaitUntilShown();
+    const QString builder = display.Activate("^Telvo 7000 RT Builder");
+    const QString inspector = display.Activate("^Property editor$");
+    EXPECT_THAT(RunProgram("xprop", {"-id", inspector, "_NET_WM_STATE"}).output.toStdString(),
+                testing::Not(testing::HasSubstr("ABOVE")));
+
+    AddUnit(1, "North");
+    TGuiProgram journview("Journview");
+    const QString other = display.Activate("^" + QRegularExpression::escape(journview["frmMain"].Text()) + "$");
+    display.Activate("^Telvo 7000 RT Builder");
+    EXPECT_TRUE(WaitFor([&] { return Stacking().indexOf(inspector) > Stacking().indexOf(builder); }))
+        << "the inspector is below its main window";
+    display.Activate("^" + QRegularExpression::escape(journview["frmMain"].Text()) + "$");
+    EXPECT_TRUE(WaitFor([&] { return Stacking().indexOf(other) > Stacking().indexOf(inspector); }))
+        << "the inspector covers another program's window";
+}
+
+} // namespace
+} // namespace telvo::test
