@@ -62,7 +62,6 @@ void TPagingTerminal::TakeBlock(const QByteArray& block, const QByteArray& check
 void TPagingTerminal::Say(QByteArray text)
 {
     FHeard.clear();
-    FLinesToSay.clear();
     // Split before the parity bit is set, which a carriage return gets too.
     for (qsizetype start = 0; start < text.size();) {
         const qsizetype end = FReplies == Replies::InOneWrite ? -1 : text.indexOf('\r', start);
@@ -73,7 +72,9 @@ void TPagingTerminal::Say(QByteArray text)
         FLinesToSay << line;
         start = next;
     }
-    SayNextLine();
+    // Lines of an earlier reply that are still to come go first, as nothing that a service says is lost.
+    if (!FLinePause.isActive())
+        SayNextLine();
 }
 
 void TPagingTerminal::SayNextLine()
@@ -82,7 +83,8 @@ void TPagingTerminal::SayNextLine()
         return;
     FLine.Write(FLinesToSay.takeFirst());
     // Apart enough for the modem to pass each on by itself.
-    FLinePause.start(LinePause);
+    if (!FLinesToSay.isEmpty())
+        FLinePause.start(LinePause);
 }
 
 } // namespace telvo::test
