@@ -1,5 +1,7 @@
+#include "manager/link/registers/register_names.h"
 #include "platform/core/result.h"
 #include "tests/manager/fixtures/program/manager_program.h"
+#include "tests/manager/fixtures/screens/screen_fixture.h"
 #include "tests/manager/fixtures/session/manager_fixture.h"
 #include "tests/rig/unit/model/addresses.h"
 
@@ -29,6 +31,16 @@ TEST(Fixtures, PutTheUnitUnderItsNumberAndNameAtItsSlaveAndPort)
     EXPECT_EQ(site.unit.Text(rig::at::UnitName, rig::at::NameSize), "South Well");
     EXPECT_EQ(Setting("Comm3", "Enabled"), "1");
     EXPECT_THROW(EnterUnit({.description = "Again"}, 5), Exception);
+}
+
+TEST(Fixtures, OpenTheUnitWindowOnTheUnitThatTheTestNames)
+{
+    TScreenFixture site({.number = 3, .description = "East Well", .slave = 4, .portIndex = 2});
+    site.OpenWindow();
+    EXPECT_EQ(site.unit->UnitNumber(), 3);
+    EXPECT_EQ(site.unit->Name(), "East Well");
+    EXPECT_EQ(site.Text(manager::reg::UnitName), "East Well");
+    EXPECT_GT(site.remote.CountFrames(), 0);
 }
 
 } // namespace

@@ -62,20 +62,19 @@ void TPagingTerminal::TakeBlock(const QByteArray& block, const QByteArray& check
 void TPagingTerminal::Say(QByteArray text)
 {
     FHeard.clear();
-    for (char& byte : text)
-        byte = static_cast<char>(IsOdd(byte) ? byte | 0x80 : byte);
-    if (FReplies == Replies::InOneWrite) {
-        FLine.Write(text);
-        return;
-    }
-    FLinesToSay.clear();
+    // Split before the parity bit is set, which a carriage return gets too.
     for (qsizetype start = 0; start < text.size();) {
-        const qsizetype end = text.indexOf('\r', start);
+        const qsizetype end = FReplies == Replies::InOneWrite ? -1 : text.indexOf('\r', start);
         const qsizetype next = end < 0 ? text.size() : end + 1;
-        FLinesToSay << text.sliced(start, next - start);
+        QByteArray line = text.sliced(start, next - start);
+        for (char& byte : line)
+            byte = static_cast<char>(IsOdd(byte) ? byte | 0x80 : byte);
+        FLinesToSay << line;
         start = next;
     }
-    SayNextLine();
+    // Lines of an earlier reply that are still to come go first, as nothing that a service says is lost.
+    if (!FLinePause.isActive())
+        SayNextLine();
 }
 
 void TPagingTerminal::SayNextLine()
@@ -84,7 +83,8 @@ void TPagingTerminal::SayNextLine()
         return;
     FLine.Write(FLinesToSay.takeFirst());
     // Apart enough for the modem to pass each on by itself.
-    FLinePause.start(LinePause);
+    if (!FLinesToSay.isEmpty())
+        FLinePause.start(LinePause);
 }
 
 } // namespace telvo::test

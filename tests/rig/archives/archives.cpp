@@ -3,7 +3,6 @@
 #include "tests/support/files.h"
 #include "tests/support/process.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <stdexcept>
@@ -14,7 +13,7 @@ void MakeArchive(const QString& path, const std::vector<ArchivedFile>& files, bo
 {
     const QTemporaryDir sources;
     test::WriteFile(path, {});
-    QStringList arguments = {QCoreApplication::applicationDirPath() + "/make_archive.py", test::HomePath(path),
+    QStringList arguments = {test::TestFile("make_archive.py"), test::HomePath(path),
                              deflateDirectory ? "deflated" : "raw"};
     for (const ArchivedFile& file : files) {
         const QString source = sources.filePath(QString::number(arguments.size()));

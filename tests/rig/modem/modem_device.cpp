@@ -66,6 +66,8 @@ TModemDevice::TModemDevice(int comNumber, const QString& logPath) : FLog(logPath
     FDtrTimer.callOnTimeout([this] { WatchDtr(); });
     FCallTimer.callOnTimeout([this] { EndCalling(); });
     FRingTimer.callOnTimeout([this] { Ring(); });
+    FKeyTimer.setSingleShot(true);
+    FKeyTimer.callOnTimeout([this] { PressNextKey(); });
     FEscapeTimer.callOnTimeout([this] {
         Escape();
         Say(Ok);
@@ -315,6 +317,9 @@ void TModemDevice::GoOnHook(const Reply& reply)
         Log("on hook");
     FCallTimer.stop();
     FEscapeTimer.stop();
+    // Nobody keys into a line that has gone.
+    FKeyTimer.stop();
+    FKeysToCome.clear();
     FDataTail.clear();
     if (FFarEndInput) {
         FFarEndInput->setEnabled(false);

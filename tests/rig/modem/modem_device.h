@@ -100,9 +100,8 @@ private:
     /// By the number of the sound during which they are pressed.
     QMap<int, QByteArray> FKeys;
     QMap<int, QByteArray> FKeysOneByOne;
-    /// Of the sound now playing, and the count of its samples at which the next is pressed.
+    /// Pressed one by one, and not yet: the next when `FKeyTimer` runs out.
     QByteArray FKeysToCome;
-    qsizetype FNextKeyAt = 0;
     TSoftFax::Setup FFaxSetup;
     std::unique_ptr<TSoftFax> FFax;
 
@@ -110,6 +109,7 @@ private:
     QTimer FCallTimer;
     QTimer FRingTimer;
     QTimer FEscapeTimer;
+    QTimer FKeyTimer;
 };
 
 } // namespace telvo::rig

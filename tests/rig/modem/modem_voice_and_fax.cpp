@@ -9,8 +9,9 @@ constexpr char Dle = 0x10;
 constexpr char Etx = 0x03;
 /// Ten bits on the line for each of 8000 samples.
 constexpr int LowestStreamBaudRate = 80000;
-/// Samples between two keys pressed one by one: a tenth of a second, as a quick hand keys.
-constexpr qsizetype KeySpacing = 800;
+/// Between two keys pressed one by one, as a quick hand keys. It is counted on the clock, not in samples: the program
+/// streams far faster than they play, so a tenth of a second of samples would pass with the keys in one read.
+constexpr std::chrono::milliseconds KeySpacing{100};
 
 } // namespace
 
@@ -65,8 +66,10 @@ TModemDevice::Reply TModemDevice::BeginSound()
     FSound.clear();
     Say("CONNECT");
     FTerminal.Write(KeyReports(FKeys.take(++FSoundCount)));
-    FKeysToCome = FKeysOneByOne.take(FSoundCount);
-    PressNextKey();
+    const bool pressing = !FKeysToCome.isEmpty();
+    FKeysToCome += FKeysOneByOne.take(FSoundCount);
+    if (!pressing)
+        PressNextKey();
     return {};
 }
 
@@ -85,22 +88,17 @@ void TModemDevice::PressNextKey()
         return;
     FTerminal.Write(KeyReports(FKeysToCome.first(1)));
     FKeysToCome.remove(0, 1);
-    FNextKeyAt = FSound.size() + KeySpacing;
+    if (!FKeysToCome.isEmpty())
+        FKeyTimer.start(KeySpacing);
 }
 
 void TModemDevice::TakeSoundByte(char byte)
 {
     const bool shielded = std::exchange(FShielded, byte == Dle && !FShielded);
-    if (FState == State::Playing && shielded == (byte == Dle)) {
+    if (FState == State::Playing && shielded == (byte == Dle))
         FSound += byte;
-        if (FSound.size() >= FNextKeyAt)
-            PressNextKey();
-    }
     if (!shielded || byte != Etx)
         return;
-    // The keys that the sound was too short for follow it, still one by one.
-    while (!FKeysToCome.isEmpty())
-        PressNextKey();
     if (FState == State::Holding) {
         Log("sound broken off");
         return EndSound();

@@ -36,8 +36,8 @@ public:
     // The sounds that the program streams are counted from 1, through all calls.
     /// The person presses these keys in one burst as that sound begins.
     void PressKeysDuring(int sound, const QString& keys);
-    /// The person presses these keys one after another while that sound plays, each reported on its own: the first
-    /// as it begins, each next a tenth of a second of sound later, and those that the sound is too short for after it.
+    /// The person presses these keys one after another, each reported on its own: the first as that sound begins, each
+    /// next a tenth of a second later, after the sound's end too when it is shorter. Hanging up drops those to come.
     void PressKeysOneByOne(int sound, const QString& keys);
     /// That sound does not end until another, or 0, is named.
     void HoldSound(int sound);
