@@ -79,7 +79,7 @@ TEST_F(AcceptanceWithTheManager, ProgramRunningDoesNotSayThatTheUnitRunsAProgram
     ChooseFirstUnit(gui["frmProgMode"]);
     gui.Answer("Compile Ok. Do you want to Upload ?", "Yes");
     main.Menu({"Program", "Compile and Upload"});
-    manager.WaitForLog("Ladder Program Upload Finished.");
+    main["lblContext"].WaitForText("* bytes of program <*> code uploaded.");
     ASSERT_EQ(site.unit.Word(rig::at::LadderEnable), 0);
 
     // The unit's ladder stays stopped: the editor speaks of its own mark only.
