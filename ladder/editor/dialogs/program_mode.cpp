@@ -121,7 +121,10 @@ void TfrmProgMode::UpdateProgStatus()
     btnProgDesc->setEnabled(hasProgram);
     lblUnitState->setText('<' + UnitLinkStateText(FState.Link.State()) + '>');
     lblProgName->setText(hasProgram ? '<' + FState.UploadedProgram + "> uploaded" : "No program has been uploaded");
-    lblProgRunning->setText(!hasProgram ? "" : FState.ProgramRunning ? "Program running" : "Program not running");
+    // The editor's own mark, which the unit does not hear of.
+    lblProgRunning->setText(!hasProgram             ? ""
+                            : FState.ProgramRunning ? "Program marked as running"
+                                                    : "Program not marked as running");
     lblProgMonitoring->setText(!hasProgram      ? ""
                                : FState.Monitor ? "Mimicrun monitoring enabled"
                                                 : "Mimicrun monitoring disabled");

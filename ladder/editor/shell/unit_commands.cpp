@@ -13,6 +13,14 @@
 #include <QFileInfo>
 
 namespace telvo::ladder {
+namespace {
+
+// The Program Running mark is the editor's own: the unit is not told, and its ladder runs only once the manager starts
+// it.
+constexpr auto RunningInTheEditor = "marked as running in the editor; the unit runs it once the manager starts it";
+constexpr auto StoppedInTheEditor = "no longer marked as running in the editor";
+
+} // namespace
 
 void TUnitCommands::ChooseAndUpload()
 {
@@ -106,8 +114,9 @@ void TUnitCommands::SetProgramRunning(bool running)
         FState.SetStatusText(Panel::Message, "ERROR:\tStarting/Stopping ladder program");
         return Complain(&FWorkspace, FormatText("The uploaded program <%s> is not in a Window, can't run", name));
     }
-    FState.SetStatusText(Panel::Message,
-                         FormatText("The Ladder program <%s> is ", name) + (running ? "running" : "stopped"));
+    // The upload left the unit's ladder disabled, so the text must not say that the unit runs the program.
+    FState.SetStatusText(Panel::Message, FormatText("The Ladder program <%s> is ", name) +
+                                             (running ? RunningInTheEditor : StoppedInTheEditor));
 }
 
 void TUnitCommands::SetLiveMonitoring(bool on)

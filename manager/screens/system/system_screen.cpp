@@ -258,7 +258,9 @@ void TfrmTelvoSystem::ShowCurrentUser()
                             ReadUnitIniBool(Unit().Directory(), RememberedUsers, QString::number(user), false));
     } else if (!secured || name == SupportUserName) {
         ShowUserName(secured ? "Torvel Technical Support" : "Security Disabled", secured ? ReadableYellow : Qt::red);
-        lblOnSince->setText(DateTimeText(Unit().OnlineSince()));
+        // A unit opened off line has never connected in this session, and the zero of a date is no time of its own.
+        const DateTime since = Unit().OnlineSince();
+        lblOnSince->setText(since.IsZero() ? QString("?") : DateTimeText(since));
     } else {
         ShowUserName("<unknown>", Qt::red);
     }

@@ -135,6 +135,9 @@ UpgradeSettings ReadUpgradeSettings()
 
 Result<> WriteUpgradeSettings(const UpgradeSettings& settings)
 {
+    // The account and its password are one setting: a password that cannot be stored leaves both files as they were.
+    if (const Result<QByteArray> storable = PasswordFileContents(settings.customServer.password); !storable)
+        return storable.Failure();
     const Result<> passwordSaved = SavePassword(settings.customServer.password);
     const QString last = GeneralDateTimeText(settings.last);
     const Result<> saved = UpdateIni(IniPath(), [&](TIniDocument& ini) {

@@ -1,5 +1,8 @@
 #include "netdelivery/upgrader/windows/options_dialog.h"
 
+#include "common/password/password_file.h"
+#include "platform/ui/message_boxes.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -69,6 +72,13 @@ TfrmOptions::TfrmOptions(QWidget* parent, const UpgradeSettings& settings) : QDi
     column->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void TfrmOptions::accept()
+{
+    if (const Result<QByteArray> storable = PasswordFileContents(FSettings.customServer.password); !storable)
+        return ShowError(this, storable.Message());
+    QDialog::accept();
 }
 
 QWidget* TfrmOptions::LocalPage()

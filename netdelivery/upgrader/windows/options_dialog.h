@@ -15,6 +15,9 @@ public:
     /// Follows every edit.
     const UpgradeSettings& Settings() const { return FSettings; }
 
+    /// Refuses a password that could not be stored, so that the operator can mend it here.
+    void accept() override;
+
 private:
     QWidget* LocalPage();
     QWidget* FilesPage();

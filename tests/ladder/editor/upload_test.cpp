@@ -66,6 +66,34 @@ TEST_F(WithTheManager, ACounterIsUploadedEnabledAndWatched)
     EXPECT_TRUE(WaitFor([&] { return FaceOf(counter).cells[1].lit; }));
 }
 
+using AcceptanceWithTheManager = WithTheManager;
+
+TEST_F(AcceptanceWithTheManager, ProgramRunningDoesNotSayThatTheUnitRunsAProgramThatTheUploadStopped)
+{
+    InstallAssembler();
+    WriteProgram("count.ldr", {"XIC:I,0,0 CTU:N,0,5,3"});
+    site.unit.SetWord(rig::at::LadderEnable, 1);
+    TManagerProgram manager;
+    window.emplace(state).Start("count");
+    main.Menu({"File", "Program mode ..."});
+    ChooseFirstUnit(gui["frmProgMode"]);
+    gui.Answer("Compile Ok. Do you want to Upload ?", "Yes");
+    main.Menu({"Program", "Compile and Upload"});
+    main["lblContext"].WaitForText("* bytes of program <*> code uploaded.");
+    ASSERT_EQ(site.unit.Word(rig::at::LadderEnable), 0);
+
+    // The unit's ladder stays stopped: the editor speaks of its own mark only.
+    main.Menu({"Program", "Program Running"});
+    EXPECT_EQ(main["lblMessage"].Text(), "The Ladder program <COUNT> is marked as running in the editor; the unit runs "
+                                         "it once the manager starts it");
+    main.Menu({"File", "Program mode ..."});
+    EXPECT_EQ(gui["frmProgMode"]["lblProgRunning"].Text(), "Program marked as running");
+    gui["frmProgMode"]["btnOk"].Click();
+    main.Menu({"Program", "Program Running"});
+    EXPECT_EQ(main["lblMessage"].Text(), "The Ladder program <COUNT> is no longer marked as running in the editor");
+    EXPECT_EQ(site.unit.Word(rig::at::LadderEnable), 0);
+}
+
 TEST(LadderProgram, ReportsAManagerThatDiesInMidUploadAndCanClose)
 {
     TSite site;

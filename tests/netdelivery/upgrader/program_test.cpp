@@ -81,6 +81,36 @@ TEST_F(AcceptanceUpgrader, HasNeverCheckedBeforeItsFirstCheck)
     EXPECT_FALSE(main["lblLast"].Text().contains("1899"));
 }
 
+TEST_F(AcceptanceUpgrader, APasswordThatCannotBeStoredLeavesTheAccountAsItWas)
+{
+    Configure("AutoClose=0\nAutoLaunch=0\n[Server]\nCustom=1\nUsername=old");
+    ASSERT_TRUE(WriteUpgradeSettings(ReadUpgradeSettings()));
+    const QByteArray before = ReadFile("Patchfetch.ini");
+    const QString unstorable = QStringLiteral(u"\u0150\u03a9");
+    UpgradeSettings settings = ReadUpgradeSettings();
+    settings.customServer.userName = "new";
+    settings.customServer.password = unstorable;
+    EXPECT_FALSE(WriteUpgradeSettings(settings));
+    EXPECT_EQ(ReadFile("Patchfetch.ini"), before);
+    EXPECT_FALSE(test::Exists("upgrade.pw"));
+
+    // The dialog refuses it and stays open to mend it.
+    TGuiProgram program("Patchfetch");
+    const TControl options = program["frmOptions"];
+    program["frmMain"].Menu({"File", "Options..."});
+    options["edtUsername"].SetText("new");
+    options["edtPassword"].SetText(unstorable);
+    options["OK"].Click();
+    program["The password holds a character that cannot be stored."]["OK"].Click();
+    EXPECT_TRUE(options.IsShown());
+    EXPECT_EQ(ReadFile("Patchfetch.ini"), before);
+    options["edtPassword"].SetText("good");
+    options["OK"].Click();
+    options.WaitUntilGone();
+    EXPECT_EQ(ReadUpgradeSettings().Server().userName, "new");
+    EXPECT_EQ(ReadUpgradeSettings().Server().password, "good");
+}
+
 TEST_F(Upgrader, ReplacesARunningProgramAndReverts)
 {
     Configure("MaintainBackup=1\nAutoClose=0\nAutoLaunch=0");

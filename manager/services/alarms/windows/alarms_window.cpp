@@ -160,7 +160,9 @@ void TfrmAlarms::ShowHistory()
     QList<QStringList> rows;
     for (const TAlarmHistoryData& alarm : FHistory)
         rows.append({DateTimeText(alarm.time), alarm.unitName, alarm.description});
-    grdHistory->SetRows(rows, "   - No Alarms Received -");
+    // The page lists alarms that calls and event downloads brought, not those that polling shows as current: its
+    // empty row says so, lest it deny an alarm that the other page shows.
+    grdHistory->SetRows(rows, "   - No Alarms Received by Call or Event Download -");
 }
 
 void TfrmAlarms::SaveSettings()

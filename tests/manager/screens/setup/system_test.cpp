@@ -54,6 +54,15 @@ TEST(SystemScreen, AWriteLeftPendingFollowsTheUnitToItsNewAddress)
     EXPECT_EQ(site.Integer(reg::SlaveAddress), 17);
 }
 
+TEST(AcceptanceSystemScreen, AUnitOpenedOffLineHasNoTimeOnline)
+{
+    TScreenFixture site;
+    site.ShowWindow(site.OpenOffline());
+    const TControl screen = site.Open(ScreenKind::System);
+    EXPECT_EQ(screen["lblCurrentUser"].Text(), "Security Disabled");
+    EXPECT_EQ(screen["lblOnSince"].Text(), "?");
+}
+
 TEST(SystemScreen, SecurityNeedsAnAdministratorWhoCanThenLogOn)
 {
     TScreenFixture site;

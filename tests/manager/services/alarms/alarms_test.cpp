@@ -120,6 +120,27 @@ TEST(ReceivedAlarms, AreListedNewestFirstPrintedAndSoundedThoughTheLogFails)
     EXPECT_TRUE(WaitFor([&] { return gui.Beeps() == 1; }));
 }
 
+TEST(AcceptanceReceivedAlarms, AnEmptyHistoryDoesNotDenyAnAlarmThatPollingShows)
+{
+    TGui gui;
+    TManagerFixture site;
+    TCurrentAlarms alarms(site.units);
+    int plays = 0;
+    TfrmAlarms window(alarms, std::make_unique<TCountingPlayer>(plays));
+    window.show();
+    const auto unit = site.Connect();
+    site.dialogs.SetSpeed(5);
+    site.remote.RaiseAlarm(3);
+    site.remote.SetAlarm(3, rig::AlarmState::Outstanding, rig::AlarmStatus::Okay);
+    const TControl panel = gui["frmAlarms"]["pnlAlarm0"];
+    panel["lblState"].WaitForText("Outstanding");
+    EXPECT_EQ(panel["lblStatus"].Text(), "Okay");
+    // Only calls and event downloads fill the history, and its empty row says so.
+    const auto rows = gui["frmAlarms"]["grdHistory"].Rows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0], "   - No Alarms Received by Call or Event Download -");
+}
+
 TEST(ReceivedAlarm, OnlyAnAlarmThatTheUnitHasIsLookedUp)
 {
     const POnlineUnit unit = TUnitEntry::Create(1, {});
