@@ -21,6 +21,7 @@ ByteSpan AsBytes(QByteArrayView data)
     return {reinterpret_cast<const std::uint8_t*>(data.data()), static_cast<std::size_t>(data.size())};
 }
 
+/// Says whether the unit has the record as it was sent.
 bool ApplyFileEcho(const TModbusRequest& request, const QByteArray& echo)
 {
     const auto differing = std::ranges::mismatch(echo, request.frame).in1;
@@ -192,8 +193,12 @@ bool TTransactions::Apply(const TModbusRequest& request, const QByteArray& reply
 {
     if (modbus::IsException(reply))
         return ApplyRefusal(request);
-    if (request.Is(Function::WriteFileRecord))
-        return ApplyFileEcho(request, reply);
+    if (request.Is(Function::WriteFileRecord)) {
+        if (ApplyFileEcho(request, reply))
+            return true;
+        WithdrawFileRequests(request.window);
+        return false;
+    }
 
     if (request.Is(Function::ReadFileRecord)) {
         const QByteArray data = modbus::RecordData(reply).toByteArray();
@@ -214,13 +219,24 @@ bool TTransactions::ApplyRefusal(const TModbusRequest& request)
     if (!isLogon)
         FPortMessages.Post({TM_RELOGIN, request.unit->Id(), 1});
 
-    if (request.IsFileRequest())
+    if (request.IsFileRequest()) {
         PostTo(request.window, {WM_FILE_ERROR, 0, FileRequestFailed});
+        WithdrawFileRequests(request.window);
+    }
     if (request.IsRead()) {
         FMonitor.Count(WM_STAT_EXCEPTIONS);
         request.Register().ReadRefused(request.Kind());
     }
     return request.IsRead();
+}
+
+void TTransactions::WithdrawFileRequests(WindowHandle window)
+{
+    // Its window gives up the whole transfer when it hears of the failure, but the port would send the next record
+    // before then, and the unit would take a file with a gap for whole.
+    for (const Queue queue : {Queue::HighPriority, Queue::InFlight})
+        FQueues.RemoveIf(
+            queue, [&](const TModbusRequest& request) { return request.IsFileRequest() && request.window == window; });
 }
 
 } // namespace telvo::manager

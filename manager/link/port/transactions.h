@@ -42,6 +42,8 @@ private:
     /// Says whether the reply counts as handled.
     bool Apply(const TModbusRequest& request, const QByteArray& reply);
     bool ApplyRefusal(const TModbusRequest& request);
+    /// After one of them failed: the rest of a transfer is not sent.
+    void WithdrawFileRequests(WindowHandle window);
 
     TRequestQueues& FQueues;
     TFrameLine& FLine;
