@@ -68,15 +68,23 @@ TEST_P(EitherDuplex, FileRecordsReportToTheirWindow)
             return modbus::WithCrc(request.chopped(3) + '?');
         return nth == 5 ? Refusal(request) : request;
     });
+    // Another transfer's, so that the first one's failure does not withdraw it.
+    TMessageWindow other{[this](const Message& message) { messages.push_back(message); }};
     Port().QueueFileRead(window.Handle(), unit, 8, 0, 244);
     Port().QueueFileWrite(window.Handle(), unit, 2, 0x1234, record);
-    for (const int file : {3, 4, 2, 2})
+    for (const int file : {3, 4, 2})
         Port().QueueFileWrite(window.Handle(), unit, file, 1, "ab");
+    Port().QueueFileWrite(other.Handle(), unit, 2, 1, "ab");
     Port().QueueFileWrite(window.Handle(), unit, 2, 1, record + "x");
+    Port().QueueFileWrite(window.Handle(), unit, 2, 2, "cd");
+    Port().QueueFileWrite(other.Handle(), unit, 2, 2, "cd");
     Attach();
 
     ASSERT_TRUE(test::WaitFor([&] { return Posted(WM_FILE_ERROR).size() == 3; }));
     EXPECT_THAT(Posted(WM_FILE_ERROR), ElementsAre(-1, 11, -1));
+    // Neither failed transfer sends another record.
+    port->Command({TM_CLEAR_PORT_QUEUE, -1, 1}, &NamedEvents::PortQueueCleared);
+    EXPECT_THAT(Requests(), SizeIs(6));
     EXPECT_THAT(Posted(WM_FILE_RECORD, 0), ElementsAre(0x1234));
     EXPECT_THAT(Posted(WM_FILE_DONE), SizeIs(1));
     const auto read = std::ranges::find(messages, WM_FILE_RECORD, &Message::number);
