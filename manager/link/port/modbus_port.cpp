@@ -251,6 +251,7 @@ void TModbusPort::ClosePort()
 void TModbusPort::EndSession(UnitId id, MessageParam how)
 {
     PurgeAllQueues(id);
+    FTransactions.Forget(id);
     if (const POnlineUnit unit = FAccess.FindUnit(id)) {
         const bool loggedOut = (how == EndIfLoggedOut || how == EndAfterLogout) && LogOut(unit);
         if (how == EndIfLoggedOut && !loggedOut)
@@ -281,13 +282,17 @@ bool TModbusPort::LogOut(const POnlineUnit& unit)
 void TModbusPort::Relogin(UnitId id)
 {
     const POnlineUnit unit = FAccess.FindUnit(id);
-    if (!unit || !unit->Map()[reg::PasswordsEnabled].AsBoolean())
+    if (!unit)
         return;
-    for (const int index : {reg::CurrentUsername, reg::CurrentPassword}) {
-        // A logon that is on its way is newer than the text that the unit acknowledged last.
-        TRegClass& field = unit->Map()[index];
-        field.SetBytes(field.ConfigBytes());
+    const bool sent = unit->Map()[reg::PasswordsEnabled].AsBoolean();
+    if (sent) {
+        for (const int index : {reg::CurrentUsername, reg::CurrentPassword}) {
+            // A logon that is on its way is newer than the text that the unit acknowledged last.
+            TRegClass& field = unit->Map()[index];
+            field.SetBytes(field.ConfigBytes());
+        }
     }
+    FTransactions.ReloginHandled(*unit, sent);
 }
 
 void TModbusPort::ReportSlaveId(int slave)

@@ -37,6 +37,13 @@ bool ApplyFileEcho(const TModbusRequest& request, const QByteArray& echo)
     return true;
 }
 
+/// The unit's user name or password.
+bool IsLogonWrite(const TModbusRequest& request)
+{
+    return request.IsWrite() &&
+           (request.registerIndex == reg::CurrentUsername || request.registerIndex == reg::CurrentPassword);
+}
+
 } // namespace
 
 TTransactions::TTransactions(TRequestQueues& queues, TFrameLine& line, const TPortSettings& settings,
@@ -193,6 +200,8 @@ bool TTransactions::Apply(const TModbusRequest& request, const QByteArray& reply
 {
     if (modbus::IsException(reply))
         return ApplyRefusal(request);
+    if (!IsLogonWrite(request))
+        FLogons.Answered(request.unit->Id());
     if (request.Is(Function::WriteFileRecord)) {
         if (ApplyFileEcho(request, reply))
             return true;
@@ -207,17 +216,28 @@ bool TTransactions::Apply(const TModbusRequest& request, const QByteArray& reply
         request.Register().ReadAnswered(value, request.Kind());
     } else {
         request.Register().WriteAcknowledged(value);
+        const TTelvoMap& map = request.unit->Map();
+        if (IsLogonWrite(request) && !map[reg::CurrentUsername].WritePending() &&
+            !map[reg::CurrentPassword].WritePending())
+            FLogons.LogonWritten(request.unit->Id());
     }
     return true;
 }
 
 bool TTransactions::ApplyRefusal(const TModbusRequest& request)
 {
-    // The unit may have dropped the logon. A refused logon is not tried again, or it would be for ever.
-    const bool isLogon = request.IsWrite() && (request.registerIndex == reg::CurrentUsername ||
-                                               request.registerIndex == reg::CurrentPassword);
-    if (!isLogon)
+    // The unit may have dropped the logon. Once a new one has not helped, only the session can do more: a loop
+    // of logons would take the line from every other unit.
+    switch (FLogons.Refused(request.unit->Id(), IsLogonWrite(request))) {
+    case TLogonWatch::Step::Relogin:
         FPortMessages.Post({TM_RELOGIN, request.unit->Id(), 1});
+        break;
+    case TLogonWatch::Step::Report:
+        request.unit->Map().NotifyLogonRefused();
+        break;
+    case TLogonWatch::Step::None:
+        break;
+    }
 
     if (request.IsFileRequest()) {
         PostTo(request.window, {WM_FILE_ERROR, 0, FileRequestFailed});
@@ -228,6 +248,12 @@ bool TTransactions::ApplyRefusal(const TModbusRequest& request)
         request.Register().ReadRefused(request.Kind());
     }
     return request.IsRead();
+}
+
+void TTransactions::ReloginHandled(const TUnitEntry& unit, bool sent)
+{
+    if (FLogons.ReloginHandled(unit.Id(), sent) == TLogonWatch::Step::Report)
+        unit.Map().NotifyLogonRefused();
 }
 
 void TTransactions::WithdrawFileRequests(WindowHandle window)

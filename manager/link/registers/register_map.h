@@ -48,7 +48,7 @@ public:
 
     // Every notice is posted, with the unit's id in wParam and the register's index in lParam.
 
-    /// For WM_REG_READ.
+    /// For WM_REG_READ and WM_LOGON_REFUSED.
     void AddReadListener(WindowHandle window) { FReadListeners.Add(window); }
     void RemoveReadListener(WindowHandle window) { FReadListeners.Remove(window); }
     /// For WM_REG_WRITE_QUEUED and WM_REG_WRITE_DONE.
@@ -64,7 +64,12 @@ public:
     /// How many of those are still unread.
     int SeedCount() const { return FSeedCount; }
 
+    /// Tells the read listeners that the unit wants a logon.
+    void NotifyLogonRefused() const;
+
     int PendingWriteCount() const;
+    /// Sends every pending write that is not held: those that the unit refused while it wanted a logon.
+    void SendPendingWrites();
     /// Stops holding writes. What is pending stays so, unsent.
     void ReleaseHeldWrites();
     /// Stops holding writes, and asks the operator whether to send the pending ones or discard them. False when

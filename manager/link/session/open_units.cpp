@@ -141,9 +141,14 @@ int TOpenUnits::IndexOfOpenUnit(const POnlineUnit& unit) const
 
 void TOpenUnits::RegisterNotification(const Message& message)
 {
-    if (message.number != WM_REG_READ || IsShuttingDown())
+    if ((message.number != WM_REG_READ && message.number != WM_LOGON_REFUSED) || IsShuttingDown())
         return;
-    if (const std::shared_ptr<TOnlineUnit> unit = SessionOf(FindById(static_cast<UnitId>(message.wParam))))
+    const std::shared_ptr<TOnlineUnit> unit = SessionOf(FindById(static_cast<UnitId>(message.wParam)));
+    if (!unit)
+        return;
+    if (message.number == WM_LOGON_REFUSED)
+        unit->LogOnAgain();
+    else
         unit->OnRegisterRead(static_cast<int>(message.lParam));
 }
 
