@@ -149,6 +149,7 @@ std::chrono::milliseconds TModbusPort::Work()
 {
     if (FAccess.SessionCount() == 0)
         return Forever;
+    WatchCarrier();
     const std::chrono::milliseconds untilRates = FMonitor.UpdateRates();
     NoteQueueLengths();
 
@@ -156,6 +157,24 @@ std::chrono::milliseconds TModbusPort::Work()
     if (const std::chrono::milliseconds pause = FTransactions.PauseLeft(); pause > 0ms)
         return std::min(pause, untilRates);
     return FLine.IsOpen() && FTransactions.RunNext() ? 0ms : untilRates;
+}
+
+void TModbusPort::WatchCarrier()
+{
+    // A line without the signal, or a modem that never raises it, leaves the sessions as they were.
+    if (FSettings.type != PortType::PhoneModem || !FSerialLine.HasSignals())
+        return;
+    if (FSerialLine.Signals().dcd) {
+        FCarrierSeen = true;
+        return;
+    }
+    if (!std::exchange(FCarrierSeen, false))
+        return;
+    // What is queued would only wait for replies that cannot come.
+    for (const POnlineUnit& unit : FAccess.Units()) {
+        PurgeAllQueues(unit->Id());
+        unit->Map().NotifyCallEnded();
+    }
 }
 
 void TModbusPort::NoteQueueLengths()
@@ -258,8 +277,10 @@ void TModbusPort::EndSession(UnitId id, MessageParam how)
             return;
         FAccess.Detach(unit);
         NoteQueueLengths();
-        if (FAccess.IsUnused())
+        if (FAccess.IsUnused()) {
             FLine.EmptyBuffers();
+            FCarrierSeen = false;
+        }
         // The modem of a telephone port has yet to hang up.
         if (FSettings.type != PortType::PhoneModem)
             ClosePort();

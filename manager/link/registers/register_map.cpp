@@ -86,6 +86,11 @@ void TTelvoMap::NotifyLogonRefused() const
     FReadListeners.Post({WM_LOGON_REFUSED, FOwner.Id(), reg::CurrentAccessLevel});
 }
 
+void TTelvoMap::NotifyCallEnded() const
+{
+    FReadListeners.Post({WM_CALL_ENDED, FOwner.Id(), reg::CurrentAccessLevel});
+}
+
 void TTelvoMap::NotifyWriteQueued(int index) const
 {
     FWriteListeners.Post({WM_REG_WRITE_QUEUED, FOwner.Id(), index});

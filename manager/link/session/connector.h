@@ -35,6 +35,8 @@ private:
     void RemovePolls();
     void ClearQueue();
     void LogOut();
+    /// In place of the logout, when the call has gone.
+    void EndLostCall();
     bool Repeat(TEvent& done, const std::function<void()>& request, const QString& retryText);
     bool AwaitEvent(TEvent& event, std::chrono::milliseconds timeout) const;
     bool AwaitDetached(std::chrono::milliseconds timeout) const;

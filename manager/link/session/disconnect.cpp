@@ -41,7 +41,10 @@ void TConnector::Disconnect()
 
     progress->SetStep(DisconnectStep::ClosePort, "Working...");
     PumpMessages(false);
-    LogOut();
+    if (FUnit->FCallLost)
+        EndLostCall();
+    else
+        LogOut();
     WaitPumping(HangUpPause);
     FLines.HangUpModem(FUnit->PortIndex());
     progress->SetStep(DisconnectStep::ClosePort, "Done.");
@@ -111,6 +114,15 @@ void TConnector::LogOut()
     WaitPumping(RequestPause);
     if (AwaitDetached(LogoutTimeout))
         AddStatusMessage(2, "Forced disconnect of: " + QuotedName() + "!");
+    else
+        AddStatusMessage(3, FailedTo + "disconnect " + QuotedName() + ", giving up.");
+}
+
+void TConnector::EndLostCall()
+{
+    EndSession(EndFailedConnect);
+    if (AwaitDetached(LogoutTimeout))
+        AddStatusMessage(1, QuotedName() + " disconnected.");
     else
         AddStatusMessage(3, FailedTo + "disconnect " + QuotedName() + ", giving up.");
 }

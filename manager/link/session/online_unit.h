@@ -184,6 +184,8 @@ private:
     bool FAbort = false;
     bool FCheckingAlarms = false;
     bool FLoggingOnAgain = false;
+    /// The telephone call has ended by itself, and the unit is gone with it.
+    bool FCallLost = false;
     /// Those of the connect, for a quiet logon.
     Credentials FLogon;
 };
