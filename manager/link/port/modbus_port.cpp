@@ -270,9 +270,10 @@ void TModbusPort::ClosePort()
 void TModbusPort::EndSession(UnitId id, MessageParam how)
 {
     PurgeAllQueues(id);
-    FTransactions.Forget(id);
     if (const POnlineUnit unit = FAccess.FindUnit(id)) {
         const bool loggedOut = (how == EndIfLoggedOut || how == EndAfterLogout) && LogOut(unit);
+        // A refused logout says nothing about the next session.
+        FTransactions.Forget(id);
         if (how == EndIfLoggedOut && !loggedOut)
             return;
         FAccess.Detach(unit);
