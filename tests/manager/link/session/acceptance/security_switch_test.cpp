@@ -30,7 +30,7 @@ protected:
             users["btnOK"].Click();
         });
         site.Open(ScreenKind::System)["btnAccounts"].Click();
-        ASSERT_EQ(site.remote.Byte(rig::at::PasswordsEnabled), 1);
+        ASSERT_TRUE(WaitFor([&] { return site.remote.Byte(rig::at::PasswordsEnabled) == 1; }));
         site.unit->Map()[reg::VoiceReps].SetInteger(9);
     }
 
