@@ -306,15 +306,21 @@ void TModbusPort::Relogin(UnitId id)
     const POnlineUnit unit = FAccess.FindUnit(id);
     if (!unit)
         return;
-    const bool sent = unit->Map()[reg::PasswordsEnabled].AsBoolean();
+    TTelvoMap& map = unit->Map();
+    const bool sent = map[reg::PasswordsEnabled].AsBoolean();
     if (sent) {
         for (const int index : {reg::CurrentUsername, reg::CurrentPassword}) {
             // A logon that is on its way is newer than the text that the unit acknowledged last.
-            TRegClass& field = unit->Map()[index];
+            TRegClass& field = map[index];
             field.SetBytes(field.ConfigBytes());
         }
+        // After the logon, as the unit logon reads it, to tell whether the logon was what the unit lacked.
+        map[reg::CurrentAccessLevel].QueueRead();
+    } else {
+        // Passwords may have been switched on elsewhere; the next refusal then finds them on.
+        map[reg::PasswordsEnabled].QueueRead();
     }
-    FTransactions.ReloginHandled(*unit, sent);
+    FTransactions.ReloginHandled(id, sent);
 }
 
 void TModbusPort::ReportSlaveId(int slave)

@@ -37,11 +37,10 @@ bool ApplyFileEcho(const TModbusRequest& request, const QByteArray& echo)
     return true;
 }
 
-/// The unit's user name or password.
-bool IsLogonWrite(const TModbusRequest& request)
+TLogonWatch::Kind LogonKindOf(const TModbusRequest& request)
 {
-    return request.IsWrite() &&
-           (request.registerIndex == reg::CurrentUsername || request.registerIndex == reg::CurrentPassword);
+    return request.IsFileRequest() ? TLogonWatch::Kind::Other
+                                   : TLogonWatch::KindOf(request.IsWrite(), request.registerIndex);
 }
 
 } // namespace
@@ -194,14 +193,17 @@ void TTransactions::Complete(const PRequest& request, const QByteArray& reply)
     // A register may as well learn what the unit holds, but a window that has cancelled is not to hear more.
     const bool wanted = FQueues.Remove(request) || !request->IsFileRequest();
     FMonitor.Count(wanted && Apply(*request, reply) ? WM_STAT_HANDLED : WM_STAT_UNHANDLED);
+    if (!modbus::IsException(reply)) {
+        const TLogonWatch::Kind kind = LogonKindOf(*request);
+        const int level = kind == TLogonWatch::Kind::AccessLevel ? request->Register().AsInteger() : 0;
+        TakeLogonStep(*request->unit, FLogons.Answered(request->unit->Id(), kind, level));
+    }
 }
 
 bool TTransactions::Apply(const TModbusRequest& request, const QByteArray& reply)
 {
     if (modbus::IsException(reply))
         return ApplyRefusal(request);
-    if (!IsLogonWrite(request))
-        FLogons.Answered(request.unit->Id());
     if (request.Is(Function::WriteFileRecord)) {
         if (ApplyFileEcho(request, reply))
             return true;
@@ -216,10 +218,6 @@ bool TTransactions::Apply(const TModbusRequest& request, const QByteArray& reply
         request.Register().ReadAnswered(value, request.Kind());
     } else {
         request.Register().WriteAcknowledged(value);
-        const TTelvoMap& map = request.unit->Map();
-        if (IsLogonWrite(request) && !map[reg::CurrentUsername].WritePending() &&
-            !map[reg::CurrentPassword].WritePending())
-            FLogons.LogonWritten(request.unit->Id());
     }
     return true;
 }
@@ -228,16 +226,7 @@ bool TTransactions::ApplyRefusal(const TModbusRequest& request)
 {
     // The unit may have dropped the logon. Once a new one has not helped, only the session can do more: a loop
     // of logons would take the line from every other unit.
-    switch (FLogons.Refused(request.unit->Id(), IsLogonWrite(request))) {
-    case TLogonWatch::Step::Relogin:
-        FPortMessages.Post({TM_RELOGIN, request.unit->Id(), 1});
-        break;
-    case TLogonWatch::Step::Report:
-        request.unit->Map().NotifyLogonRefused();
-        break;
-    case TLogonWatch::Step::None:
-        break;
-    }
+    TakeLogonStep(*request.unit, FLogons.Refused(request.unit->Id(), LogonKindOf(request)));
 
     if (request.IsFileRequest()) {
         PostTo(request.window, {WM_FILE_ERROR, 0, FileRequestFailed});
@@ -250,9 +239,11 @@ bool TTransactions::ApplyRefusal(const TModbusRequest& request)
     return request.IsRead();
 }
 
-void TTransactions::ReloginHandled(const TUnitEntry& unit, bool sent)
+void TTransactions::TakeLogonStep(const TUnitEntry& unit, TLogonWatch::Step step)
 {
-    if (FLogons.ReloginHandled(unit.Id(), sent) == TLogonWatch::Step::Report)
+    if (step == TLogonWatch::Step::Relogin)
+        FPortMessages.Post({TM_RELOGIN, unit.Id(), 1});
+    else if (step == TLogonWatch::Step::Report)
         unit.Map().NotifyLogonRefused();
 }
 

@@ -27,7 +27,7 @@ public:
     std::chrono::milliseconds PauseLeft() const;
 
     /// What the port's TM_RELOGIN tells it.
-    void ReloginHandled(const TUnitEntry& unit, bool sent);
+    void ReloginHandled(UnitId unit, bool sent) { FLogons.ReloginHandled(unit, sent); }
     void Forget(UnitId unit) { FLogons.Forget(unit); }
 
 private:
@@ -48,6 +48,7 @@ private:
     /// Says whether the reply counts as handled.
     bool Apply(const TModbusRequest& request, const QByteArray& reply);
     bool ApplyRefusal(const TModbusRequest& request);
+    void TakeLogonStep(const TUnitEntry& unit, TLogonWatch::Step step);
     /// After one of them failed: the rest of a transfer is not sent.
     void WithdrawFileRequests(WindowHandle window);
 

@@ -29,13 +29,18 @@ protected:
             users["chkSecurity"].SetChecked();
             users["btnOK"].Click();
         });
+        // The edit is to come after the switch and before anything that the switch leads to.
+        const rig::FrameFilter switchOn{.function = rig::WriteRegister, .address = rig::at::PasswordsEnabled};
+        site.remote.Inject(
+            {.kind = rig::Fault::Late, .value = 2000, .function = switchOn.function, .address = switchOn.address});
         site.Open(ScreenKind::System)["btnAccounts"].Click();
-        ASSERT_TRUE(WaitFor([&] { return site.remote.Byte(rig::at::PasswordsEnabled) == 1; }));
+        site.remote.WaitForFrames(1, switchOn);
         site.unit->Map()[reg::VoiceReps].SetInteger(9);
+        ASSERT_EQ(site.remote.Byte(rig::at::PasswordsEnabled), 1);
     }
 
     /// Each try of a logon writes the user name once.
-    int Logons() { return site.remote.CountFrames({.function = 16, .address = rig::at::UserName}); }
+    int Logons() { return site.remote.CountFrames({.function = rig::WriteRegisters, .address = rig::at::UserName}); }
 
     TScreenFixture site;
     const int voiceReps = RegisterLayout()[reg::VoiceReps].address;
@@ -66,12 +71,13 @@ TEST_F(SecuritySwitch, AnOperatorWhoDoesNotLogOnIsToldWhatWasNotSent)
                                                       "updates were not sent: they stay pending."));
     EXPECT_TRUE(site.unit->Map()[reg::VoiceReps].WritePending());
     // The unit refuses the alarm check, which goes on at its pace, but nothing tries to log on any more.
-    const int refusals = site.remote.CountFrames({.address = voiceReps});
+    const rig::FrameFilter edits{.function = rig::WriteRegister, .address = voiceReps};
+    const int refusals = site.remote.CountFrames(edits);
     const int logons = Logons();
     const rig::FrameFilter alarmCheck{.address = RegisterLayout()[reg::AlarmsExist].address};
     site.remote.WaitForFrames(site.remote.CountFrames(alarmCheck) + 2, alarmCheck);
     EXPECT_EQ(Logons(), logons);
-    EXPECT_EQ(site.remote.CountFrames({.address = voiceReps}), refusals);
+    EXPECT_EQ(site.remote.CountFrames(edits), refusals);
 }
 
 } // namespace
