@@ -60,10 +60,18 @@ if(TELVO_SANITIZE MATCHES "thread")
     add_library(separate_child_memory OBJECT "${PROJECT_SOURCE_DIR}/cmake/separate_child_memory.cpp")
 endif()
 
+# Under the address sanitizer every program is linked with cmake/leak_suppressions.cpp, which names the leaks of system
+# libraries.
+if(TELVO_SANITIZE MATCHES "address")
+    add_library(leak_suppressions OBJECT "${PROJECT_SOURCE_DIR}/cmake/leak_suppressions.cpp")
+endif()
+
 function(_telvo_link_sanitizer_support target)
-    if(TARGET separate_child_memory)
-        target_link_libraries(${target} PRIVATE separate_child_memory)
-    endif()
+    foreach(support separate_child_memory leak_suppressions)
+        if(TARGET ${support})
+            target_link_libraries(${target} PRIVATE ${support})
+        endif()
+    endforeach()
 endfunction()
 
 # Lets `target` include the current folder's headers by their path in the project.

@@ -37,6 +37,8 @@ endfunction()
 #
 # Builds the current folder's sources, except *main.cpp, into one program named for the folder
 # (tests/platform/core gives tests_platform_core). Each test runs in a process of its own.
+# The tests of a suite named Acceptance... prove a fault found by acceptance and its mend: they carry the label
+# `acceptance` besides the area's, so that `./run test -L acceptance` runs them all.
 function(telvo_tests)
     cmake_parse_arguments(ARG "" "LABEL" "USES;LINKS;RUNS" ${ARGN})
     _telvo_current_folder()
@@ -47,9 +49,18 @@ function(telvo_tests)
         # Assertion macros are slow to optimise and gain nothing from it.
         target_compile_options(${folder_target} PRIVATE -O0)
     endif()
-    gtest_discover_tests(${folder_target}
+    gtest_discover_tests(${folder_target} TEST_FILTER "-Acceptance*"
         DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
         PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300)
+    gtest_discover_tests(${folder_target} TEST_FILTER "Acceptance*" TEST_LIST ${folder_target}_acceptance
+        DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+        PROPERTIES LABELS acceptance TIMEOUT 300)
+    # The discovery takes one label alone, so the area's is added once the tests are known.
+    set(labels "${CMAKE_CURRENT_BINARY_DIR}/${folder_target}_acceptance_labels.cmake")
+    file(WRITE "${labels}" "if(${folder_target}_acceptance)\n"
+        "  set_tests_properties(\${${folder_target}_acceptance} PROPERTIES LABELS \"${ARG_LABEL};acceptance\")\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels}")
 endfunction()
 
 # telvo_benchmark([USES <folder>...] [LINKS <library>...] [RUNS <program>...])

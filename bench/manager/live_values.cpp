@@ -194,7 +194,10 @@ TELVO_BENCHMARK(FiftyUnits)
     }
     TManagerProcess manager;
     TClient client;
-    for (const UnitRow& unit : test::EnteredUnits())
+    test::PumpFor(2s);
+    const double empty = ResidentMegabytes(manager.Pid());
+    const std::vector<UnitRow> units = test::EnteredUnits();
+    for (const UnitRow& unit : units)
         client.Subscribe(unit.number, 1);
     for (test::TSite& site : sites)
         AwaitSeeding(site.unit, UnitsPerPort);
@@ -202,7 +205,17 @@ TELVO_BENCHMARK(FiftyUnits)
     const double before = ProcessorSeconds(manager.Pid());
     const double seconds = SecondsFor([] { test::PumpFor(5s); });
     Report("cpu_50_units", (ProcessorSeconds(manager.Pid()) - before) / seconds * 100, "%");
-    Report("memory_50_units", ResidentMegabytes(manager.Pid()), "MB");
+    const double full = ResidentMegabytes(manager.Pid());
+    Report("memory_50_units", full, "MB");
+    Report("memory_per_unit_mb", (full - empty) / static_cast<double>(units.size()), "MB");
+
+    // From the main window's close, which the operator may give at any time, to the end of the process.
+    const TStopwatch closing;
+    Require(PostTo(FindPublishedWindow(ServerWindowClass, ServerWindowCaption), {msg::Close}), "the manager closes");
+    Require(manager.Wait(5min) == 0, "the manager ends");
+    Report("close_50_units_s", closing.Seconds(), "s");
+    for (test::TSite& site : sites)
+        Require(site.unit.Frames({.function = rig::WriteRegister}).size() >= UnitsPerPort, "every unit logs out");
 }
 
 } // namespace telvo::bench

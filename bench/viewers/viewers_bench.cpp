@@ -1,4 +1,5 @@
 #include "bench/support/benchmark.h"
+#include "platform/core/file_names.h"
 #include "platform/core/files.h"
 #include "platform/core/text.h"
 #include "tests/support/files.h"
@@ -9,6 +10,7 @@
 #include "viewers/readings/compare_query.h"
 
 #include <malloc.h>
+#include <sqlite3.h>
 
 #include <fstream>
 
@@ -53,6 +55,75 @@ double BareQuerySeconds()
         const QString sql = "INSERT INTO BARE SELECT DATETIME" + columns + " FROM " + source + " GROUP BY DATETIME";
         Require(*bare.Execute(sql) == RecordCount, "the bare query's rows");
     });
+}
+
+/// Fails the benchmark unless SQLite answered `expected`.
+void Check(sqlite3* database, int code, int expected = SQLITE_OK)
+{
+    Require(code == expected, QString("SQLite: ") + sqlite3_errmsg(database));
+}
+
+void Run(sqlite3* database, const QString& sql)
+{
+    Check(database, sqlite3_exec(database, sql.toUtf8().constData(), nullptr, nullptr, nullptr));
+}
+
+/// The merge's work with SQLite alone: the same copies, the same merged table with its key and index, the events of
+/// each unit inserted in one transaction, and the same query read to its end.
+double BareMergeSeconds(const std::vector<UnitRow>& units, const viewers::TimeFrame& frame, std::size_t events)
+{
+    const QString folder = ReadDatabaseLocation().folder;
+    const auto open = [](const QString& path) {
+        sqlite3* database = nullptr;
+        const int code = sqlite3_open(path.toUtf8().constData(), &database);
+        Check(database, code);
+        return std::unique_ptr<sqlite3, int (*)(sqlite3*)>(database, sqlite3_close);
+    };
+    const TStopwatch watch;
+    for (const UnitRow& unit : units) {
+        const auto source = open(ResolvePath(EventTablePath(unit.dir)));
+        const auto copy = open(QString("%1/BARE_%2.db").arg(folder).arg(unit.number));
+        sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", source.get(), "main");
+        Check(copy.get(), sqlite3_backup_step(backup, -1), SQLITE_DONE);
+        Check(copy.get(), sqlite3_backup_finish(backup));
+    }
+
+    const auto merged = open(folder + "/BARE_M.db");
+    Run(merged.get(), "CREATE TABLE EVENTS_M (DATETIME TIMESTAMP, EVENTNUM INTEGER, UNITDESC CHAR(25), "
+                      "UNITNUM INTEGER, EVENTCODE INTEGER, SUBCODE INTEGER, PRIORITY INTEGER, DESCRIPTION CHAR(255), "
+                      "PRIMARY KEY (DATETIME, EVENTNUM, UNITDESC, UNITNUM)) WITHOUT ROWID");
+    Run(merged.get(), "CREATE INDEX EVENT_CODE_IDX ON EVENTS_M (EVENTCODE)");
+    for (const UnitRow& unit : units)
+        Run(merged.get(), QString("ATTACH '%1/BARE_%2.db' AS unit%2").arg(folder).arg(unit.number));
+    Run(merged.get(), "BEGIN IMMEDIATE");
+    for (const UnitRow& unit : units) {
+        Run(merged.get(), QString("INSERT INTO EVENTS_M SELECT DATETIME, EVENTNUM, '%1', %2, EVENTCODE, SUBCODE, "
+                                  "PRIORITY, DESCRIPTION FROM unit%2.Events WHERE DELETED = FALSE")
+                              .arg(unit.description)
+                              .arg(unit.number));
+    }
+    Run(merged.get(), "COMMIT");
+
+    sqlite3_stmt* query = nullptr;
+    Check(merged.get(), sqlite3_prepare_v2(merged.get(),
+                                           "SELECT DATETIME, EVENTNUM, UNITDESC, DESCRIPTION FROM EVENTS_M WHERE "
+                                           "DATETIME BETWEEN ? AND ? ORDER BY DATETIME ASC, EVENTNUM DESC",
+                                           -1, &query, nullptr));
+    const QByteArray from = FieldValue(frame.from).ToText().toUtf8();
+    const QByteArray to = FieldValue(frame.to).ToText().toUtf8();
+    sqlite3_bind_text(query, 1, from.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(query, 2, to.constData(), -1, SQLITE_TRANSIENT);
+    std::size_t rows = 0;
+    std::size_t bytes = 0;
+    for (; sqlite3_step(query) == SQLITE_ROW; ++rows) {
+        for (int column = 0; column < sqlite3_column_count(query); ++column) {
+            sqlite3_column_text(query, column);
+            bytes += sqlite3_column_bytes(query, column);
+        }
+    }
+    sqlite3_finalize(query);
+    Require(rows == events && bytes > 0, "the bare merge's rows");
+    return watch.Seconds();
 }
 
 void Export(const viewers::ResultSet& result)
@@ -125,5 +196,8 @@ TELVO_BENCHMARK(EventMerge)
         const auto result = RunEventQuery(ReadDatabaseLocation(), all, job);
         Require(result && result->rows.Count() == UnitCount * EventsPerUnit, "the merged events");
     };
-    Report("event_merge", SecondsFor(query), "s");
+    const double bare = BareMergeSeconds(all.units, all.frame, UnitCount * EventsPerUnit);
+    const double merge = SecondsFor(query);
+    Report("event_merge", merge, "s");
+    Report("event_merge_vs_sqlite", merge / bare, "ratio");
 }

@@ -44,13 +44,18 @@ Result<QString> ReadPasswordFile(const QString& fileName)
     return FromWindows1252(*clear);
 }
 
-Result<> WritePasswordFile(const QString& fileName, const QString& password)
+Result<QByteArray> PasswordFileContents(const QString& password)
 {
     const QString kept = password.left(LongestPassword);
     const QByteArray clear = ToWindows1252(kept);
     if (FromWindows1252(clear) != kept)
         return Error{"The password holds a character that cannot be stored."};
-    const Result<QByteArray> scrambled = ScramblePassword(clear);
+    return ScramblePassword(clear);
+}
+
+Result<> WritePasswordFile(const QString& fileName, const QString& password)
+{
+    const Result<QByteArray> scrambled = PasswordFileContents(password);
     if (!scrambled)
         return scrambled.Failure();
     return SaveFile(fileName, *scrambled, FileMode::Secret);

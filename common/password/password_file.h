@@ -18,8 +18,12 @@ Result<QByteArray> ScramblePassword(const QByteArray& text);
 /// The password in a password file; empty when there is no such file.
 Result<QString> ReadPasswordFile(const QString& fileName);
 
-/// Creates or replaces a password file that only its owner can read. A password is cut to 255 characters.
-/// One with a character that Windows-1252 lacks is refused, since it could not be read back.
+/// What a password file holds for `password`, cut to 255 characters. One with a character that Windows-1252
+/// lacks is refused, since it could not be read back. A caller that saves more than the password asks this first, so
+/// that a refusal leaves every file as it was.
+Result<QByteArray> PasswordFileContents(const QString& password);
+
+/// Creates or replaces a password file that only its owner can read, as `PasswordFileContents` gives it.
 Result<> WritePasswordFile(const QString& fileName, const QString& password);
 
 /// `ReadPasswordFile`, after moving into the file a clear password that a key of an INI file still holds.

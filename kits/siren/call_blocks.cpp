@@ -14,7 +14,12 @@ using namespace std::chrono_literals;
 using std::chrono::hours;
 using std::chrono::milliseconds;
 
-constexpr milliseconds LastMomentOfDay = 24h - 1ms;
+// A block holds both of its ends, so each one ends on the last millisecond before the next begins: at an hour that
+// divides two periods only the later one's zone may be called.
+constexpr milliseconds LastMomentBefore(milliseconds next)
+{
+    return next - 1ms;
+}
 
 /// Where a period register keeps the two bits of each weekday, from Sunday to Saturday.
 constexpr std::array DayShifts = {4, 2, 0, 14, 12, 10, 6};
@@ -39,7 +44,7 @@ CallBlocks BuildCallZonesList(int dayStart, int dayEnd, std::uint16_t morningPer
         for (std::size_t i = 0; i < periods.size(); ++i) {
             const ZoneSet zone = ZoneBit(1 + (periods[i] >> shift & CellMask));
             if (bounds[i] < bounds[i + 1])
-                blocks.push_back({zone, day, bounds[i], std::min(bounds[i + 1], LastMomentOfDay)});
+                blocks.push_back({zone, day, bounds[i], LastMomentBefore(bounds[i + 1])});
         }
         ++day;
     }

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <tuple>
 
 namespace telvo {
 namespace {
@@ -26,6 +27,8 @@ constexpr int HeaderSize = 44;
 constexpr int HighestDeviceId = 9;
 constexpr int InterleaveBlock = 1000;
 constexpr std::uint16_t LineFlag = 128;
+// What the component says of a buffer that could not be had, too large for its 16-bit byte count as well.
+constexpr char BufferTooLarge[] = "Not enough memory to allocate Wave Buffer";
 
 void PutLittle32(QByteArray& bytes, int offset, std::uint32_t value)
 {
@@ -164,25 +167,27 @@ void TSoundSettings::Store(TChannels channels, TBPS bits, std::uint16_t rate)
     FormatChanged();
 }
 
-void TSoundSettings::SetChannels(TChannels channels)
+bool TSoundSettings::SetChannels(TChannels channels)
 {
-    FOwner.Propagate(*this, channels, FBits, FSampleRate);
+    return FOwner.Propagate(*this, channels, FBits, FSampleRate);
 }
 
-void TSoundSettings::SetBitsPerSample(TBPS bits)
+bool TSoundSettings::SetBitsPerSample(TBPS bits)
 {
-    FOwner.Propagate(*this, FChannels, bits, FSampleRate);
+    return FOwner.Propagate(*this, FChannels, bits, FSampleRate);
 }
 
 void TSoundSettings::SetSampleRate(std::uint16_t rate)
 {
-    FOwner.Propagate(*this, FChannels, FBits, rate);
+    // The rate does not change a buffer's size.
+    std::ignore = FOwner.Propagate(*this, FChannels, FBits, rate);
 }
 
 bool TSoundSettings::SetNoSamples(std::uint16_t samples)
 {
-    if (samples == 0 || samples * BlockAlign() > 0xFFFF) {
-        FOwner.Fail("Not enough memory to allocate Wave Buffer");
+    const int align = std::max(FOwner.Recorder().BlockAlign(), FOwner.Player().BlockAlign());
+    if (samples == 0 || samples * align > LargestBuffer) {
+        FOwner.Fail(BufferTooLarge);
         return false;
     }
     FOwner.Recorder().FNoSamples = samples;
@@ -484,8 +489,13 @@ void TSoundDevice::SetMixerDeviceID(int id)
     ListMixer();
 }
 
-void TSoundDevice::Propagate(TSoundSettings& from, TChannels channels, TBPS bits, std::uint16_t rate)
+bool TSoundDevice::Propagate(TSoundSettings& from, TChannels channels, TBPS bits, std::uint16_t rate)
 {
+    // Both sides always have as many samples a buffer.
+    if (from.NoSamples() * TSoundSettings::BlockAlignOf(channels, bits) > TSoundSettings::LargestBuffer) {
+        Fail(BufferTooLarge);
+        return false;
+    }
     from.Store(channels, bits, rate);
     if (!FSeparateCtrls) {
         TSoundSettings& other = &from == FRecorder.get() ? static_cast<TSoundSettings&>(*FPlayer) : *FRecorder;
@@ -493,6 +503,7 @@ void TSoundDevice::Propagate(TSoundSettings& from, TChannels channels, TBPS bits
     }
     FRecorder->SetChannelsForced(FRecorder->Channels());
     FRecorder->SetSplitChannels(FRecorder->SplitChannels());
+    return true;
 }
 
 void TSoundDevice::ListMixer()

@@ -57,14 +57,22 @@ public:
     TBPS BitsPerSample() const { return FBits; }
     std::uint16_t SampleRate() const { return FSampleRate; }
     std::uint16_t NoSamples() const { return FNoSamples; }
-    // These write the other side as well, unless the owner keeps them apart.
-    void SetChannels(TChannels channels);
-    void SetBitsPerSample(TBPS bits);
+    /// A buffer's byte count travels in 16 bits.
+    static constexpr int LargestBuffer = 0xFFFF;
+
+    // These write the other side as well, unless the owner keeps them apart. A format whose buffer would be larger
+    // than `LargestBuffer` on either side that it reaches is refused: nothing changes, and `LastError` says why.
+    bool SetChannels(TChannels channels);
+    bool SetBitsPerSample(TBPS bits);
     void SetSampleRate(std::uint16_t rate);
-    /// Always both sides. A buffer's byte count must fit in 16 bits; a larger count is refused.
+    /// Always both sides, and refused in the same way.
     bool SetNoSamples(std::uint16_t samples);
 
-    int BlockAlign() const { return (FChannels == TChannels::Stereo ? 2 : 1) * (FBits == TBPS::_16 ? 2 : 1); }
+    static int BlockAlignOf(TChannels channels, TBPS bits)
+    {
+        return (channels == TChannels::Stereo ? 2 : 1) * (bits == TBPS::_16 ? 2 : 1);
+    }
+    int BlockAlign() const { return BlockAlignOf(FChannels, FBits); }
     int BufferSize() const { return FNoSamples * BlockAlign(); }
     QAudioFormat Format() const;
     /// The 44 bytes that begin a wave file of this format, with both sizes 0.
@@ -191,7 +199,7 @@ private:
     friend class TPlayer;
     void Fail(const QString& text) { FLastError = text; }
     void ClearError() { FLastError.clear(); }
-    void Propagate(TSoundSettings& from, TChannels channels, TBPS bits, std::uint16_t rate);
+    bool Propagate(TSoundSettings& from, TChannels channels, TBPS bits, std::uint16_t rate);
     void ListMixer();
 
     int FAudioDeviceID = -1;

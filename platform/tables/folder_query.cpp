@@ -1,6 +1,7 @@
 #include "platform/tables/folder_query.h"
 
 #include "platform/core/date_text.h"
+#include "platform/tables/file_tables.h"
 #include "platform/tables/sql_connection.h"
 #include "platform/tables/table.h"
 #include "platform/tables/table_files.h"
@@ -38,11 +39,11 @@ QString WithStoredTimes(const QString& sql)
     return rewritten + sql.mid(copied);
 }
 
-/// A connection that reads a folder's tables, and attaches each when a statement first misses it.
+/// A connection that reads a folder's tables, and makes each known when a statement first misses it.
 class TFolderReader {
 public:
     TFolderReader(QString folder, std::stop_token stop)
-        : FFolder(std::move(folder)), FConnection({}, {}, DefaultBusyTimeout)
+        : FFolder(std::move(folder)), FConnection({}, {}, DefaultBusyTimeout), FFiles(FConnection, stop)
     {
         FConnection.InterruptOn(std::move(stop));
         sqlite3_set_authorizer(FConnection.Handle(), Authorize, this);
@@ -80,13 +81,9 @@ private:
         if (FOffered.contains(name, Qt::CaseInsensitive) || !TableExists(path))
             return false;
         FOffered << name;
+        // Open, the table stays shared while the statement reads it.
         const TTable& table = FTables.emplace_back(Take(TTable::Open(path, TableAccess::ReadOnly)));
-        const QString inner = table.Name();
-        const QString alias = FConnection.Attach(table.Path());
-        FConnection.Run(
-            QString("CREATE TEMP VIEW %1 AS SELECT * FROM %2.%3").arg(QuoteName(name), alias, QuoteName(inner)));
-        // A copy made by hand has its source's name inside, and must not answer to that.
-        Offer(inner);
+        FConnection.Run(FFiles.Declaration(name, table.Path(), table.Name()));
         return true;
     }
 
@@ -95,6 +92,7 @@ private:
     bool FTrusted = false;
     std::vector<TTable> FTables;
     TConnection FConnection;
+    sql::TFileTables FFiles;
 };
 
 /// The result's fields under names that cannot clash.
@@ -124,8 +122,9 @@ TableResult<TFolderQuery> TFolderQuery::Run(const QString& folder, const QString
         scratch.Run(DeclareTable("result", ScratchSchema(result.Fields())).front());
         scratch.Atomically([&] {
             TStatement insert(scratch, "INSERT INTO result VALUES (" + sql::Placeholders(result.Fields().size()) + ')');
+            // The values pass as SQLite holds them; `Rows` reads them by the query's own field types.
             for (; query.Step(); ++result.FCount) {
-                insert.Start(query.Record().Values());
+                insert.BindRowOf(query);
                 insert.Finish();
             }
         });

@@ -19,8 +19,8 @@ class TFolderQuery {
 public:
     /// Runs a statement that need not be trusted: anything but a single SELECT fails and changes nothing.
     ///
-    /// The table X is the file X.db, and one query can name ten. A literal such as '3/31/2024 2:30:00 AM'
-    /// compares as a time.
+    /// The table X is the file X.db, and one query can name any number of them. A literal such as
+    /// '3/31/2024 2:30:00 AM' compares as a time.
     static TableResult<TFolderQuery> Run(const QString& folder, const QString& sql, const FieldValues& parameters = {},
                                          std::stop_token stop = {});
 

@@ -231,6 +231,19 @@ void TStatement::Bind(std::size_t position, const FieldValue& value, const Field
         Bind(position, value);
 }
 
+void TStatement::BindRowOf(const TStatement& source)
+{
+    sqlite3_reset(FHandle.get());
+    const int count = sqlite3_column_count(source.FHandle.get());
+    if (count != sqlite3_bind_parameter_count(FHandle.get()))
+        FConnection.Fail(TableError::Failure, QString("the statement does not take %1 values").arg(count));
+    for (int column = 0; column < count; ++column) {
+        if (sqlite3_bind_value(FHandle.get(), column + 1, sqlite3_column_value(source.FHandle.get(), column)) !=
+            SQLITE_OK)
+            FConnection.Fail();
+    }
+}
+
 bool TStatement::Step()
 {
     const int code = sqlite3_step(FHandle.get());

@@ -101,6 +101,8 @@ public:
     void Bind(std::size_t position, const FieldValue& value);
     /// Binds a value for storing: checked against the field's type, and cut to its size.
     void Bind(std::size_t position, const FieldValue& value, const FieldDef& field);
+    /// Binds the columns of the other statement's row to the parameters in turn, as SQLite holds them.
+    void BindRowOf(const TStatement& source);
 
     /// True while there is a row.
     bool Step();

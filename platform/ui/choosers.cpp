@@ -8,6 +8,10 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QListView>
+#include <QStringListModel>
 
 #include <algorithm>
 
@@ -84,9 +88,41 @@ std::optional<QColor> ChooseColour(QWidget* parent, const QColor& colour)
     return dialog.Run() ? std::optional(dialog->selectedColor()) : std::nullopt;
 }
 
+namespace {
+
+/// Keeps the dialog's list of sizes, and what can be typed as one, within `sizes`. The dialog fills its list anew for
+/// each family and style, with the sizes in ascending order; it has no setting of its own for this.
+void OfferOnly(QFontDialog& dialog, FontSizes sizes)
+{
+    // The lists of family, style and size, in that order.
+    const QList<QListView*> lists = dialog.findChildren<QListView*>();
+    auto* model = lists.size() == 3 ? qobject_cast<QStringListModel*>(lists[2]->model()) : nullptr;
+    if (model) {
+        lists[2]->setObjectName("sizeList");
+        QObject::connect(model, &QStringListModel::modelReset, model, [model, sizes] {
+            // Only from the end, since the dialog goes on to select the current size by its position.
+            int kept = model->rowCount();
+            while (kept > 0 && model->index(kept - 1).data().toInt() > sizes.largest)
+                --kept;
+            model->removeRows(kept, model->rowCount() - kept);
+        });
+    }
+    for (QLineEdit* line : dialog.findChildren<QLineEdit*>()) {
+        if (qobject_cast<const QIntValidator*>(line->validator()))
+            line->setValidator(new QIntValidator(sizes.smallest, sizes.largest, line));
+    }
+}
+
+} // namespace
+
 std::optional<QFont> ChooseFont(QWidget* parent, const QFont& font, FontSizes sizes)
 {
-    TModal<QFontDialog> dialog(font, DialogParent(parent));
+    QFont shown = font;
+    if (shown.pointSize() > 0)
+        shown.setPointSize(std::clamp(shown.pointSize(), sizes.smallest, sizes.largest));
+    TModal<QFontDialog> dialog(DialogParent(parent));
+    OfferOnly(*dialog.operator->(), sizes);
+    dialog->setCurrentFont(shown);
     if (!dialog.Run())
         return std::nullopt;
     QFont chosen = dialog->selectedFont();

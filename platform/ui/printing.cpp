@@ -4,11 +4,13 @@
 #include "platform/core/files.h"
 #include "platform/core/ini_file.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/page_fitting.h"
 
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -38,6 +40,16 @@ QString NextPrintFile(QString title)
 
 } // namespace
 
+/// Each new page that a job asks for goes through its recorded pages, which print the last one first.
+class TPrintJob::TFittingPrinter : public QPrinter {
+public:
+    TFittingPrinter() : QPrinter(QPrinter::HighResolution) {}
+
+    TFittedPages* pages = nullptr;
+
+    bool newPage() override { return pages ? pages->NextPage() : QPrinter::newPage(); }
+};
+
 QStringList PrinterNames()
 {
     return QPrinterInfo::availablePrinterNames();
@@ -60,18 +72,26 @@ bool ChoosePrinter(QWidget* parent)
 }
 
 TPrintJob::TPrintJob(const QString& title, QPageLayout::Orientation orientation)
+    : FPrinter(std::make_unique<TFittingPrinter>())
 {
     if (!currentPrinter.isEmpty())
-        FPrinter.setPrinterName(currentPrinter);
+        FPrinter->setPrinterName(currentPrinter);
     else if (FNumberedFile = NextPrintFile(title); !FNumberedFile.isEmpty())
-        FPrinter.setOutputFileName(FNumberedFile);
-    FPrinter.setDocName(title);
-    FPrinter.setPageOrientation(orientation);
+        FPrinter->setOutputFileName(FNumberedFile);
+    FPrinter->setDocName(title);
+    FPrinter->setPageOrientation(orientation);
+}
+
+TPrintJob::~TPrintJob() = default;
+
+QPrinter& TPrintJob::Printer()
+{
+    return *FPrinter;
 }
 
 bool TPrintJob::Ask(QWidget* parent, int lastPage)
 {
-    TModal<QPrintDialog> dialog(&FPrinter, DialogParent(parent));
+    TModal<QPrintDialog> dialog(FPrinter.get(), DialogParent(parent));
     dialog->setOption(QAbstractPrintDialog::PrintPageRange, lastPage > 0);
     if (lastPage > 0) {
         dialog->setMinMax(1, lastPage);
@@ -80,20 +100,20 @@ bool TPrintJob::Ask(QWidget* parent, int lastPage)
     }
     if (!dialog.Run())
         return false;
-    currentPrinter = FPrinter.outputFileName().isEmpty() ? FPrinter.printerName() : QString();
+    currentPrinter = FPrinter->outputFileName().isEmpty() ? FPrinter->printerName() : QString();
     return true;
 }
 
 QString TPrintJob::Destination() const
 {
-    return FPrinter.outputFileName().isEmpty() ? FPrinter.printerName() : FPrinter.outputFileName();
+    return FPrinter->outputFileName().isEmpty() ? FPrinter->printerName() : FPrinter->outputFileName();
 }
 
 Result<> TPrintJob::Print(const std::function<void(QPainter&)>& paint)
 {
     if (Destination().isEmpty())
         return Error{"There is no printer. Install one, or set PrintFolder under [Devices] in telvo.ini."};
-    QString target = FPrinter.outputFileName();
+    QString target = FPrinter->outputFileName();
     if (target.isEmpty())
         return Paint(paint);
 
@@ -101,27 +121,30 @@ Result<> TPrintJob::Print(const std::function<void(QPainter&)>& paint)
     QTemporaryFile aside;
     if (!aside.open())
         return Error{QString("Cannot print to %1: %2").arg(target, aside.errorString())};
-    FPrinter.setOutputFileName(aside.fileName());
+    FPrinter->setOutputFileName(aside.fileName());
     const Result<> painted = Paint(paint);
     // Another job may have taken the number meanwhile, for instance while the print dialog was open.
     if (target == FNumberedFile && FileExists(target))
-        target = FNumberedFile = NextPrintFile(FPrinter.docName());
-    FPrinter.setOutputFileName(target);
+        target = FNumberedFile = NextPrintFile(FPrinter->docName());
+    FPrinter->setOutputFileName(target);
     return painted ? SaveFile(target, aside.readAll()) : painted;
 }
 
 Result<> TPrintJob::Paint(const std::function<void(QPainter&)>& paint)
 {
+    TFittedPages pages(*FPrinter);
     QPainter painter;
-    if (!painter.begin(&FPrinter))
+    if (!pages.Begin(painter))
         return Error{"Cannot print to " + Destination()};
+    FPrinter->pages = &pages;
+    const auto forget = qScopeGuard([this] { FPrinter->pages = nullptr; });
     try {
         paint(painter);
     } catch (const std::exception& exception) {
-        FPrinter.abort();
+        FPrinter->abort();
         return Error{MessageOf(exception)};
     }
-    if (!painter.end() || FPrinter.printerState() == QPrinter::Error)
+    if (!pages.End() || FPrinter->printerState() == QPrinter::Error)
         return Error{"Cannot print to " + Destination()};
     return {};
 }

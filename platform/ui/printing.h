@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QPainter;
 class QWidget;
@@ -35,17 +36,26 @@ public:
     bool Ask(QWidget* parent, int lastPage = 0);
 
     /// For measuring pages, and for `newPage()`.
-    QPrinter& Printer() { return FPrinter; }
+    QPrinter& Printer();
     /// The printer's name, or the file's, for a log line.
     QString Destination() const;
 
     /// Calls `paint` on the first page and sends the job. What `paint` throws becomes the error.
+    ///
+    /// Nothing is cut at the page's edge: a page whose text reaches beyond it is printed smaller, as a whole, until all
+    /// of its text is on the paper. `paint` lays out for the printer's page, and leaves its text where it would lie.
     Result<> Print(const std::function<void(QPainter&)>& paint);
 
+    ~TPrintJob();
+    TPrintJob(const TPrintJob&) = delete;
+    TPrintJob& operator=(const TPrintJob&) = delete;
+
 private:
+    class TFittingPrinter;
+
     Result<> Paint(const std::function<void(QPainter&)>& paint);
 
-    QPrinter FPrinter{QPrinter::HighResolution};
+    std::unique_ptr<TFittingPrinter> FPrinter;
     QString FNumberedFile; ///< In the print folder; empty when none is set.
 };
 

@@ -114,8 +114,16 @@ TEST_F(DataServer, AClientFollowsARenamedPointAndAGrownTable)
     SetUAF(5, 1, "Flow", "I,1,0", 1, 0);
     EXPECT_EQ(first.Ask("describe 5 -,1,0"), "-,1,0");
     EXPECT_EQ(first.Ask("describe 5 I,1,0"), "I,1,0: Flow");
+    // The index and the check follow the new name too.
+    EXPECT_EQ(first.Ask("index 5 I,1,0"), "1");
+    EXPECT_EQ(first.Ask("index 5 -,1,0"), QString::number(NoSuchUAF));
+    EXPECT_EQ(first.Ask("at 5 1"), "I,1,0 0 0");
+    EXPECT_EQ(first.Ask("check 5 I,1,0"), "1");
+    EXPECT_EQ(first.Ask("check 5 -,1,0"), "0");
 
     ASSERT_TRUE(RemoveUAFMap(5));
+    EXPECT_EQ(first.Ask("check 6 I,1,0"), "0");
+    EXPECT_EQ(first.Ask("index 6 I,1,0"), QString::number(UAFMapNotOpen));
     ASSERT_TRUE(PublishUnit(5));
     ASSERT_EQ(first.Ask("open 5"), "1");
     EXPECT_EQ(first.Ask("describe 5 D,15,6"), "D,15,6: Diagnostic 15.6");

@@ -6,6 +6,7 @@
 #include "tests/support/wait.h"
 
 #include <QScopeGuard>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -15,6 +16,8 @@ namespace telvo::test {
 namespace {
 
 constexpr std::chrono::milliseconds WatchInterval{5};
+/// How long a dialog that nobody can answer stays before it fails the test.
+constexpr std::chrono::milliseconds UnanswerableGrace{3000};
 
 } // namespace
 
@@ -49,6 +52,19 @@ void TDriver::AnswerFile(const QString& path)
     When("QFileDialog", [path](const TControl& dialog) { dialog["fileNameEdit"].SetText(path + '\n'); });
 }
 
+void TDriver::AnswerPrint(const QString& paper, QPageLayout::Orientation orientation)
+{
+    When("QPrintDialog", [this, paper, orientation](const TControl& dialog) {
+        When("QPrintPropertiesDialog", [paper, orientation](const TControl& properties) {
+            properties["pageSizeCombo"].Pick(paper);
+            properties[orientation == QPageLayout::Landscape ? "landscape" : "portrait"].Click();
+            properties["OK"].Click();
+        });
+        dialog["properties"].Click();
+        dialog["Print"].Click();
+    });
+}
+
 void TDriver::WaitForAnswers()
 {
     if (!WaitFor([this] { return FScripts.empty() && FRunningScripts == 0; }))
@@ -68,16 +84,39 @@ void TDriver::ScheduleWatch()
     });
 }
 
-void TDriver::Watch()
+QStringList TDriver::AwaitedWindows()
 {
     if (FScripts.empty())
-        return;
-    const QString window = Try("identity", {FScripts.front().first})["value"].toString();
-    if (window.isEmpty() || FScriptedWindows.contains(window))
-        return;
+        return {};
+    QVariantList names;
+    for (const auto& [window, script] : FScripts)
+        names << window;
+    QStringList windows = Try("identities", {}, names)["value"].toStringList();
+    windows.resize(names.size());
+    for (QString& window : windows) {
+        if (FScriptedWindows.contains(window))
+            window.clear();
+    }
+    return windows;
+}
 
-    const Script script = std::move(FScripts.front().second);
-    FScripts.pop_front();
+bool TDriver::HasScriptFor(const QString& window)
+{
+    return AwaitedWindows().contains(window);
+}
+
+void TDriver::Watch()
+{
+    // The first script whose window is there runs, so that one whose window never comes holds up none after it.
+    const QStringList windows = AwaitedWindows();
+    const auto shown = std::ranges::find_if(windows, [](const QString& window) { return !window.isEmpty(); });
+    if (shown == windows.end())
+        return;
+    const QString window = *shown;
+    const auto pending = FScripts.begin() + (shown - windows.begin());
+
+    const Script script = std::move(pending->second);
+    FScripts.erase(pending);
     FScriptedWindows << window;
     ++FRunningScripts;
     const auto done = qScopeGuard([this] { --FRunningScripts; });
@@ -104,6 +143,14 @@ TGui::TGui()
     ApplySuiteLook();
 }
 
+bool TGui::IsUnanswerable(QWidget* modal)
+{
+    // Above a dialog's own event loop the test goes on only when it has closed, so a dialog that no script is working
+    // or has yet to work can be answered by nobody. Without such a loop the test itself may still answer it.
+    return modal == QApplication::activeModalWidget() && QThread::currentThread()->loopLevel() > 0 &&
+           RunningScripts() == 0 && !IsScripted(agent::IdentityOf(modal)) && !HasScriptFor(agent::IdentityOf(modal));
+}
+
 void TGui::Watch()
 {
     QWidget* modal = QApplication::activePopupWidget();
@@ -113,6 +160,10 @@ void TGui::Watch()
     // Longer than a wait, so that a script that is stuck gives its own, better reason first.
     if (std::exchange(FModal, identity) != identity)
         FModalDeadline.setRemainingTime(Patience + std::chrono::seconds(2));
+    // A while, for a dialog that closes by itself.
+    if (modal && IsUnanswerable(modal))
+        FModalDeadline.setRemainingTime(
+            std::min<std::chrono::nanoseconds>(FModalDeadline.remainingTimeAsDuration(), UnanswerableGrace));
     if (modal && FModalDeadline.hasExpired()) {
         ADD_FAILURE() << "Nobody answered " << agent::Describe(modal).toStdString();
         modal->hide();

@@ -5,6 +5,7 @@
 
 #include <QDeadlineTimer>
 #include <QObject>
+#include <QPageLayout>
 #include <QSet>
 
 #include <deque>
@@ -21,11 +22,12 @@ public:
     ~TDriver() override;
 
     /// The newest visible window with this object name, title (`*` is any text) or class, or the message or input box
-    /// whose text holds `name`.
+    /// whose text holds `name` (where `*` is any text too, line breaks included).
     TControl operator[](const QString& name) { return {*this, {name}}; }
 
-    /// Runs `script` once, when such a window is shown. Scripts are taken in the order given. Within one process this
-    /// is the only way to work a modal dialog, because the click that opens it returns only when it has closed.
+    /// Runs `script` once, when such a window is shown. Of the scripts whose windows are shown the first given runs
+    /// first, and one whose window never comes holds up none of the others. Within one process this is the only way
+    /// to work a modal dialog, because the click that opens it returns only when it has closed.
     void When(const QString& window, Script script);
     /// Scripts a click on a button of the message box that holds `text`, or of any other dialog.
     void Answer(const QString& text, const QString& button = "OK");
@@ -33,6 +35,8 @@ public:
     void AnswerText(const QString& prompt, const QString& text);
     /// Scripts the next file or folder dialog.
     void AnswerFile(const QString& path);
+    /// Scripts the next print dialog to print on this paper ("A4", "Letter / ANSI A") and in this orientation.
+    void AnswerPrint(const QString& paper, QPageLayout::Orientation orientation);
     /// Waits until every script has run.
     void WaitForAnswers();
 
@@ -50,12 +54,20 @@ protected:
     /// Called every few milliseconds while events are served.
     virtual void Watch();
 
+    /// Whether a script has had, or is waiting for, the window of this identity.
+    bool IsScripted(const QString& window) const { return FScriptedWindows.contains(window); }
+    bool HasScriptFor(const QString& window);
+    int RunningScripts() const { return FRunningScripts; }
+
 private:
     friend class TControl;
 
     QVariantMap Try(const QString& operation, const QStringList& path, const QVariantList& arguments = {});
     QVariant Perform(const QString& operation, const QStringList& path = {}, const QVariantList& arguments = {});
     void ScheduleWatch();
+    /// For each script waiting, the identity of the newest window that it names, unless a script has had that one;
+    /// else empty.
+    QStringList AwaitedWindows();
 
     std::deque<std::pair<QString, Script>> FScripts;
     QSet<QString> FScriptedWindows;
@@ -64,7 +76,8 @@ private:
 
 /// Drives the windows of the test's own process, which it gives the suite's look. Make it before them.
 ///
-/// A modal dialog that nobody answers within `Patience` fails the test and is cancelled.
+/// A modal dialog that nobody answers within `Patience` fails the test and is cancelled; one that runs its own event
+/// loop while no script is working it or waiting for it, which nobody can answer, after a few seconds.
 class TGui : public TDriver {
 public:
     TGui();
@@ -74,6 +87,8 @@ protected:
     void Watch() override;
 
 private:
+    bool IsUnanswerable(QWidget* modal);
+
     agent::TAgent FAgent;
     QString FModal;
     QDeadlineTimer FModalDeadline;

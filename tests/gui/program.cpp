@@ -20,7 +20,9 @@ QString SocketFolder()
 
 void MakeProgramsDrivable()
 {
-    qputenv("QT_PLUGIN_PATH", QFile::encodeName(ExecutableFolder() + "/plugins"));
+    // Qt seeks a generic plugin in the folder "generic" beneath each folder of its plugin path.
+    TestFile("plugins/generic/libWindowDriver.so");
+    qputenv("QT_PLUGIN_PATH", QFile::encodeName(TestProgramsFolder() + "/plugins"));
     qputenv("QT_QPA_GENERIC_PLUGINS", "WindowDriver");
     qputenv(agent::FolderVariable, QFile::encodeName(SocketFolder()));
 }

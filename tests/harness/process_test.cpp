@@ -27,6 +27,19 @@ TEST(Process, TalksByLinesAndTellsHowItEnded)
     EXPECT_EQ(sleeper.Wait(), -SIGKILL);
 }
 
+TEST(Process, SaysWhereItSoughtWhatIsMissing)
+{
+    using testing::AllOf;
+    using testing::HasSubstr;
+    const std::string folder = TestProgramsFolder().toStdString();
+    EXPECT_THAT([] { FindProgram("no_such_rig"); },
+                testing::ThrowsMessage<Exception>(AllOf(HasSubstr("no_such_rig in "), HasSubstr(folder),
+                                                        HasSubstr("nor on the PATH"), HasSubstr("tests/bin"))));
+    EXPECT_THAT([] { TestFile("no_such_script.py"); },
+                testing::ThrowsMessage<Exception>(AllOf(HasSubstr(folder), HasSubstr("beside the test program"))));
+    EXPECT_EQ(FindProgram("simulated_unit"), TestProgramsFolder() + "/simulated_unit");
+}
+
 TEST(Sandbox, LeavesNothingBehindHoweverATestEnds)
 {
     // The test runs itself, as the one that leaves a detached process and then ends or crashes.

@@ -6,6 +6,7 @@
 #include "tests/support/sandbox.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -22,13 +23,34 @@ constexpr qsizetype ShownBytes = 6000;
 
 } // namespace
 
+QString TestProgramsFolder()
+{
+    return ExecutableFolder();
+}
+
+QString TestFile(const QString& name)
+{
+    const QString path = TestProgramsFolder() + '/' + name;
+    if (!QFileInfo::exists(path))
+        throw Exception(QString("There is no %1 in %2, the folder of this test program. The build puts it in its "
+                                "tests/bin, and helpers seek it beside the test program: build that into the same "
+                                "folder (./run probe does)")
+                            .arg(name, TestProgramsFolder()));
+    return path;
+}
+
 QString FindProgram(const QString& name)
 {
-    QString path = QStandardPaths::findExecutable(name, {ExecutableFolder() + "/../../bin", ExecutableFolder()});
+    const QStringList folders{QDir::cleanPath(TestProgramsFolder() + "/../../bin"), TestProgramsFolder()};
+    QString path = QStandardPaths::findExecutable(name, folders);
     if (path.isEmpty())
         path = QStandardPaths::findExecutable(name);
     if (path.isEmpty())
-        throw Exception(QString("There is no program %1: is it under RUNS, or in packages.txt?").arg(name));
+        throw Exception(QString("There is no program %1 in %2, nor on the PATH. Programs of the suite and of the tests "
+                                "are sought beside the test program and in the suite's bin two floors up, so the test "
+                                "program must lie in the build's tests/bin (./run probe puts one there). Is %1 under "
+                                "RUNS, or in packages.txt?")
+                            .arg(name, folders.join(" or ")));
     return path;
 }
 

@@ -12,7 +12,15 @@
 
 namespace telvo::test {
 
-/// The path of a program of the suite or of the tests, else of one on the `PATH`. Throws when there is none.
+/// The folder of the tests' own programs, rigs, scripts and plugins. Helpers find them there, and the suite's programs
+/// two floors up, so a test program must lie in the build's `tests/bin` (where `./run probe` puts one too).
+QString TestProgramsFolder();
+/// A file that the build puts beside the tests' programs, such as a rig's script or a shim. Throws, saying where it
+/// looked and why, when it is missing.
+QString TestFile(const QString& name);
+
+/// The path of a program of the suite or of the tests, else of one on the `PATH`. Throws, saying where it looked, when
+/// there is none.
 QString FindProgram(const QString& name);
 
 struct ProcessOptions {

@@ -66,26 +66,58 @@ TableSchema MergedSchema()
             .indexes = {{"EVENT_CODE_IDX", {"EVENTCODE"}}}};
 }
 
+/// Adds the undeleted events of the attached copies, in the order given.
+TableResult<> InsertCopies(TTable& merged, const std::vector<std::pair<const UnitRow*, QString>>& copies, TJob& job)
+{
+    for (const auto& [unit, copy] : copies) {
+        const QString insert = QString("INSERT INTO %1 SELECT DATETIME, EVENTNUM, ?, ?, EVENTCODE, SUBCODE, "
+                                       "PRIORITY, DESCRIPTION FROM %2 WHERE %3")
+                                   .arg(merged.SqlName(), copy, Undeleted);
+        if (const auto inserted = merged.Execute(insert, {unit->description.left(UnitDescriptionSize), unit->number});
+            !inserted)
+            return inserted.Failure();
+        job.StepProgress();
+    }
+    return {};
+}
+
 bool MergeEvents(const QString& folder, const std::vector<UnitRow>& units, TJob& job)
 {
+    // Attached tables cannot change inside a transaction, and SQLite takes at most ten at once.
+    constexpr std::size_t MostAttached = 10;
     job.ShowStatus(Panel::Main, "Merging tables, please wait ...");
     const char* failureText = "Error creating EVENT_LOG_M";
     try {
         TTable merged = *TTable::OpenOrCreate(TablePath(folder, MergedTable), MergedSchema());
         merged.InterruptOn(job.StopToken());
         failureText = "Error indexing/deleting EVENTS_M";
-        merged.DeleteWhere({}).OrThrow();
         job.StartProgress(std::ssize(units));
-        for (const UnitRow& unit : units) {
+        bool emptied = false;
+        for (auto next = units.begin(); next != units.end();) {
+            std::vector<std::pair<const UnitRow*, QString>> copies;
+            TableResult<QString> attached = QString();
+            for (; next != units.end() && copies.size() < MostAttached; ++next) {
+                attached = merged.Attach(TablePath(folder, CopyName(*next)));
+                if (!attached)
+                    break;
+                copies.emplace_back(&*next, *attached);
+            }
+            // One transaction for the lot: the units' events interleave by time, so a commit after each unit would
+            // write most of the table again. A copy that cannot be opened ends the merge after those before it.
+            merged
+                .Transact([&]() -> TableResult<> {
+                    if (!std::exchange(emptied, true)) {
+                        if (const auto deleted = merged.DeleteWhere({}); !deleted)
+                            return deleted.Failure();
+                    }
+                    failureText = "Error: Merging EVENTS_M";
+                    return InsertCopies(merged, copies, job);
+                })
+                .OrThrow();
             failureText = "Error opening qryTemp merging EVENTS_x";
-            const QString copy = *merged.Attach(TablePath(folder, CopyName(unit)));
-            failureText = "Error: Merging EVENTS_M";
-            const QString insert = QString("INSERT INTO %1 SELECT DATETIME, EVENTNUM, ?, ?, EVENTCODE, SUBCODE, "
-                                           "PRIORITY, DESCRIPTION FROM %2 WHERE %3")
-                                       .arg(merged.SqlName(), copy, Undeleted);
-            merged.Execute(insert, {unit.description.left(UnitDescriptionSize), unit.number}).OrThrow();
+            attached.OrThrow();
             merged.DetachAll().OrThrow();
-            job.StepProgress();
+            failureText = "Error: Merging EVENTS_M";
         }
         return true;
     } catch (const Exception& failure) {

@@ -1,5 +1,7 @@
 #include "viewers/shell/controls.h"
 
+#include "platform/ui/date_time_typing.h"
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDateEdit>
@@ -120,6 +122,8 @@ TTimeFrameGroup::TTimeFrameGroup()
         date->setCalendarPopup(true);
         time->setTimeSpec(Qt::UTC);
         time->setDisplayFormat("h:mm:ss AP");
+        TypeOverWholeSelection(*date);
+        TypeOverWholeSelection(*time);
         grid->addWidget(new QLabel(caption), row, 0);
         grid->addWidget(date, row, 1);
         grid->addWidget(time, row, 2);

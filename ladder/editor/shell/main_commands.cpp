@@ -137,14 +137,14 @@ void TfrmMain::CreateCommands()
 
 void TfrmMain::CreateFileMenu(QToolBar& buttons)
 {
-    QMenu& menu = AddMenu("&File", NotMonitoring);
+    // While a program is watched only editing stops: a window that would close the watched one asks first.
+    QMenu& menu = AddMenu("&File", Nothing);
     Add(menu, "Program mode ...", Nothing, [this] { emit FState.ProgramModeRequested(); });
     menu.addSeparator();
-    Add(menu, "New Program", NotMonitoring, [this] { FWorkspace->NewProgram(); });
-    QAction* load = Add(menu, "Load Program", NotMonitoring, [this] { FWorkspace->Load(); });
-    QAction* save =
-        Add(menu, "Save Program ", Window | NotMonitoring, OnProgram(std::bind_front(&TWorkspace::Save, FWorkspace)));
-    QAction* print = Add(menu, "Print ...", Window | NotMonitoring, OnProgram(PrintProgram));
+    Add(menu, "New Program", Nothing, [this] { FWorkspace->NewProgram(); });
+    QAction* load = Add(menu, "Load Program", Nothing, [this] { FWorkspace->Load(); });
+    QAction* save = Add(menu, "Save Program ", Window, OnProgram(std::bind_front(&TWorkspace::Save, FWorkspace)));
+    QAction* print = Add(menu, "Print ...", Window, OnProgram(PrintProgram));
     menu.addSeparator();
     AddSwitch(
         menu, "Log Status", Nothing, [this] { return FState.Options.LogStatus; },
@@ -215,7 +215,7 @@ void TfrmMain::CreateProgramMenu(QToolBar& buttons)
 
 void TfrmMain::CreateWindowAndHelpMenus()
 {
-    QMenu& windows = AddMenu("&Window", NotMonitoring);
+    QMenu& windows = AddMenu("&Window", Nothing);
     Add(windows, "Tile", Window, [this] { FWorkspace->tileSubWindows(); });
     Add(windows, "Cascade", Window, [this] { FWorkspace->cascadeSubWindows(); });
 

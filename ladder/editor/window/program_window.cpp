@@ -64,8 +64,9 @@ void TfrmLadderProgram::closeEvent(QCloseEvent* event)
     if (!CloseQuery())
         return event->ignore();
     FOpen = false;
-    QMdiSubWindow::closeEvent(event);
+    // First: the workspace, an MDI area, drops every connection from a window that it lets go.
     emit Closed();
+    QMdiSubWindow::closeEvent(event);
 }
 
 } // namespace telvo::ladder

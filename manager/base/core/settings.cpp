@@ -236,6 +236,13 @@ Result<> SaveSettings()
 {
     const ManagerSettings& settings = Settings();
     const LogOptions log = CurrentLogOptions();
+    // A password that cannot be stored leaves every file as it was, rather than the account without its password.
+    for (const QString& password : {settings.internet.smtpPassword, settings.webStatus.password}) {
+        if (const Result<QByteArray> storable = PasswordFileContents(password); !storable) {
+            AddStatusMessage(0, "Unable to save the settings: " + storable.Message());
+            return storable.Failure();
+        }
+    }
     const Result<> smtpPassword = SavePassword(SmtpPasswordPath(), settings.internet.smtpPassword);
     const auto write = [&](TIniDocument& ini) {
         const QString clearPassword = ini.ReadString("Internet", ClearPasswordKey);

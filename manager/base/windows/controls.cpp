@@ -1,11 +1,16 @@
 #include "manager/base/windows/controls.h"
 
+#include "platform/core/number_text.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QValidator>
+
+#include <optional>
 
 namespace telvo::manager {
 namespace {
@@ -19,7 +24,39 @@ QWidget* CaptionOf(QWidget* field)
     return nullptr;
 }
 
+/// Unlike `QIntValidator`, which lets a number with as many digits as the highest be typed whatever its value.
+class TRangeValidator : public QValidator {
+public:
+    TRangeValidator(std::int64_t lowest, std::int64_t highest, QObject* parent)
+        : QValidator(parent), FLowest(lowest), FHighest(highest)
+    {
+    }
+
+    State validate(QString& input, int& /*position*/) const override
+    {
+        const QString text = input.trimmed();
+        if (text.isEmpty() || (text == "-" && FLowest < 0))
+            return Intermediate;
+        const std::optional<std::int64_t> number = ParseInteger64(text);
+        if (!number || *number > FHighest || (*number < FLowest && *number < 0))
+            return Invalid;
+        // A number below a positive lowest may grow into the range as the operator goes on typing.
+        return *number < FLowest ? Intermediate : Acceptable;
+    }
+
+private:
+    std::int64_t FLowest;
+    std::int64_t FHighest;
+};
+
 } // namespace
+
+QLineEdit* NumberBox(const QString& name, std::int64_t lowest, std::int64_t highest)
+{
+    auto* box = Named<QLineEdit>(name);
+    box->setValidator(new TRangeValidator(lowest, highest, box));
+    return box;
+}
 
 QLabel* ValueLabel(const QString& name, const QString& text)
 {

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -30,6 +31,9 @@ Widget* Named(const QString& name, Arguments&&... arguments)
 QLabel* ValueLabel(const QString& name, const QString& text = {});
 QSpinBox* SpinBox(const QString& name, int lowest, int highest, const QString& suffix = {});
 QLineEdit* PasswordBox(const QString& name);
+/// A box for a whole number that refuses whatever would take it past `lowest` .. `highest`, so that a value the
+/// field cannot hold is never typed, let alone stored cut to its width. It may stay empty.
+QLineEdit* NumberBox(const QString& name, std::int64_t lowest, std::int64_t highest);
 /// A button that Return does not press unless it is made the default.
 QPushButton* Button(const QString& name, const QString& caption, std::function<void()> onClick);
 /// `btnOK` and `btnCancel`, which call the dialog's `accept` and `reject`.

@@ -35,13 +35,8 @@ Bytes BigEndianBytes(std::int32_t number)
 
 } // namespace
 
-TRegClass::TRegClass(const RegisterSpec& spec, TTelvoMap& map)
-    : FSpec(spec),
-      FMap(map),
-      FValue(spec.length),
-      FPending(spec.length),
-      FReadOnce(!spec.seeded),
-      FHoldWrites(spec.inConfiguration)
+TRegClass::TRegClass(const RegisterSpec& spec, TTelvoMap& map, std::span<std::uint8_t> storage)
+    : FSpec(spec), FMap(map), FBytes(storage.data()), FReadOnce(!spec.seeded), FHoldWrites(spec.inConfiguration)
 {
 }
 
@@ -63,7 +58,7 @@ std::int32_t TRegClass::AsInteger() const
         return 0;
     const std::scoped_lock lock(FMutex);
     std::uint32_t number = 0;
-    for (const std::uint8_t byte : FValue)
+    for (const std::uint8_t byte : Value())
         number = number << 8 | byte;
     return static_cast<std::int32_t>(number);
 }
@@ -113,7 +108,7 @@ QString TRegClass::LastReadText(const QString& picture) const
 void TRegClass::ClearValue()
 {
     const std::scoped_lock lock(FMutex);
-    std::ranges::fill(FValue, 0);
+    std::ranges::fill(Value(), 0);
 }
 
 void TRegClass::SetInteger(std::int32_t number)
@@ -155,7 +150,7 @@ void TRegClass::SetBytes(ByteSpan bytes)
 void TRegClass::Change(int offset, ByteSpan bytes)
 {
     const std::scoped_lock lock(FMutex);
-    std::ranges::copy(bytes, FPending.begin() + offset);
+    std::ranges::copy(bytes, Pending().begin() + offset);
     SendWrite();
 }
 
@@ -206,7 +201,7 @@ void TRegClass::SendWrite()
         return;
     FOutstanding = true;
     FMap.NotifyWriteQueued(Index());
-    if (queue->QueueWrite(Target(), FPending, wasPending))
+    if (queue->QueueWrite(Target(), Pending(), wasPending))
         FReadQueued = false;
 }
 
@@ -298,9 +293,9 @@ void TRegClass::WriteAcknowledged(ByteSpan sent)
 
 void TRegClass::Store(ByteSpan data)
 {
-    std::ranges::copy(data.first(Length()), FValue.begin());
+    std::ranges::copy(data.first(Length()), Value().begin());
     FOutstanding = false;
-    if (FValue == FPending)
+    if (std::ranges::equal(Value(), Pending()))
         FWritePending = false;
     FLastRead = Clock::WallTime();
     MarkRead();
@@ -316,8 +311,8 @@ void TRegClass::MarkRead()
 Bytes TRegClass::PackState() const
 {
     const std::scoped_lock lock(FMutex);
-    Bytes record = FValue;
-    record.insert(record.end(), FPending.begin(), FPending.end());
+    Bytes record(Value().begin(), Value().end());
+    record.insert(record.end(), Pending().begin(), Pending().end());
     record.push_back(FWritePending);
     return record;
 }
@@ -327,8 +322,8 @@ bool TRegClass::UnpackState(ByteSpan record)
     if (std::ssize(record) != StateSize())
         return false;
     const std::scoped_lock lock(FMutex);
-    std::ranges::copy(record.first(Length()), FValue.begin());
-    std::ranges::copy(record.subspan(Length(), Length()), FPending.begin());
+    std::ranges::copy(record.first(Length()), Value().begin());
+    std::ranges::copy(record.subspan(Length(), Length()), Pending().begin());
     FWritePending = record.back() == 1;
     if (FWritePending)
         SendWrite();
@@ -338,15 +333,16 @@ bool TRegClass::UnpackState(ByteSpan record)
 Bytes TRegClass::ConfigBytes() const
 {
     const std::scoped_lock lock(FMutex);
-    return FWritePending ? FPending : FValue;
+    const std::span<const std::uint8_t> bytes = FWritePending ? Pending() : Value();
+    return {bytes.begin(), bytes.end()};
 }
 
 bool TRegClass::ImportBytes(ByteSpan bytes)
 {
     const std::scoped_lock lock(FMutex);
-    if (std::ssize(bytes) != Length() || std::ranges::equal(bytes, FValue))
+    if (std::ssize(bytes) != Length() || std::ranges::equal(bytes, Value()))
         return false;
-    std::ranges::copy(bytes, FPending.begin());
+    std::ranges::copy(bytes, Pending().begin());
     FWritePending = true;
     SendWrite();
     return true;

@@ -3,11 +3,13 @@
 #include "manager/link/registers/register_layout.h"
 #include "manager/link/registers/request_queue.h"
 #include "platform/core/date_time.h"
+#include "platform/core/small_lock.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <mutex>
+#include <span>
 
 namespace telvo::manager {
 
@@ -17,7 +19,8 @@ class TTelvoMap;
 /// of its requests. Every method is safe from any thread, and none waits for the line.
 class TRegClass {
 public:
-    TRegClass(const RegisterSpec& spec, TTelvoMap& map);
+    /// `storage` holds the value and then the pending value, and belongs to the map.
+    TRegClass(const RegisterSpec& spec, TTelvoMap& map, std::span<std::uint8_t> storage);
 
     int Index() const { return FSpec.index; }
     const QString& Name() const { return FSpec.name; }
@@ -31,7 +34,7 @@ public:
 
     // The value last read or acknowledged. A pending write does not show here.
 
-    Bytes GetBytes() const { return Locked(FValue); }
+    Bytes GetBytes() const { return Copied(Value()); }
     /// Unsigned for one and two bytes, signed for four; 0 for any other length.
     std::int32_t AsInteger() const;
     bool AsBoolean() const { return AsInteger() != 0; }
@@ -85,7 +88,7 @@ public:
     /// Unless the register has been read: a background read, which the map's seed count waits for.
     void Seed();
 
-    Bytes PendingBytes() const { return Locked(FPending); }
+    Bytes PendingBytes() const { return Copied(Pending()); }
     bool WritePending() const { return Locked(FWritePending); }
     bool ReadQueued() const { return Locked(FReadQueued); }
     bool BackgroundReadQueued() const { return Locked(FBackgroundReadQueued); }
@@ -130,6 +133,13 @@ private:
         const std::scoped_lock lock(FMutex);
         return field;
     }
+    Bytes Copied(std::span<const std::uint8_t> bytes) const
+    {
+        const std::scoped_lock lock(FMutex);
+        return {bytes.begin(), bytes.end()};
+    }
+    std::span<std::uint8_t> Value() const { return {FBytes, static_cast<std::size_t>(Length())}; }
+    std::span<std::uint8_t> Pending() const { return {FBytes + Length(), static_cast<std::size_t>(Length())}; }
     void Read(ReadKind kind);
     void Change(int offset, ByteSpan bytes);
 
@@ -144,9 +154,10 @@ private:
     const RegisterSpec& FSpec;
     TTelvoMap& FMap;
 
-    mutable std::mutex FMutex;
-    Bytes FValue;
-    Bytes FPending;
+    // A unit has thousands of registers, so each lock is as small as can be.
+    mutable TSmallLock FMutex;
+    // The map keeps the bytes of all its registers in one block: a few bytes each, they would cost more apart.
+    std::uint8_t* FBytes;
     DateTime FLastRead;
     int FPollCount = 0;
     bool FWritePending = false;

@@ -15,13 +15,26 @@ namespace {
 
 constexpr std::chrono::seconds PendingUpdatesTimeout{25};
 
+/// The data points of a unit whose modules are not known, which most units keep: one table for all of them.
+const std::shared_ptr<const std::vector<TUAF>>& DefaultUafTable()
+{
+    static const auto table = std::make_shared<const std::vector<TUAF>>(BuildUafTable());
+    return table;
+}
+
 } // namespace
 
 TTelvoMap::TTelvoMap(TUnitEntry& owner, int unitNumber)
-    : FOwner(owner), FUnitNumber(unitNumber), FUafList(BuildUafTable())
+    : FOwner(owner),
+      FUnitNumber(unitNumber),
+      FRegisterBytes(2 * static_cast<std::size_t>(TotalBytes())),
+      FSharedUafs(DefaultUafTable())
 {
-    for (const RegisterSpec& spec : RegisterLayout())
-        FRegisters.emplace_back(spec, *this);
+    std::span<std::uint8_t> storage(FRegisterBytes);
+    for (const RegisterSpec& spec : RegisterLayout()) {
+        FRegisters.emplace_back(spec, *this, storage.first(2 * static_cast<std::size_t>(spec.length)));
+        storage = storage.subspan(2 * static_cast<std::size_t>(spec.length));
+    }
     FHasSharedTable = AddUAFMap(FUnitNumber, DataPointCount);
 }
 

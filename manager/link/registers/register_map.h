@@ -9,6 +9,8 @@
 #include <array>
 #include <atomic>
 #include <deque>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace telvo::manager {
@@ -87,7 +89,7 @@ public:
     /// before it takes a file of an unknown size, pumping messages, and fails unless the answer is Yes.
     Result<int> LoadConfiguration(const QString& path);
 
-    const std::vector<TUAF>& UafList() const { return FUafList; }
+    const std::vector<TUAF>& UafList() const { return FOwnUafs ? *FOwnUafs : *FSharedUafs; }
     /// Null when no point has the code. An input's or output's code also finds an unassigned module point.
     const TUAF* FindUaf(std::int32_t code) const;
     /// The index of the first point with this value register, or -1.
@@ -118,8 +120,12 @@ private:
 
     TUnitEntry& FOwner;
     const int FUnitNumber;
+    /// The value and pending bytes of every register.
+    std::vector<std::uint8_t> FRegisterBytes;
     std::deque<TRegClass> FRegisters;
-    std::vector<TUAF> FUafList;
+    /// The table that all maps share until the modules of this unit change it; then this unit's own copy.
+    std::shared_ptr<const std::vector<TUAF>> FSharedUafs;
+    std::optional<std::vector<TUAF>> FOwnUafs;
     TListenerList FReadListeners;
     TListenerList FWriteListeners;
     TListenerList FQueueListeners;

@@ -31,21 +31,21 @@ const TUAF* TTelvoMap::FindUaf(std::int32_t code) const
     const std::int32_t unassigned =
         IsOnModule(address) ? UafCodeOf({UafSource::Unassigned, address.first, address.second}) : exact;
     const auto found = std::ranges::find_if(
-        FUafList, [&](const TUAF& point) { return point.UafCode == exact || point.UafCode == unassigned; });
-    return found == FUafList.end() ? nullptr : &*found;
+        UafList(), [&](const TUAF& point) { return point.UafCode == exact || point.UafCode == unassigned; });
+    return found == UafList().end() ? nullptr : &*found;
 }
 
 int TTelvoMap::IndexOfValueRegister(int valueRegister) const
 {
-    const auto found = std::ranges::find(FUafList, valueRegister, &TUAF::ValueRegister);
-    return found == FUafList.end() ? -1 : static_cast<int>(found - FUafList.begin());
+    const auto found = std::ranges::find(UafList(), valueRegister, &TUAF::ValueRegister);
+    return found == UafList().end() ? -1 : static_cast<int>(found - UafList().begin());
 }
 
 QString TTelvoMap::UafDescription(int index) const
 {
-    if (index < 0 || index >= std::ssize(FUafList))
+    if (index < 0 || index >= std::ssize(UafList()))
         return "Error, Invalid UAF Index";
-    return UafRecordDescription(&FUafList[index]);
+    return UafRecordDescription(&UafList()[index]);
 }
 
 QString TTelvoMap::UafRecordDescription(const TUAF* point) const
@@ -71,7 +71,7 @@ bool TTelvoMap::SetUafCode(const QString& text, int index)
 
 void TTelvoMap::PublishDataPoints() const
 {
-    for (int index = 0; index < std::ssize(FUafList); ++index)
+    for (int index = 0; index < std::ssize(UafList()); ++index)
         Publish(*this, index, PointValue::Reset);
 }
 
@@ -87,10 +87,18 @@ void TTelvoMap::ApplyModuleTypes(const ModuleTypes& types)
 {
     // The table begins with the I/O points, in their order.
     for (int index = BoardPoints; index < reg::PointValues.count; ++index) {
-        TUAF& point = FUafList[index];
-        const UafSource source = ModulePointSource(types[point.Number1 - 1], point.Number2);
-        const PointValue value = source == point.Category ? PointValue::Keep : PointValue::Reset;
-        point.SetAddress({source, point.Number1, point.Number2});
+        const TUAF& shown = UafList()[index];
+        const UafSource source = ModulePointSource(types[shown.Number1 - 1], shown.Number2);
+        TUAF changed = shown;
+        changed.SetAddress({source, shown.Number1, shown.Number2});
+        const PointValue value = source == shown.Category ? PointValue::Keep : PointValue::Reset;
+        if (changed.UafText != shown.UafText || changed.UafCode != shown.UafCode || source != shown.Category) {
+            // A unit whose modules differ from the shared table's gets a table of its own. Points handed out before
+            // stay valid, as the shared table lives on.
+            if (!FOwnUafs)
+                FOwnUafs = *FSharedUafs;
+            (*FOwnUafs)[index] = std::move(changed);
+        }
         Publish(*this, index, value);
     }
 }

@@ -4,6 +4,7 @@
 #include "manager/link/lines/lines.h"
 #include "manager/link/session/online_unit.h"
 #include "manager/link/session/session_dialogs.h"
+#include "platform/core/clock.h"
 
 #include <chrono>
 #include <functional>
@@ -19,7 +20,18 @@ public:
 
     /// Leaves the unit online with one session, or else offline.
     void Connect(bool quiet, const Credentials& logon);
+    /// Ends the last online session. Pumps messages.
     void Disconnect();
+    /// The disconnect up to the logout, which the port thread then carries out by itself. Pumps messages.
+    void BeginDisconnect();
+    /// Whether `AdvanceDisconnect` has something to do.
+    bool IsDue() const;
+    /// Takes the disconnect on as far as it can go without waiting; true once the unit is offline.
+    bool AdvanceDisconnect();
+    /// Whether the wait for the next step may let every message through, as a pause does.
+    bool PumpsAll() const { return FEnding == Ending::Pausing || FEnding == Ending::HangingUp; }
+    /// For the operator: "'Pump 1' on Comm 2".
+    QString Description() const { return QuotedName() + " on Comm " + PortNumber(); }
     /// Has the port forget a unit whose last, offline session has closed.
     void EndOffline();
 
@@ -34,13 +46,16 @@ private:
 
     void RemovePolls();
     void ClearQueue();
-    void LogOut();
-    /// In place of the logout, when the call has gone.
-    void EndLostCall();
+    bool IsDetached() const;
+    void Force();
+    void HangUpAfterPause();
     bool Repeat(TEvent& done, const std::function<void()>& request, const QString& retryText);
     bool AwaitEvent(TEvent& event, std::chrono::milliseconds timeout) const;
     bool AwaitDetached(std::chrono::milliseconds timeout) const;
     void EndSession(SessionEnd how) const;
+
+    /// Where the logout stands once the port has it.
+    enum class Ending { LoggingOut, Pausing, Forcing, HangingUp, Over };
 
     TModbusPort& Port() const { return FLines.Port(FUnit->PortIndex()); }
     QString QuotedName() const { return "'" + FUnit->Name() + "'"; }
@@ -50,6 +65,10 @@ private:
     TLines& FLines;
     NamedEvents FEvents;
     bool FQuiet = false;
+    std::unique_ptr<TDisconnectProgress> FProgress;
+    Ending FEnding = Ending::Over;
+    Instant FLogoutDeadline;
+    Instant FStageEnd;
 };
 
 } // namespace telvo::manager

@@ -26,31 +26,107 @@ const QString FailedTo = QStringLiteral("Failed (1) to ");
 
 void TConnector::Disconnect()
 {
+    BeginDisconnect();
+    while (!AdvanceDisconnect()) {
+        PumpOptions options = PumpsAll() ? PumpOptions() : SelectivePump();
+        options.recheckEvery = RecheckInterval;
+        PumpUntil([this] { return IsDue(); }, StepTimeout, options);
+    }
+}
+
+void TConnector::BeginDisconnect()
+{
     FUnit->SetState(UnitState::Disconnecting);
     FLines.Polling().RequestRemovePoll(FUnit->Entry(), reg::AlarmsExist);
     emit FUnit->Owner().Disconnecting(FUnit->Entry());
     // The alarms have left the screen, so the next connection must find them new.
     FUnit->FAlarmStates.reset();
-    const std::unique_ptr<TDisconnectProgress> progress =
-        FUnit->Owner().Dialogs().ShowDisconnecting("Disconnecting: " + QuotedName());
+    FProgress = FUnit->Owner().Dialogs().ShowDisconnecting("Disconnecting: " + QuotedName());
 
-    progress->SetStep(DisconnectStep::RemovePolls, "Working...");
+    FProgress->SetStep(DisconnectStep::RemovePolls, "Working...");
     RemovePolls();
     ClearQueue();
-    progress->SetStep(DisconnectStep::RemovePolls, "Done.");
+    FProgress->SetStep(DisconnectStep::RemovePolls, "Done.");
 
-    progress->SetStep(DisconnectStep::ClosePort, "Working...");
+    FProgress->SetStep(DisconnectStep::ClosePort, "Working...");
     PumpMessages(false);
-    if (FUnit->FCallLost)
-        EndLostCall();
-    else
-        LogOut();
-    WaitPumping(HangUpPause);
-    FLines.HangUpModem(FUnit->PortIndex());
-    progress->SetStep(DisconnectStep::ClosePort, "Done.");
+    FLogoutDeadline = Clock::After(StepTimeout);
+    // A call that has gone carries no logout, and its unit is only to be forgotten.
+    EndSession(FUnit->FCallLost ? EndFailedConnect : EndIfLoggedOut);
+    FEnding = Ending::LoggingOut;
+    FStageEnd = Clock::After(RequestPause + LogoutTimeout);
+}
 
-    FUnit->FOnlineSessions = 0;
-    FUnit->SetState(UnitState::Offline);
+bool TConnector::IsDue() const
+{
+    const bool waitsForPort = FEnding == Ending::LoggingOut || FEnding == Ending::Forcing;
+    return FEnding == Ending::Over || Clock::HasPassed(FStageEnd) ||
+           (waitsForPort && (IsDetached() || FLines.IsStopped()));
+}
+
+bool TConnector::AdvanceDisconnect()
+{
+    // The waits are the longest that a unit which does not answer is given; one that answers is not kept waiting.
+    switch (FEnding) {
+    case Ending::LoggingOut:
+        if (IsDetached()) {
+            AddStatusMessage(1, QuotedName() + " disconnected.");
+            HangUpAfterPause();
+        } else if (FLines.IsStopped() || (Clock::HasPassed(FStageEnd) && Clock::HasPassed(FLogoutDeadline))) {
+            Force();
+        } else if (Clock::HasPassed(FStageEnd)) {
+            FEnding = Ending::Pausing;
+            FStageEnd = Clock::After(LogoutRetryPause);
+        }
+        break;
+    case Ending::Pausing:
+        if (Clock::HasPassed(FStageEnd)) {
+            AddStatusMessage(3, "Could not logout of " + QuotedName() + ", disconnecting anyway...");
+            EndSession(EndAfterLogout);
+            FEnding = FLines.IsStopped() ? Ending::Forcing : Ending::LoggingOut;
+            if (FEnding == Ending::Forcing)
+                Force();
+            else
+                FStageEnd = Clock::After(RequestPause + LogoutTimeout);
+        }
+        break;
+    case Ending::Forcing:
+        if (IsDetached()) {
+            AddStatusMessage(2, "Forced disconnect of: " + QuotedName() + "!");
+            HangUpAfterPause();
+        } else if (FLines.IsStopped() || Clock::HasPassed(FStageEnd)) {
+            AddStatusMessage(3, FailedTo + "disconnect " + QuotedName() + ", giving up.");
+            HangUpAfterPause();
+        }
+        break;
+    case Ending::HangingUp:
+        if (Clock::HasPassed(FStageEnd)) {
+            FLines.HangUpModem(FUnit->PortIndex());
+            FProgress->SetStep(DisconnectStep::ClosePort, "Done.");
+            FUnit->FOnlineSessions = 0;
+            FUnit->SetState(UnitState::Offline);
+            FProgress.reset();
+            FEnding = Ending::Over;
+        }
+        break;
+    case Ending::Over:
+        break;
+    }
+    return FEnding == Ending::Over;
+}
+
+void TConnector::Force()
+{
+    AddStatusMessage(2, "Could not cleanly disconnect: " + QuotedName() + "!");
+    EndSession(EndFailedConnect);
+    FEnding = Ending::Forcing;
+    FStageEnd = Clock::After(RequestPause + LogoutTimeout);
+}
+
+void TConnector::HangUpAfterPause()
+{
+    FEnding = Ending::HangingUp;
+    FStageEnd = Clock::After(HangUpPause);
 }
 
 void TConnector::RemovePolls()
@@ -82,8 +158,7 @@ bool TConnector::Repeat(TEvent& done, const std::function<void()>& request, cons
     request();
     // It looks at least once, and again after each retry, however long another unit's work took inside a pause.
     for (const Instant deadline = Clock::After(StepTimeout); !FLines.IsStopped();) {
-        WaitPumping(RequestPause);
-        if (AwaitEvent(done, ConfirmationTimeout))
+        if (AwaitEvent(done, RequestPause + ConfirmationTimeout))
             return true;
         if (Clock::HasPassed(deadline))
             break;
@@ -92,39 +167,6 @@ bool TConnector::Repeat(TEvent& done, const std::function<void()>& request, cons
         request();
     }
     return false;
-}
-
-void TConnector::LogOut()
-{
-    const Instant deadline = Clock::After(StepTimeout);
-    EndSession(EndIfLoggedOut);
-    while (!FLines.IsStopped()) {
-        WaitPumping(RequestPause);
-        if (AwaitDetached(LogoutTimeout))
-            return AddStatusMessage(1, QuotedName() + " disconnected.");
-        if (Clock::HasPassed(deadline))
-            break;
-        WaitPumping(LogoutRetryPause);
-        AddStatusMessage(3, "Could not logout of " + QuotedName() + ", disconnecting anyway...");
-        EndSession(EndAfterLogout);
-    }
-
-    AddStatusMessage(2, "Could not cleanly disconnect: " + QuotedName() + "!");
-    EndSession(EndFailedConnect);
-    WaitPumping(RequestPause);
-    if (AwaitDetached(LogoutTimeout))
-        AddStatusMessage(2, "Forced disconnect of: " + QuotedName() + "!");
-    else
-        AddStatusMessage(3, FailedTo + "disconnect " + QuotedName() + ", giving up.");
-}
-
-void TConnector::EndLostCall()
-{
-    EndSession(EndFailedConnect);
-    if (AwaitDetached(LogoutTimeout))
-        AddStatusMessage(1, QuotedName() + " disconnected.");
-    else
-        AddStatusMessage(3, FailedTo + "disconnect " + QuotedName() + ", giving up.");
 }
 
 void TConnector::EndOffline()
@@ -153,12 +195,16 @@ bool TConnector::AwaitEvent(TEvent& event, std::chrono::milliseconds timeout) co
 
 bool TConnector::AwaitDetached(std::chrono::milliseconds timeout) const
 {
-    // Not by the event, which any unit sets: mistaking it would leave the port taken for good.
-    const auto isDetached = [this] { return !Port().HasSession(FUnit->Entry()->Id()); };
     PumpOptions options = SelectivePump();
     options.recheckEvery = RecheckInterval;
-    PumpUntil([&] { return isDetached() || FLines.IsStopped(); }, timeout, options);
-    return isDetached();
+    PumpUntil([&] { return IsDetached() || FLines.IsStopped(); }, timeout, options);
+    return IsDetached();
+}
+
+bool TConnector::IsDetached() const
+{
+    // Not by the event, which any unit sets: mistaking it would leave the port taken for good.
+    return !Port().HasSession(FUnit->Entry()->Id());
 }
 
 } // namespace telvo::manager

@@ -62,9 +62,13 @@ bool TOnlineUnit::LoadUnit()
         return FRegisterDataLoaded = false;
     }
     const QString path = PrepareCachePath(*row);
-    FRegisterDataLoaded = static_cast<bool>(Map().LoadRegisterCache(path));
-    AddStatusMessage(1, FRegisterDataLoaded ? "Register data loaded from '" + path + "'"
-                                            : "'" + path + "' incorrect size.");
+    const Result<> loaded = Map().LoadRegisterCache(path);
+    FRegisterDataLoaded = static_cast<bool>(loaded);
+    if (loaded)
+        AddStatusMessage(1, "Register data loaded from '" + path + "'");
+    // A missing file has been reported as such; one that is there says why it was not taken.
+    else if (FileExists(path))
+        AddStatusMessage(1, loaded.Message());
     Map().PublishDataPoints();
     ReadModuleTypes();
     emit FOwner.UnitLoaded(FEntry);

@@ -3,13 +3,26 @@
 #include "manager/base/core/application.h"
 #include "manager/base/core/message_box.h"
 #include "manager/base/core/private_messages.h"
+#include "manager/base/core/pumping.h"
 #include "manager/base/core/status_log.h"
+#include "manager/link/session/connector.h"
 
 #include <algorithm>
+#include <array>
+#include <deque>
+#include <optional>
 
 namespace telvo::manager {
 
 using namespace std::chrono_literals;
+
+namespace {
+
+/// How often the close of all units looks at logouts that the ports carry out, and at the latest.
+constexpr auto LogoutRecheckInterval = 10ms;
+constexpr auto LongestLookInterval = 1s;
+
+} // namespace
 
 TOpenUnits::TOpenUnits(TdmUnitDB& database, TLines& lines, TSessionDialogs& dialogs)
     : FDatabase(database),
@@ -90,11 +103,93 @@ void TOpenUnits::DisconnectUnit(const POnlineUnit& entry)
     emit ListChanged();
 }
 
-void TOpenUnits::DisconnectAllUnits()
+bool TOpenUnits::ClosesOnItsOwnPort(const TOnlineUnit& unit) const
 {
-    const std::vector<POnlineUnit> units = Units();
-    for (auto unit = units.rbegin(); unit != units.rend(); ++unit)
-        DisconnectUnit(*unit);
+    // Anything else may have to wait for a window or a connect, and is closed by itself.
+    return unit.State() == UnitState::Online && unit.UnitWindow() == NoWindow && IsPortIndex(unit.PortIndex());
+}
+
+void TOpenUnits::DisconnectAllUnits(const std::function<void(const QString&)>& showWaiting)
+{
+    // Each port closes its units in turn, the last opened first, as they would be one after another; the ports do so
+    // side by side, since what one sends does not depend on another. Only the logouts run side by side: the steps
+    // before them are confirmed by events that all ports share, and are quick.
+    struct Closing {
+        std::shared_ptr<TOnlineUnit> unit;
+        std::unique_ptr<TConnector> connector;
+    };
+    const auto show = [&](const QString& text) {
+        if (showWaiting)
+            showWaiting(text);
+    };
+    std::array<std::deque<std::shared_ptr<TOnlineUnit>>, PortCount> lanes;
+    std::array<std::optional<Closing>, PortCount> closing;
+    const auto isIdle = [&] {
+        return std::ranges::all_of(closing, [](const auto& lane) { return !lane; }) &&
+               std::ranges::all_of(lanes, [](const auto& lane) { return lane.empty(); });
+    };
+    const auto runLanes = [&] {
+        while (!isIdle()) {
+            QStringList awaited;
+            for (int port = 0; port < PortCount; ++port) {
+                while (!closing[port] && !lanes[port].empty()) {
+                    const std::shared_ptr<TOnlineUnit> unit = lanes[port].front();
+                    lanes[port].pop_front();
+                    if (std::ranges::find(FUnits, unit) == FUnits.end())
+                        continue; // Freed inside a wait.
+                    if (!ClosesOnItsOwnPort(*unit)) {
+                        DisconnectUnit(unit->Entry());
+                        continue;
+                    }
+                    // As `TOnlineUnit::CloseAllSessions` does, up to the last online session.
+                    while (unit->FOfflineSessions > 0)
+                        unit->CloseOfflineSession();
+                    while (unit->FOnlineSessions > 1)
+                        unit->CloseSession();
+                    closing[port] = Closing{unit, std::make_unique<TConnector>(*unit)};
+                    closing[port]->connector->BeginDisconnect();
+                }
+                if (closing[port])
+                    awaited << closing[port]->connector->Description();
+            }
+            show("Disconnecting " + awaited.join(", ") + "...");
+            const bool all =
+                std::ranges::all_of(closing, [](const auto& lane) { return !lane || lane->connector->PumpsAll(); });
+            PumpOptions options = all ? PumpOptions() : SelectivePump();
+            options.recheckEvery = LogoutRecheckInterval;
+            PumpUntil(
+                [&] {
+                    return std::ranges::any_of(closing,
+                                               [](const auto& lane) { return lane && lane->connector->IsDue(); });
+                },
+                LongestLookInterval, options);
+            for (std::optional<Closing>& lane : closing) {
+                if (!lane || !lane->connector->AdvanceDisconnect())
+                    continue;
+                // As `CloseSession` ends.
+                lane->unit->Map()[reg::RunDiagnostic].DiscardWrite();
+                lane->unit->PublishState();
+                Free(lane->unit);
+                lane.reset();
+                emit ListChanged();
+            }
+        }
+    };
+
+    const std::vector<std::shared_ptr<TOnlineUnit>> units = FUnits;
+    for (auto unit = units.rbegin(); unit != units.rend(); ++unit) {
+        if (std::ranges::find(FUnits, *unit) == FUnits.end())
+            continue; // Freed inside a wait.
+        if (ClosesOnItsOwnPort(**unit)) {
+            lanes[(*unit)->PortIndex()].push_back(*unit);
+            continue;
+        }
+        runLanes();
+        show("Disconnecting '" + (*unit)->Name() + "'...");
+        DisconnectUnit((*unit)->Entry());
+    }
+    runLanes();
+    show({});
     AddStatusMessage(1, "Units disconnected.");
     Clock::Sleep(100ms);
 }

@@ -8,6 +8,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,7 +43,9 @@ public:
     void CloseUnit(const POnlineUnit& unit, OpenReason reason);
     /// Closes the unit's window and all its sessions, and frees it. A connect that is under way is aborted.
     void DisconnectUnit(const POnlineUnit& unit);
-    void DisconnectAllUnits();
+    /// Closes every unit, those on different ports side by side, and tells `showWaiting` what it waits for, or an
+    /// empty text once it is done.
+    void DisconnectAllUnits(const std::function<void(const QString&)>& showWaiting = {});
 
     /// In the order of opening.
     std::vector<POnlineUnit> Units() const;
@@ -92,6 +95,7 @@ private:
     std::shared_ptr<TOnlineUnit> CreateUnit(int unitNumber, int portIndex);
     void FreeIfUnused(const std::shared_ptr<TOnlineUnit>& unit);
     void Free(const std::shared_ptr<TOnlineUnit>& unit);
+    bool ClosesOnItsOwnPort(const TOnlineUnit& unit) const;
     void RegisterNotification(const Message& message);
     /// Ends the online sessions of a unit whose call has gone, as if it had been disconnected.
     void EndLostCall(const std::shared_ptr<TOnlineUnit>& unit);

@@ -20,9 +20,10 @@ namespace {
 
 constexpr int BaudRates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 921600};
 
+/// The box holds the time within its 16 bits.
 std::chrono::milliseconds TypedTimeout(const QString& text)
 {
-    return std::chrono::milliseconds(static_cast<std::uint16_t>(ParseInteger(text).value_or(0)));
+    return std::chrono::milliseconds(ParseInteger(text).value_or(0));
 }
 
 } // namespace

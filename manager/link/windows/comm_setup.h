@@ -10,6 +10,7 @@
 #include <QLineEdit>
 
 #include <array>
+#include <limits>
 
 namespace telvo::manager {
 
@@ -46,9 +47,10 @@ private:
     QCheckBox* FAutoAnswer = Named<QCheckBox>("chkAutoAnswer", "Answer Incoming Calls");
     QCheckBox* FMulti = Named<QCheckBox>("chkMulti", "Multi-Unit");
     QPushButton* FSetup = nullptr;
-    QLineEdit* FRetries = Named<QLineEdit>("txtPacketRetries");
-    QLineEdit* FPacketTimeout = Named<QLineEdit>("txtPacketTimeout");
-    QLineEdit* FRetryDelay = Named<QLineEdit>("txtRetryDelay");
+    QLineEdit* FRetries = NumberBox("txtPacketRetries", 0, std::numeric_limits<std::int32_t>::max());
+    // The record keeps both times in 16 bits.
+    QLineEdit* FPacketTimeout = NumberBox("txtPacketTimeout", 0, std::numeric_limits<std::uint16_t>::max());
+    QLineEdit* FRetryDelay = NumberBox("txtRetryDelay", 0, std::numeric_limits<std::uint16_t>::max());
     QLineEdit* FBufferSize = Named<QLineEdit>("txtBufferSize");
     QCheckBox* FFullDuplex = Named<QCheckBox>("chkFullDuplex", "Full Duplex Buffering");
     QDialogButtonBox* FButtons = OkCancelButtons(*this);

@@ -13,6 +13,7 @@
 #include "manager/screens/system/users_dialog.h"
 #include "platform/core/clock.h"
 #include "platform/core/date_text.h"
+#include "platform/ui/date_time_typing.h"
 #include "platform/ui/modal.h"
 
 #include <QCalendarWidget>
@@ -125,6 +126,8 @@ QWidget* TfrmTelvoSystem::BuildClock()
     const int allowed = std::max(width(dtDate->minimumDate()), width(dtDate->maximumDate()));
     dtDate->setMinimumWidth(dtDate->sizeHint().width() + std::max(widest - allowed, 0));
     dtTime->setDisplayFormat("h:mm:ss AP");
+    TypeOverWholeSelection(*dtDate);
+    TypeOverWholeSelection(*dtTime);
 
     const auto show = [this](const TRegClass& item) {
         if (dtDate->hasFocus() || dtTime->hasFocus() || dtDate->calendarWidget()->isVisible())

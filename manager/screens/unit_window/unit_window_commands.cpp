@@ -23,14 +23,22 @@ FileChoice ProgrammingFile(const QString& title, const TOnlineUnit& unit)
             .folder = unit.Directory()};
 }
 
-bool WantsUpgrade(const TOnlineUnit& unit, float minimumControl, float minimumComm)
+/// `mayUpgrade`: the session may open the flash upgrade. Without that, OK could only do nothing, so the operator is
+/// told who can start it instead of being invited to.
+bool WantsUpgrade(const TOnlineUnit& unit, float minimumControl, float minimumComm, bool mayUpgrade)
 {
     const QString demand = FormatText(
         "This version of Telvo 7000 programming software requires the firmware in '%s' to be upgraded.  The unit "
         "currently has control version %s and communications version %s.  Please upgrade to at least control %.2f and "
-        "communications version %.2f.  Click 'OK' to start the flash upgrade process now.",
+        "communications version %.2f.  %s",
         unit.Name(), unit.Map()[reg::ControlRomVersion].AsString(), unit.Map()[reg::CommRomVersion].AsString(),
-        minimumControl, minimumComm);
+        minimumControl, minimumComm,
+        mayUpgrade ? "Click 'OK' to start the flash upgrade process now."
+                   : "Only a user logged on at the Administrator level can start the flash upgrade.");
+    if (!mayUpgrade) {
+        TimedMessageBox(demand, NoTimeout, BoxButton::Ok, BoxType::Error);
+        return false;
+    }
     BoxResult answer =
         TimedMessageBox(demand, NoTimeout, BoxButton::Ok | BoxButton::Ignore | BoxButton::Help, BoxType::Error);
     if (answer == BoxResult::Help) {
@@ -97,7 +105,7 @@ void TfrmTelvoMain::CheckFirmwareVersion(float minimumControl, float minimumComm
     FUnit->ReadAndWait(reg::CommRomVersion);
     if (FClosing || FUnit->CheckFirmware(minimumComm, minimumControl))
         return;
-    if (WantsUpgrade(*FUnit, minimumControl, minimumComm) && Allows(Access::Administrator))
+    if (WantsUpgrade(*FUnit, minimumControl, minimumComm, Allows(Access::Administrator)))
         OpenScreen(ScreenKind::Flash);
 }
 

@@ -15,13 +15,22 @@ namespace {
 constexpr std::chrono::milliseconds CheckInterval{10};
 constexpr Qt::WindowFlags TitleOnly = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
-/// Large counts move in steps, so that they can be read.
-bool IsWorthShowing(int count)
+constexpr int EveryCountBelow = 25;
+constexpr int TensUpTo = 100;
+
+/// The step that a count lies in: the next count at or above it that would show when counting down one by one.
+int StepOf(int count)
 {
-    return count < 25 || count % (count < 100 ? 10 : 50) == 0;
+    const auto roundUp = [count](int step) { return (count + step - 1) / step * step; };
+    return count < EveryCountBelow ? count : count <= TensUpTo ? roundUp(10) : roundUp(50);
 }
 
 } // namespace
+
+bool IsWorthShowing(int shown, int count)
+{
+    return count < EveryCountBelow || StepOf(count) != StepOf(shown);
+}
 
 TfrmTelvoCheckVerification::TfrmTelvoCheckVerification(POnlineUnit unit, QWidget* parent)
     : QDialog(parent, TitleOnly),
@@ -46,7 +55,8 @@ bool TfrmTelvoCheckVerification::WaitForVerification(bool allowIgnore, bool allo
 {
     btnIgnore->setEnabled(allowIgnore);
     btnCancel->setEnabled(allowCancel || !allowIgnore);
-    lblRemaining->setNum(FUnit->Map().SeedCount());
+    FShown = FUnit->Map().SeedCount();
+    lblRemaining->setNum(FShown);
     adjustSize();
     CentreOnScreen(*this);
     FTimer.Start();
@@ -67,7 +77,8 @@ void TfrmTelvoCheckVerification::Check()
         for (QDialog* question : findChildren<QDialog*>())
             question->reject();
         accept();
-    } else if (IsWorthShowing(count)) {
+    } else if (count != FShown && IsWorthShowing(FShown, count)) {
+        FShown = count;
         lblRemaining->setNum(count);
     }
 }

@@ -12,6 +12,12 @@ class QPushButton;
 
 namespace telvo::manager {
 
+/// Whether the count of registers still to verify, shown as `shown`, is to show `count` now. Large counts move in
+/// steps that can be read: every count below 25, then tens below 100, then fifties. Reads complete many registers at
+/// once and skip most steps, so the count shows whenever it has passed a step since the one shown, never staying
+/// behind.
+bool IsWorthShowing(int shown, int count);
+
 /// Closes by itself once every register of the unit has been read.
 class TfrmTelvoCheckVerification : public QDialog {
     Q_OBJECT
@@ -32,6 +38,7 @@ private:
     QPushButton* btnCancel;
     QPushButton* btnIgnore;
     Timer FTimer;
+    int FShown = 0;
 };
 
 /// "T7K Programming File Upload".

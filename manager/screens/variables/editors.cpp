@@ -114,7 +114,10 @@ TfrmTelvoVarsCounter::TfrmTelvoVarsCounter(int number, const LadderEntry& entry,
 }
 
 TfrmTelvoVarsBits::TfrmTelvoVarsBits(int number, std::uint16_t word, QWidget* parent)
-    : QDialog(parent), txtValue(Named<QLineEdit>("txtValue")), mskHex(Named<QLineEdit>("mskHex"))
+    : QDialog(parent),
+      // The word is 16 bits: a larger number would show bits that it does not have.
+      txtValue(NumberBox("txtValue", 0, std::numeric_limits<std::uint16_t>::max())),
+      mskHex(Named<QLineEdit>("mskHex"))
 {
     setObjectName("frmTelvoVarsBits");
     setWindowTitle(QString("Ladder Bits %1").arg(number));

@@ -33,7 +33,8 @@ public:
     /// False for a caller that is no e-mail caller.
     bool Logon();
     bool Challenge();
-    /// Hands over each mail once the next begins or the caller says that it is done. Returns their count.
+    /// Hands over each mail once the next begins or the caller says that it is done. Returns how many began, less
+    /// one that a broken block spoilt.
     int ReceiveMessages(const MailHandler& take);
 
 private:

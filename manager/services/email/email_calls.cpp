@@ -71,6 +71,7 @@ bool TdmVedaz::HandleVedaz(int portIndex)
 bool TdmVedaz::Converse(int portIndex)
 {
     const QString prefix = PrefixOf(portIndex);
+    // Those queued for delivery: a message that came incomplete or could not be queued was not processed.
     int count = 0;
     // The call is gone, and has stopped reading the line, by the time the modem hangs up.
     try {
@@ -79,7 +80,7 @@ bool TdmVedaz::Converse(int portIndex)
             return false;
         AddStatusMessage(6, prefix + "Login Ok");
         if (call.Challenge())
-            count = call.ReceiveMessages([&](const RelayedMail& mail) { QueueMail(prefix, mail); });
+            call.ReceiveMessages([&](const RelayedMail& mail) { count += QueueMail(prefix, mail) ? 1 : 0; });
     } catch (const std::exception&) {
         FLines.HangUpModem(portIndex);
         throw;
@@ -89,20 +90,24 @@ bool TdmVedaz::Converse(int portIndex)
     return true;
 }
 
-void TdmVedaz::QueueMail(const QString& prefix, const RelayedMail& mail)
+bool TdmVedaz::QueueMail(const QString& prefix, const RelayedMail& mail)
 {
-    if (!FindProgram(DeliveryClient))
-        return AddStatusMessage(1, prefix + "linkdial.exe not found, aborting.");
+    if (!FindProgram(DeliveryClient)) {
+        AddStatusMessage(1, prefix + "linkdial.exe not found, aborting.");
+        return false;
+    }
     AddStatusMessage(9, prefix + "Email Header: " + mail.header);
     AddStatusMessage(9, prefix + "Email Body: " + mail.body);
     const TSMTPEntry job = JobOf(mail);
     const QString path = NewJobPath();
     WriteSmtpJob(path, job).OrThrow();
-    if (FDelivery.AddReport(path, "Email Report '" + path + "'"))
+    if (FDelivery.AddReport(path, "Email Report '" + path + "'")) {
         AddStatusMessage(1, prefix + "Sending email report to " + job.recipients);
-    else
-        AddStatusMessage(1, prefix + "Email report to " + job.recipients +
-                                " was refused by the delivery queue, and stays in '" + path + "'.");
+        return true;
+    }
+    AddStatusMessage(1, prefix + "Email report to " + job.recipients +
+                            " was refused by the delivery queue, and stays in '" + path + "'.");
+    return false;
 }
 
 void TdmVedaz::Abort()

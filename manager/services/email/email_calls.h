@@ -33,7 +33,7 @@ signals:
 
 private:
     bool Converse(int portIndex);
-    void QueueMail(const QString& prefix, const RelayedMail& mail);
+    bool QueueMail(const QString& prefix, const RelayedMail& mail);
     void EndCall();
 
     TLines& FLines;

@@ -89,11 +89,15 @@ void TManager::ShutdownManager()
     announce(&TManager::SettingsSaved);
 
     AddStatusMessage(1, "Shutting Down...");
-    FUnits.DisconnectAllUnits();
+    const auto show = [this](const QString& text) { FMainWindow.ShowClosingStatus("Closing: " + text); };
+    FUnits.DisconnectAllUnits([&](const QString& text) { show(text.isEmpty() ? "Units disconnected." : text); });
+    show("Stopping register polling...");
     FLines.StopPolling();
     announce(&TManager::PollingStopped);
+    show("Closing Comm Ports...");
     FLines.ClosePorts();
 
+    show("Allowing any remaining timers to release...");
     AddStatusMessage(9, "Allowing any remaining timers to release...");
     WaitPumping(750ms);
     AddStatusMessage(1, "Shutdown Complete.");

@@ -26,7 +26,13 @@ struct OwnFile {
 };
 
 constexpr OwnFile RegisterCache{"7000.dat", "Register Data File"};
-constexpr OwnFile OwnFiles[] = {RegisterCache, {"7000.ini", "Unit INI File"}, {"cvar.dat", "C Variable File"}};
+// The web status settings and their password are the manager's as well: a unit that was ever opened has them, and
+// they are no reason to keep its directory.
+constexpr OwnFile OwnFiles[] = {RegisterCache,
+                                {"7000.ini", "Unit INI File"},
+                                {"cvar.dat", "C Variable File"},
+                                {"webstat.ini", "Web Status Settings File"},
+                                {"pw", "Web Status Password File"}};
 
 QByteArray SystemPath(const QString& path)
 {

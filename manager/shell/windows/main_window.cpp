@@ -10,8 +10,10 @@
 
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QToolButton>
 
 namespace telvo::manager {
@@ -253,6 +255,19 @@ void TfrmHCCMain::ShowTimeLeft(int minutes, const QString& hint)
         FTimeLight->Light(lamp::DimGreen, hint);
     else
         FTimeLight->Light(minutes < LastMinutes ? lamp::Red : lamp::Yellow, hint);
+}
+
+void TfrmHCCMain::ShowClosingStatus(const QString& text)
+{
+    // Several units may be named, so the text wraps rather than being cut at the window's edge.
+    if (!FClosingStatus) {
+        FClosingStatus = new QLabel;
+        FClosingStatus->setObjectName("lblClosing");
+        FClosingStatus->setWordWrap(true);
+        statusBar()->addWidget(FClosingStatus, 1);
+    }
+    FClosingStatus->setText(text);
+    statusBar()->repaint();
 }
 
 void TfrmHCCMain::closeEvent(QCloseEvent* event)

@@ -55,6 +55,8 @@ public:
     void UpdatePollingLight(bool enabled, bool hasPolls);
     void ArmTimeLight(bool inUse, int minutes);
     void ShowTimeLeft(int minutes, const QString& hint);
+    /// While the manager closes: what it waits for. Painted at once, since the waits need not pump.
+    void ShowClosingStatus(const QString& text);
 
 signals:
     void Commanded(telvo::manager::MainCommand command);
@@ -78,6 +80,7 @@ private:
     TLight* FPollingLight = new TLight("lightPolling", "Polling");
     TOpenUnitsPanel* FOpenUnits = new TOpenUnitsPanel;
     QAction* FEnablePolling = nullptr;
+    QLabel* FClosingStatus = nullptr;
     Timer FAlarmBlink;
     bool FPlaced = false;
 };

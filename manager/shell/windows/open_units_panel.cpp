@@ -19,7 +19,11 @@ struct Detail {
 };
 
 constexpr Detail Details[] = {
-    {"lblOnSince", "On Since:", [](const OpenUnitSummary& unit) { return GeneralDateTimeText(unit.onlineSince); }},
+    // A unit that is still connecting has not been online yet, and the zero of a date is no time of its own.
+    {"lblOnSince", "On Since:",
+     [](const OpenUnitSummary& unit) {
+         return unit.onlineSince.IsZero() ? QString("?") : GeneralDateTimeText(unit.onlineSince);
+     }},
     {"lblOnPort", "On Port:", [](const OpenUnitSummary& unit) { return QString::number(unit.portIndex + 1); }},
     {"lblSessions", "Sessions:", [](const OpenUnitSummary& unit) { return QString::number(unit.sessions); }},
     {"lblState", "State:", [](const OpenUnitSummary& unit) { return unit.state; }},

@@ -1,5 +1,7 @@
 #include "manager/shell/windows/options_dialog.h"
 
+#include "common/password/password_file.h"
+
 #include "manager/base/core/status_log.h"
 #include "manager/base/windows/prompts.h"
 #include "platform/core/file_names.h"
@@ -17,8 +19,9 @@ using namespace std::chrono_literals;
 
 constexpr int MostRings = 20;
 constexpr int MostRetries = 10;
-/// The settings keep at most a day, in seconds; more would be reset at the next start.
-constexpr int MostMinutes = 24 * 60;
+/// Sixty days. The settings file keeps at most a day, so a longer time holds for this run only: the next start
+/// resets it and says so.
+constexpr int MostMinutes = 86400;
 constexpr auto PasswordMask = "********";
 constexpr auto GraphicFilter =
     "Graphic Files|*.bmp;*.gif;*.jpg;*.jpeg;*.tga;*.tif;*.tiff;*.pcx;*.png|All Files (*.*)|*.*";
@@ -250,6 +253,13 @@ void TfrmOptions::EnableInternetFields()
 
 void TfrmOptions::accept()
 {
+    // Refused before anything is taken, so that the operator can mend it here and nothing is half saved.
+    for (const QString& password : {findChild<QLineEdit*>("txtSMTPPassword")->text(), FFtpPassword}) {
+        if (const Result<QByteArray> storable = PasswordFileContents(password); !storable) {
+            ShowError(this, storable.Message());
+            return;
+        }
+    }
     LogOptions log = CurrentLogOptions();
     const bool startsLogFile = FLogFile->isChecked() && !log.toFile;
     log.debugLevel = FDebugLevel->value();

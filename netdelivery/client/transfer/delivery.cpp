@@ -229,6 +229,9 @@ void TDelivery::FtpFinished(const NetResult& outcome)
 {
     if (!outcome && outcome.Failure().kind == NetFailure::TimedOut)
         return Fail("FTP timeout");
+    // A server that was never reached did not refuse the login.
+    if (!outcome && FStep == xsWaitForFTPLogin && outcome.Failure().kind == NetFailure::Connection)
+        return Fail("FTP connect failed", outcome.Message());
     if (!outcome)
         return FStep == xsWaitForFTPSent ? StoreFailed() : Fail(FFailure, outcome.Message());
 

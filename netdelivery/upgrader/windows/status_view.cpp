@@ -75,7 +75,8 @@ void TStatusView::ShowStatus(const std::vector<TGridData>& rows, const UpgradeSe
     FFiles->setText(QString::number(rows.size()));
     FNeeded->setText(QString::number(needed.size()));
     FSize->setText(QString::number(TotalSize(needed) / Kilobyte) + " K");
-    FLast->setText(GeneralDateTimeText(settings.last));
+    // Before the first check the time is the zero of a date, which never happened.
+    FLast->setText(settings.last.IsZero() ? QString("Never?") : GeneralDateTimeText(settings.last));
 }
 
 } // namespace telvo::upgrader

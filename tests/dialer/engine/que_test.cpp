@@ -1,4 +1,5 @@
 #include "dialer/queue/que.h"
+#include "platform/core/date_text.h"
 #include "tests/dialer/fixtures/sample_alarms.h"
 #include "tests/support/test_clock.h"
 
@@ -34,6 +35,15 @@ protected:
             que.UpdateAlarmCallStatus(outcome, ps_Idle);
         }
         return called;
+    }
+
+    /// The zones whose destinations may be called now.
+    QString OpenZones() const
+    {
+        QString zones;
+        for (int zone = 1; zone <= ZoneCount; ++zone)
+            zones += units.Zones().MayCall(test::SampleUnit, ZoneBit(zone)) ? QString::number(zone) : "";
+        return zones;
     }
 
     TestClock clock{DateTime(2024, 3, 3)}; // a Sunday
@@ -138,12 +148,7 @@ TEST_F(Que, AWeekSweptHourByHourAgreesWithTheZones)
     const QString night = "4431124";
     units.IniUnit(test::SampleUnit, EncodeCallBlocks(BuildCallZonesList(7, 19, 0x181B, 0xFC00, 0x04FE)),
                   test::SampleUnitFolder());
-    const auto open = [&] {
-        QString zones;
-        for (int zone = 1; zone <= ZoneCount; ++zone)
-            zones += units.Zones().MayCall(test::SampleUnit, ZoneBit(zone)) ? QString::number(zone) : "";
-        return zones;
-    };
+    const auto open = [&] { return OpenZones(); };
     for (int hour = 0; hour < 7 * 24; ++hour) {
         const QString& period = hour % 24 < 7 ? morning : hour % 24 < 19 ? day : night;
         for (const std::chrono::milliseconds into : {1ms, 3'599'999ms}) {
@@ -152,7 +157,34 @@ TEST_F(Que, AWeekSweptHourByHourAgreesWithTheZones)
         }
     }
     clock.SetWallTime(DateTime(2024, 3, 3, 19));
-    EXPECT_EQ(open(), "14");
+    EXPECT_EQ(open(), "4");
+}
+
+using AcceptanceQue = Que;
+
+TEST_F(AcceptanceQue, CallZonesMeetAtTheirHoursWithoutOverlapping)
+{
+    // From Sunday to Saturday, as the registers below pack them; the day runs from 7 to 19.
+    const std::array<QString, 3> periods = {"2341231", "1114441", "4431124"};
+    units.IniUnit(test::SampleUnit, EncodeCallBlocks(BuildCallZonesList(7, 19, 0x181B, 0xFC00, 0x04FE)),
+                  test::SampleUnitFolder());
+    const DateTime sunday(2024, 3, 3);
+    const auto zoneAt = [&](std::chrono::milliseconds intoWeek) {
+        const auto hour = std::chrono::floor<std::chrono::hours>(intoWeek).count() % (7 * 24);
+        const int period = hour % 24 < 7 ? 0 : hour % 24 < 19 ? 1 : 2;
+        return QString(periods[period][static_cast<int>(hour / 24)]);
+    };
+    for (int day = 0; day < 7; ++day) {
+        for (const std::chrono::hours bound : {0h, 7h, 19h}) {
+            // In the second week, so that Sunday's midnight follows a Saturday night.
+            const std::chrono::milliseconds at = 24h * (7 + day) + bound;
+            for (const std::chrono::milliseconds moment : {at - 1ms, at}) {
+                clock.SetWallTime(sunday + moment);
+                EXPECT_EQ(OpenZones(), zoneAt(moment))
+                    << FormatDateTime(u"m/d/yyyy hh:nn:ss.zzz", sunday + moment).toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(Que, ADestinationOutsideItsZonesWaitsAndHoldsNobodyUp)

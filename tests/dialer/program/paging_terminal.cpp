@@ -7,6 +7,9 @@
 namespace telvo::test {
 namespace {
 
+/// Between the lines of a reply that travel one by one.
+constexpr std::chrono::milliseconds LinePause{100};
+
 bool IsOdd(char byte)
 {
     return std::bitset<8>(byte).count() % 2 == 1;
@@ -14,9 +17,11 @@ bool IsOdd(char byte)
 
 } // namespace
 
-TPagingTerminal::TPagingTerminal(int refusedBlock) : FRefusedBlock(refusedBlock)
+TPagingTerminal::TPagingTerminal(int refusedBlock, Replies replies) : FRefusedBlock(refusedBlock), FReplies(replies)
 {
     QObject::connect(&FInput, &QSocketNotifier::activated, [this] { Read(); });
+    FLinePause.setSingleShot(true);
+    QObject::connect(&FLinePause, &QTimer::timeout, [this] { SayNextLine(); });
 }
 
 void TPagingTerminal::Read()
@@ -59,7 +64,27 @@ void TPagingTerminal::Say(QByteArray text)
     FHeard.clear();
     for (char& byte : text)
         byte = static_cast<char>(IsOdd(byte) ? byte | 0x80 : byte);
-    FLine.Write(text);
+    if (FReplies == Replies::InOneWrite) {
+        FLine.Write(text);
+        return;
+    }
+    FLinesToSay.clear();
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype end = text.indexOf('\r', start);
+        const qsizetype next = end < 0 ? text.size() : end + 1;
+        FLinesToSay << text.sliced(start, next - start);
+        start = next;
+    }
+    SayNextLine();
+}
+
+void TPagingTerminal::SayNextLine()
+{
+    if (FLinesToSay.isEmpty())
+        return;
+    FLine.Write(FLinesToSay.takeFirst());
+    // Apart enough for the modem to pass each on by itself.
+    FLinePause.start(LinePause);
 }
 
 } // namespace telvo::test

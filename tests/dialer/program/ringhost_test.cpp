@@ -88,6 +88,16 @@ TEST_F(Ringhost, AMailThatTheServerDidNotTakeIsNotDelivered)
     EXPECT_THAT(CallOut(Inform(dt_Email, "ann@example.com")), ElementsAre(15, 9));
 }
 
+TEST_F(Ringhost, AMailThatFailsIsSentOnceOnTheNextCall)
+{
+    rig::TMailServer server;
+    Set("EmailHost", server.Host());
+    Connect();
+    server.SetFault(rig::TMailServer::Fault::HangUp, rig::TMailServer::Reach::NextConnection);
+    EXPECT_THAT(CallOut(Inform(dt_Email, "ann@example.com"), test::SampleAlarm(2)), ElementsAre(15, 21, 15, 21, 24, 9));
+    EXPECT_EQ(server.Mails().size(), 1U);
+}
+
 TEST_F(Ringhost, MailsOverADialUpConnectionAndHangsUp)
 {
     rig::TMailServer server;
@@ -121,6 +131,18 @@ TEST_F(Ringhost, PagesAnAlphanumericPager)
     ASSERT_EQ(service.blocks.size(), 4);
     EXPECT_EQ(service.blocks[1], service.blocks[2]);
     EXPECT_TRUE(WaitFor([&] { return !modem.IsOffHook(); }));
+}
+
+TEST_F(Ringhost, PagesAServiceThatAnswersLineByLine)
+{
+    rig::TSimulatedModem modem;
+    test::TPagingTerminal service(0, test::TPagingTerminal::Replies::LineByLine);
+    modem.AddNumber("5550199", service.Path());
+    Set("ComPort", "1");
+    Connect();
+    EXPECT_THAT(CallOut(Inform(dt_AlphaNumPg, "5550199A77"), test::SampleAlarm()), ElementsAre(15, 23, 24, 25, 9));
+    EXPECT_TRUE(service.page.startsWith("77\rUnit: Mill Creek Alarm 5: "));
+    EXPECT_TRUE(service.page.endsWith(" Alarm ID: 0001\r"));
 }
 
 TEST_F(Ringhost, ANumericPageNeedsADialTone)

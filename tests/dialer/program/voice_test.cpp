@@ -125,10 +125,11 @@ TEST_F(VoiceCall, ACallerNamesTheAlarmAndAcknowledgesIt)
     test::WriteFile("Shared/70.WAV", TouchTones());
     alarm.custMsgNum = 70;
     modem.ScriptDials({"BUSY"});
+    // In a burst and one by one, as the modem's reports come in reads of their own.
     modem.PressKeysDuring(2, "0002");
-    modem.PressKeysDuring(5, "0001");
+    modem.PressKeysOneByOne(5, "0001");
     modem.PressKeysDuring(9, "25");
-    modem.PressKeysDuring(10, "2580");
+    modem.PressKeysOneByOne(10, "2580");
     const test::TControl main = Start(2.5);
     dialer->IniGlobalWavDir(test::HomePath("Shared"));
     const int id = Add(test::UntilAck(dt_Voice, PersonNumber, 600), alarm);

@@ -169,6 +169,22 @@ TEST_F(EmailCalls, BrokenCallsWriteNoJobAndLeaveTheLineReady)
     EXPECT_EQ(Jobs().size(), 2);
 }
 
+using AcceptanceEmailCalls = EmailCalls;
+
+TEST_F(AcceptanceEmailCalls, CountOnlyTheMailsThatWereQueued)
+{
+    TManagerProgram manager(Hurried());
+    const std::pair<rig::MailCall, int> cases[] = {{{.mails = {mail, {"TO: lost@a.test\r", ""}}}, 1},
+                                                   {{.mails = {mail, mail}, .withoutEot = true}, 1},
+                                                   {{.mails = {mail}, .badChecksums = 4}, 0}};
+    for (const auto& [call, queued] : cases) {
+        Call(call);
+        const QStringList ends = manager.Log().split('\n').filter("Email Call Complete");
+        EXPECT_TRUE(ends.last().endsWith(QString("Email Call Complete, processed %1 emails.").arg(queued)))
+            << ends.last().toStdString();
+    }
+}
+
 TEST_F(EmailCalls, OtherCallersGoToModbusAndClosingAbortsACall)
 {
     TManagerProgram manager(Hurried());

@@ -198,6 +198,24 @@ TEST(ManagerProgram, ClosesClientsAndUnitsWhenNobodyMovesTheMouse)
     EXPECT_EQ(manager.Main()["lightTime"].Text(), "0");
 }
 
+TEST(AcceptanceManagerTexts, AMissingRegisterCacheIsMissingAndAConnectingUnitHasNoTimeOnline)
+{
+    TSite site;
+    EnterUnit({.description = "Ghost", .portNum = 0, .slaveId = 9});
+    TManagerProgram manager;
+    manager.Connect("Unit 1");
+    manager.WaitForLog("Unit File Missing");
+    EXPECT_FALSE(manager.Log().contains("incorrect size")) << manager.Log().toStdString();
+    manager.Disconnect("Unit 1");
+    manager.WaitForOpenUnits({});
+
+    // Nobody answers to slave 9, so it stays connecting until its retries are spent.
+    manager.StartConnecting("Ghost");
+    manager.Main()["lblState"].WaitForText("Connecting");
+    EXPECT_EQ(manager.Main()["lblOnSince"].Text(), "?");
+    manager.Main().Screenshot("main-connecting");
+}
+
 TEST(ManagerPorts, AreSetUpUsedAndWatched)
 {
     rig::TSimulatedUnit unit({.com = 2, .demo = true});
@@ -240,6 +258,39 @@ TEST(ManagerPorts, AreSetUpUsedAndWatched)
 
     TManagerProgram again;
     EXPECT_EQ(again["Port Status"]["tabSelectPort"].Property("currentIndex"), 1);
+}
+
+TEST(AcceptanceManagerNumbers, AreRefusedBeyondWhatTheirFieldHoldsAndNeverCutToIt)
+{
+    TManagerProgram manager;
+    manager.Main().Menu({"Comm", "Setup..."});
+    const TControl setup = manager["Comm Port Setup"];
+    // Both times are kept in 16 bits: the box takes no digit that would pass 65535.
+    for (const char* field : {"Packet Timeout:", "Retry Delay:"}) {
+        setup[field].SetText("70000");
+        EXPECT_EQ(setup[field].Text(), "7000") << field;
+    }
+    setup["Packet Retries:"].SetText("99999999999");
+    EXPECT_EQ(setup["Packet Retries:"].Text(), "999999999");
+    setup["OK"].Click();
+    setup.WaitUntilGone();
+    EXPECT_EQ(Setting("Comm1", "PacketTimeout"), "7000");
+    EXPECT_EQ(Setting("Comm1", "RetryTimeout"), "7000");
+    EXPECT_EQ(Setting("Comm1", "PacketRetries"), "999999999");
+
+    // The inactivity time-out takes up to 86400 minutes; the settings file keeps it in seconds.
+    manager.Main().Menu({"File", "Options..."});
+    const TControl options = manager["Options"];
+    options["Use Inactivity Timeout"].SetChecked();
+    options["spnTimeout"].SetText("1500\t");
+    EXPECT_EQ(options["spnTimeout"].Text(), "1500 minutes");
+    options["spnTimeout"].SetText("86401\t");
+    EXPECT_EQ(options["spnTimeout"].Text(), "8640 minutes");
+    options["spnTimeout"].SetText("1500\t");
+    options["OK"].Click();
+    options.WaitUntilGone();
+    EXPECT_EQ(Setting("Options", "Timeout"), "90000");
+    EXPECT_EQ(manager.Exit(), 0);
 }
 
 TEST(ManagerPorts, NameTheDeviceThatCannotBeOpenedAndWhy)

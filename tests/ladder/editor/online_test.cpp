@@ -58,9 +58,12 @@ TEST_F(OnLine, UploadsACounterAndWatchesItCount)
     const QPoint doneCell = At(counter, Label::A) - QPoint(12, 0);
     EXPECT_EQ(View().viewport()->grab().toImage().pixelColor(doneCell), QColor(Qt::blue));
     main.Screenshot("ladder-monitor");
-    for (const char* command : {"Save the ladder program ", "Delete the selected instruction or rung", "Cut",
-                                "Compile and upload the program", "Syntax check the program", "Load a ladder program"})
+    // Editing waits, but files do not: a window that would close the watched one asks first.
+    for (const char* command : {"Delete the selected instruction or rung", "Cut", "Compile and upload the program",
+                                "Syntax check the program"})
         EXPECT_FALSE(main[command].IsEnabled()) << command;
+    for (const char* command : {"Save the ladder program ", "Load a ladder program"})
+        EXPECT_TRUE(main[command].IsEnabled()) << command;
 
     view.ClickAt(AtRung(0));
     view.Press("Del");

@@ -49,6 +49,20 @@ TEST_F(UnitFiles, OfTheOperatorMoveToLostFoundAndNeverReplaceWhatIsThere)
     EXPECT_EQ(test::ReadFile("DB/1/greeting.wav"), "second");
 }
 
+using AcceptanceUnitFiles = UnitFiles;
+
+TEST_F(AcceptanceUnitFiles, OfTheManagerAloneAreNoReasonToKeepTheDirectory)
+{
+    // What a unit that was ever opened leaves in its directory.
+    for (const char* file : {"DB/1/webstat.ini", "DB/1/pw"})
+        test::WriteFile(file, "x");
+    const UnitDeletion deletion = DeleteUnitFiles(unit);
+    EXPECT_THAT(deletion.errors, ElementsAre());
+    EXPECT_EQ(deletion.backupNotice, "");
+    EXPECT_FALSE(test::Exists("LostFound"));
+    EXPECT_THAT(test::ListFolder("DB"), ElementsAre("DATALOG_10.db"));
+}
+
 TEST_F(UnitFiles, OfAUnitWithoutADirectoryAreOnlyItsTables)
 {
     test::WriteFile("UNKNOWN/7000.dat", "x");

@@ -83,7 +83,7 @@ TEST_F(OptionsDialog, SavesWhatWasEntered)
                                                      .phoneBookEntry = "office"}));
 }
 
-TEST_F(OptionsDialog, ShowsTheDefaultsAndKeepsEachNumberInARangeThatTheNextStartReads)
+TEST_F(OptionsDialog, ShowsTheDefaultsAndKeepsEachNumberInItsRange)
 {
     TfrmOptions options(nullptr, nullptr);
     options.show();
@@ -94,7 +94,7 @@ TEST_F(OptionsDialog, ShowsTheDefaultsAndKeepsEachNumberInARangeThatTheNextStart
         const char* kept;
     } cases[] = {{"spnDebug", "1", "11", "1"},
                  {"spnRings", "1", "25", "2"},
-                 {"spnTimeout", "60 minutes", "1441", "144 minutes"},
+                 {"spnTimeout", "60 minutes", "86401", "8640 minutes"},
                  {"spnRetries", "3", "12", "1"}};
     EXPECT_FALSE(window["spnTimeout"].IsEnabled());
     window["Use Inactivity Timeout"].SetChecked();
@@ -109,15 +109,17 @@ TEST_F(OptionsDialog, ShowsTheDefaultsAndKeepsEachNumberInARangeThatTheNextStart
     LoadSettings();
     EXPECT_EQ(CurrentLogOptions().debugLevel, 1);
     EXPECT_EQ(Settings().options.rings, 2);
-    EXPECT_EQ(Settings().options.timeout, std::chrono::minutes(144));
+    // More than a day is reset at the next start.
+    EXPECT_EQ(Settings().options.timeout, std::chrono::hours(1));
     EXPECT_EQ(Settings().webStatus.retries, 1);
 
-    // The longest time-out that the dialog takes is one that the next start still reads.
+    // A time-out longer than a day holds for this run, and the next start takes the default again.
     options.show();
-    window["spnTimeout"].SetText("1440\t");
+    window["spnTimeout"].SetText("1500\t");
     window["OK"].Click();
+    EXPECT_EQ(Settings().options.timeout, std::chrono::minutes(1500));
     LoadSettings();
-    EXPECT_EQ(Settings().options.timeout, std::chrono::hours(24));
+    EXPECT_EQ(Settings().options.timeout, std::chrono::hours(1));
 }
 
 TEST(Splash, ShowsItsStatusLineAndBecomesTheAboutBox)

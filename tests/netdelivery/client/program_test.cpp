@@ -5,7 +5,9 @@
 #include "tests/gui/driver.h"
 #include "tests/rig/dialup/dialup_rig.h"
 #include "tests/rig/servers/servers.h"
+#include "tests/support/fake_time.h"
 #include "tests/support/files.h"
+#include "tests/support/network.h"
 #include "tests/support/test_clock.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +23,10 @@ using test::HomePath;
 using test::WriteFile;
 
 /// Runs the real program as the manager does, and gives its status text.
-QString Deliver(const QStringList& arguments)
+QString Deliver(const QStringList& arguments, const test::ProcessOptions& options = {})
 {
     ResetHandshake(TClientState::csStarted).OrThrow();
-    test::RunProgram("Linkdial", arguments);
+    test::RunProgram("Linkdial", arguments, options);
     const DeliveryOutcome outcome = ReadDeliveryOutcome();
     EXPECT_EQ(outcome.state, TClientState::csFinished);
     EXPECT_EQ(outcome.result, outcome.statusMsg == "Ok" ? DeliveryResult::Delivered : DeliveryResult::Failed);
@@ -36,14 +38,19 @@ QString Reported(const QString& key)
     return ReadIni(HandshakePath()).ReadRaw("FTP", key).value();
 }
 
-QString UploadJob(const TFtpServer& server, const QString& password = "secret", const QString& folder = "web")
+QString UploadJobTo(const QString& host, const QString& password = "secret", const QString& folder = "web")
 {
     WritePasswordFile(HomePath("pw"), password).OrThrow();
-    FtpJob job{.server = {server.Host(), folder, "pump"}};
+    FtpJob job{.server = {host, folder, "pump"}};
     for (const char* name : {"status.htm", "gone.gif", "a.gif", "b.gif"})
         job.files += HomePath(QString("unit/") + name);
     UpdateIni(HomePath("webstat.ini"), [&](TIniDocument& ini) { WriteFtpJob(ini, job, HomePath("pw")); }).OrThrow();
     return HomePath("webstat.ini");
+}
+
+QString UploadJob(const TFtpServer& server, const QString& password = "secret", const QString& folder = "web")
+{
+    return UploadJobTo(server.Host(), password, folder);
 }
 
 QString MailJob(const TMailServer& server, const QString& password = "secret")
@@ -84,6 +91,27 @@ TEST_F(FtpDelivery, SendsEverythingInActiveModeThenOnlyThePage)
     EXPECT_EQ(Reported("FilesSent"), "status.htm a.gif b.gif ");
 }
 
+TEST_F(FtpDelivery, ComparesItsFilesWithTheServersListingToTheMinute)
+{
+    // Files of this year show the time of day in place of the year, which the client takes for the job's year.
+    const DateTime today(2026, 6, 1, 9, 0, 0);
+    const auto stamp = [](const char* path, int minute) {
+        QFile file(HomePath(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(QDateTime(QDate(2026, 3, 5), QTime(14, minute)),
+                                                                        QFileDevice::FileModificationTime));
+    };
+    stamp("unit/a.gif", 8);
+    stamp("unit/b.gif", 7);
+    server.ServeListing({"-rw-r--r--   1 ftp      ftp        280000 Mar  5 14:07 a.gif",
+                         "-rw-r--r--   1 ftp      ftp             1 Mar  5 14:07 b.gif",
+                         "-rw-r--r--   1 ftp      ftp             6 Dec 31 23:59 status.htm"});
+    EXPECT_EQ(Deliver({UploadJob(server)}, {test::FakeTimeEnvironment(today)}), "Ok");
+    EXPECT_EQ(Reported("FilesSent"), "status.htm a.gif ");
+    EXPECT_EQ(Reported("FilesCurrent"), "b.gif ");
+    EXPECT_EQ(Reported("HostDateTime"), "Mar  5 2026 14:07 a.gif Mar  5 2026 14:07 b.gif ");
+    EXPECT_EQ(Reported("LocalDateTime"), "Mar 05 2026 14:08 Mar 05 2026 14:07 ");
+}
+
 TEST_F(FtpDelivery, ReportsEachFailure)
 {
     EXPECT_EQ(Deliver({}), "No input param file");
@@ -95,6 +123,23 @@ TEST_F(FtpDelivery, ReportsEachFailure)
     server.SetFault(TFtpServer::Fault::DieInTransfer);
     EXPECT_EQ(Deliver({UploadJob(server)}), "FTP Store failed");
     EXPECT_EQ(Reported("FilesSent"), "");
+}
+
+TEST_F(FtpDelivery, AStoreThatAFullDiskRefusedAfterTheDataIsNotSent)
+{
+    server.SetFault(TFtpServer::Fault::StorageFull);
+    EXPECT_EQ(Deliver({UploadJob(server)}), "FTP Store failed");
+    EXPECT_EQ(Reported("FilesSent"), "");
+    EXPECT_EQ(server.Commands().filter("STOR").size(), 3);
+    EXPECT_FALSE(test::Exists("site/web/status.htm"));
+}
+
+using AcceptanceFtpDelivery = FtpDelivery;
+
+TEST_F(AcceptanceFtpDelivery, AHostThatIsNotReachedIsNoRefusedLogin)
+{
+    EXPECT_EQ(Deliver({UploadJobTo("127.0.0.1:" + QString::number(test::FreeTcpPort()))}), "FTP connect failed");
+    EXPECT_EQ(Deliver({UploadJob(server, "wrong")}), "FTP login failed");
 }
 
 TEST_F(FtpDelivery, WatchdogEndsAStoreThatIsNeverAnswered)
@@ -125,7 +170,14 @@ TEST(MailDelivery, KeepsTheJobUntilTheServerHasTakenTheMail)
         EXPECT_TRUE(test::Exists("Email_1.txt"));
     }
 
+    // One recipient that the server does not know fails the mail for all: none of them got it, and the job stays.
     server.SetFault(TMailServer::Fault::None);
+    server.RefuseRecipient("bo@b.test");
+    EXPECT_EQ(Deliver({MailJob(server)}), "SMTP send failed");
+    EXPECT_TRUE(test::Exists("Email_1.txt"));
+    EXPECT_TRUE(server.Mails().empty());
+
+    server.RefuseRecipient({});
     EXPECT_EQ(Deliver({MailJob(server)}), "Ok");
     EXPECT_FALSE(test::Exists("Email_1.txt"));
     ASSERT_EQ(server.Mails().size(), 1U);

@@ -66,13 +66,28 @@ struct Upgrader : testing::Test {
     QByteArray oldManifest;
 };
 
+using AcceptanceUpgrader = Upgrader;
+
+TEST_F(AcceptanceUpgrader, HasNeverCheckedBeforeItsFirstCheck)
+{
+    Configure("AutoClose=0\nAutoLaunch=0");
+    TGuiProgram program("Patchfetch");
+    const TControl main = program["Halvern Software Internet Upgrade"];
+    EXPECT_EQ(main["lblLast"].Text(), "Never?");
+    main.Screenshot("upgrader-unchecked");
+    main["btnVerify"].Click();
+    ASSERT_TRUE(WaitFor([&] { return main["btnRetrieve"].IsEnabled(); }));
+    EXPECT_NE(main["lblLast"].Text(), "Never?");
+    EXPECT_FALSE(main["lblLast"].Text().contains("1899"));
+}
+
 TEST_F(Upgrader, ReplacesARunningProgramAndReverts)
 {
     Configure("MaintainBackup=1\nAutoClose=0\nAutoLaunch=0");
     test::TProcess running(HomePath("tool"), {"600"});
     TGuiProgram program("Patchfetch");
     const TControl main = program["Halvern Software Internet Upgrade"];
-    EXPECT_EQ(main["lblLast"].Text(), "12/30/1899");
+    EXPECT_EQ(main["lblLast"].Text(), "Never?");
     EXPECT_FALSE(main["btnRetrieve"].IsEnabled());
     VerifyAndRetrieve(main);
     EXPECT_EQ(main["lblSize"].Text(), "40 K");

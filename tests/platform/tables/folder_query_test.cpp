@@ -48,15 +48,39 @@ TEST(FolderQuery, AnythingButOneSelectFailsAndChangesNothing)
     EXPECT_THAT(ListFolder(), testing::ElementsAre("Log.db"));
 }
 
-TEST(FolderQuery, TakesTenTablesAndRefusesMore)
+TEST(FolderQuery, NamesAHundredTablesReadOnlyAndStopsWhenAsked)
 {
-    QStringList names;
-    for (int number = 0; number < 11; ++number) {
-        names << QString("T%1").arg(number);
-        CreateTable(HomePath(names.last() + ".db"), SampleSchema()).OrThrow();
+    QStringList selects;
+    for (int number = 0; number < 100; ++number) {
+        const QString name = QString("T%1").arg(number);
+        SampleTable(HomePath(name + ".db"), number % 3 + 1);
+        selects << QString("SELECT Time, Code, '%1' AS Source FROM %1 WHERE Time >= '3/31/2024 2:31:00 AM'").arg(name);
     }
-    EXPECT_EQ(Ask("SELECT 1 FROM " + names.first(10).join(',')).Message(), "");
-    EXPECT_TRUE(Ask("SELECT 1 FROM " + names.join(',')).Message().contains("too many"));
+    const QByteArray before = ReadFile("T99.db");
+    const TFolderQuery result = *Ask(selects.join(" UNION ALL "));
+    // The tables hold 1, 2 or 3 rows in turn, all but the first of them after 2:31.
+    EXPECT_EQ(result.Count(), 33 * 1 + 33 * 2);
+    EXPECT_EQ(result.Fields()[0], (FieldDef{"Time", FieldType::Timestamp}));
+    EXPECT_EQ(result.Rows(0, 1)->front().Values(), (FieldValues{SampleStart + std::chrono::minutes(1), 1, "T1"}));
+    QStringList joined;
+    for (int number = 2; number < 100; number += 8)
+        joined << QString("T%1").arg(number);
+    EXPECT_EQ(Ask("SELECT COUNT(*) FROM " + joined.join(',')).Message(), "");
+    EXPECT_FALSE(Ask("SELECT * FROM T1 UNION ALL SELECT * FROM T2 WHERE Code IN (SELECT 1 FROM T3); DELETE FROM T99"));
+    EXPECT_FALSE(Ask("CREATE VIRTUAL TABLE temp.x USING telvo_file(0)"));
+    EXPECT_FALSE(Ask("SELECT * FROM telvo_file"));
+    EXPECT_EQ(ReadFile("T99.db"), before);
+
+    // Every row of a table joins every row of the next, ever again: only the request ends it.
+    std::stop_source stop;
+    std::jthread asking([&] {
+        const auto endless = TFolderQuery::Run(HomePath("."),
+                                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                                               "SELECT n.i, T2.Code FROM n, T2, T5, T8 WHERE T2.Code = n.i % 3",
+                                               {}, stop.get_token());
+        EXPECT_TRUE(FailedWith(endless, TableError::Interrupted)) << endless.Message().toStdString();
+    });
+    stop.request_stop();
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 //   add <unit> <name>...        remove <unit> <name>...       force <unit> <name> <value> unforce <unit> <name>
 //   upload <unit> <file>        source <unit> <file>          (these answer "1" or "0")
 //   read <unit> <name>          "<value> <status>"
+//   index <unit> <name>         the point's index, or the library's number for no such point or no open table
+//   at <unit> <index>           "<name> <value> <status>" of the point at that index
+//   check <unit> <name>         "1" when the unit's table is open here and holds the name, else "0"
 //   describe <unit> <name>      unitname <unit>               command <command> <param>   (the mailbox's result)
 //   choose <unit> <filter>      point <unit>                  unit <position>
 //                               (the choosers: the chosen name; "<index> <name>"; the chosen unit's number)
@@ -60,6 +63,9 @@ public:
             {"upload", [&] { return Words(UploadLadder(window, unit, ReadFile(path).Value())); }},
             {"source", [&] { return UploadLadderSource(window, unit, path), Words(true); }},
             {"read", [&] { return Read(unit, NoSuchUAF, name).second; }},
+            {"index", [&] { return Words(GetUAFIndex(unit, name)); }},
+            {"at", [&] { return ReadAt(unit, name.toInt()); }},
+            {"check", [&] { return Words(int{CheckUAF(unit, name)}); }},
             {"describe", [&] { return GetUAFDescription(unit, name); }},
             {"unitname", [&] { return GetUnitName(unit); }},
             {"command", [&] { return Command(words.value(1).toInt(), words.value(2).toInt()); }},
@@ -83,6 +89,12 @@ private:
         std::uint8_t status = 0;
         const float value = ReadUAFValue(unit, index, name, status);
         return {name, Words(value, int{status})};
+    }
+
+    static QString ReadAt(int unit, int index)
+    {
+        const auto [name, reading] = Read(unit, index, {});
+        return Words(name, reading);
     }
 
     static QString ChoosePoint(int unit)

@@ -2,9 +2,11 @@
 
 #include "platform/core/folders.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/result.h"
 #include "tests/rig/line/shared_wires.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <csignal>
@@ -169,8 +171,13 @@ QMap<QString, QString> LineShimEnvironment()
         const QString present = qEnvironmentVariable(variable);
         return std::pair<QString, QString>(variable, present.isEmpty() ? addition : present + ':' + addition);
     };
-    return {extended("LD_PRELOAD", ExecutableFolder() + "/libline_shim.so"),
-            extended("ASAN_OPTIONS", "verify_asan_link_order=0")};
+    // A preload that is missing only earns a warning from the loader, and a program without its lines.
+    const QString shim = ExecutableFolder() + "/libline_shim.so";
+    if (!QFileInfo::exists(shim))
+        throw Exception("There is no " + shim +
+                        ": the line shim is sought beside the test program, which must lie in "
+                        "the build's tests/bin (./run probe puts one there)");
+    return {extended("LD_PRELOAD", shim), extended("ASAN_OPTIONS", "verify_asan_link_order=0")};
 }
 
 } // namespace telvo::rig

@@ -56,6 +56,8 @@ private:
     bool ControlVoiceAndFax(const QStringList& words);
     Reply RunVoice(const QString& command);
     Reply BeginSound();
+    static QByteArray KeyReports(const QByteArray& keys);
+    void PressNextKey();
     void TakeSoundByte(char byte);
     void EndSound();
     void BeginFax();
@@ -97,6 +99,10 @@ private:
     int FHeldSound = 0;
     /// By the number of the sound during which they are pressed.
     QMap<int, QByteArray> FKeys;
+    QMap<int, QByteArray> FKeysOneByOne;
+    /// Of the sound now playing, and the count of its samples at which the next is pressed.
+    QByteArray FKeysToCome;
+    qsizetype FNextKeyAt = 0;
     TSoftFax::Setup FFaxSetup;
     std::unique_ptr<TSoftFax> FFax;
 

@@ -9,6 +9,8 @@ constexpr char Dle = 0x10;
 constexpr char Etx = 0x03;
 /// Ten bits on the line for each of 8000 samples.
 constexpr int LowestStreamBaudRate = 80000;
+/// Samples between two keys pressed one by one: a tenth of a second, as a quick hand keys.
+constexpr qsizetype KeySpacing = 800;
 
 } // namespace
 
@@ -17,6 +19,8 @@ bool TModemDevice::ControlVoiceAndFax(const QStringList& words)
     const QString verb = words.value(0);
     if (verb == "keys") {
         FKeys[words.value(1).toInt()] = words.value(2).toLatin1();
+    } else if (verb == "keys one by one") {
+        FKeysOneByOne[words.value(1).toInt()] = words.value(2).toLatin1();
     } else if (verb == "hold") {
         FHeldSound = words.value(1).toInt();
         if (FState == State::Holding)
@@ -60,19 +64,43 @@ TModemDevice::Reply TModemDevice::BeginSound()
     FState = State::Playing;
     FSound.clear();
     Say("CONNECT");
-    // A key is repeated for as long as it is held.
-    for (const char key : FKeys.take(++FSoundCount))
-        FTerminal.Write(QByteArray("\x10/") + Dle + key + Dle + key + Dle + '~');
+    FTerminal.Write(KeyReports(FKeys.take(++FSoundCount)));
+    FKeysToCome = FKeysOneByOne.take(FSoundCount);
+    PressNextKey();
     return {};
+}
+
+QByteArray TModemDevice::KeyReports(const QByteArray& keys)
+{
+    QByteArray reports;
+    // A key is repeated for as long as it is held.
+    for (const char key : keys)
+        reports += QByteArray("\x10/") + Dle + key + Dle + key + Dle + '~';
+    return reports;
+}
+
+void TModemDevice::PressNextKey()
+{
+    if (FKeysToCome.isEmpty())
+        return;
+    FTerminal.Write(KeyReports(FKeysToCome.first(1)));
+    FKeysToCome.remove(0, 1);
+    FNextKeyAt = FSound.size() + KeySpacing;
 }
 
 void TModemDevice::TakeSoundByte(char byte)
 {
     const bool shielded = std::exchange(FShielded, byte == Dle && !FShielded);
-    if (FState == State::Playing && shielded == (byte == Dle))
+    if (FState == State::Playing && shielded == (byte == Dle)) {
         FSound += byte;
+        if (FSound.size() >= FNextKeyAt)
+            PressNextKey();
+    }
     if (!shielded || byte != Etx)
         return;
+    // The keys that the sound was too short for follow it, still one by one.
+    while (!FKeysToCome.isEmpty())
+        PressNextKey();
     if (FState == State::Holding) {
         Log("sound broken off");
         return EndSound();

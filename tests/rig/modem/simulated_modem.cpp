@@ -44,6 +44,11 @@ void TSimulatedModem::PressKeysDuring(int sound, const QString& keys)
     Ask({"keys", QString::number(sound), keys});
 }
 
+void TSimulatedModem::PressKeysOneByOne(int sound, const QString& keys)
+{
+    Ask({"keys one by one", QString::number(sound), keys});
+}
+
 void TSimulatedModem::HoldSound(int sound)
 {
     Ask({"hold", QString::number(sound)});

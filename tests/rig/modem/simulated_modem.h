@@ -36,6 +36,9 @@ public:
     // The sounds that the program streams are counted from 1, through all calls.
     /// The person presses these keys in one burst as that sound begins.
     void PressKeysDuring(int sound, const QString& keys);
+    /// The person presses these keys one after another while that sound plays, each reported on its own: the first
+    /// as it begins, each next a tenth of a second of sound later, and those that the sound is too short for after it.
+    void PressKeysOneByOne(int sound, const QString& keys);
     /// That sound does not end until another, or 0, is named.
     void HoldSound(int sound);
     void RefuseStreaming();

@@ -4,6 +4,7 @@
 #include "tests/support/files.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QUuid>
 
@@ -26,7 +27,7 @@ QString MadeFolder(const QString& path)
 } // namespace
 
 TPeerServer::TPeerServer(const QString& script, const QStringList& arguments)
-    : FProcess("/usr/bin/python3", QStringList(ExecutableFolder() + '/' + script) + arguments),
+    : FProcess("/usr/bin/python3", QStringList(test::TestFile(script)) + arguments),
       FHost("127.0.0.1:" + FProcess.ReadLine())
 {
 }
@@ -41,11 +42,17 @@ TMailServer::TMailServer(const QString& mailbox, const QStringList& account)
 {
 }
 
-void TMailServer::SetFault(Fault fault)
+void TMailServer::SetFault(Fault fault, Reach reach)
 {
     constexpr std::array Names = {"none",  "refuse-recipient", "refuse-data",  "hang-up",
                                   "stall", "silent",           "stall-at-quit"};
-    Process().Ask(Names.at(static_cast<std::size_t>(fault)));
+    const QString name = Names.at(static_cast<std::size_t>(fault));
+    Process().Ask(reach == Reach::NextConnection ? "once " + name : name);
+}
+
+void TMailServer::RefuseRecipient(const QString& address)
+{
+    Process().Ask(("refuse-address " + address).trimmed());
 }
 
 std::vector<ReceivedMail> TMailServer::Mails() const
@@ -74,8 +81,13 @@ TFtpServer::TFtpServer(const QString& log, const QStringList& arguments)
 void TFtpServer::SetFault(Fault fault)
 {
     constexpr std::array Names = {"none",  "refuse-passive", "refuse-active", "refuse-store", "die-in-transfer",
-                                  "stall", "silent"};
+                                  "stall", "silent",         "storage-full"};
     Process().Ask(Names.at(static_cast<std::size_t>(fault)));
+}
+
+void TFtpServer::ServeListing(const QStringList& lines)
+{
+    Process().Ask("listing " + QJsonDocument(QJsonArray::fromStringList(lines)).toJson(QJsonDocument::Compact));
 }
 
 QStringList TFtpServer::Commands() const

@@ -40,10 +40,17 @@ public:
     /// `HangUp` and `Stall` strike at the end of the message; a `Silent` server never greets; `StallAtQuit` takes the
     /// message and then never answers QUIT.
     enum class Fault { None, RefuseRecipient, RefuseData, HangUp, Stall, Silent, StallAtQuit };
+    enum class Reach {
+        EveryConnection,
+        /// The next connection alone, whichever fault strikes the others: so a client's second try goes through.
+        NextConnection,
+    };
 
     explicit TMailServer(const QString& user = {}, const QString& password = {});
 
-    void SetFault(Fault fault);
+    void SetFault(Fault fault, Reach reach = Reach::EveryConnection);
+    /// Refuses this one recipient, as a server without such a mailbox does, and takes the others; empty refuses none.
+    void RefuseRecipient(const QString& address);
     std::vector<ReceivedMail> Mails() const;
 
 private:
@@ -55,12 +62,16 @@ private:
 /// pyftpdlib, serving the folder `root`, which it creates; a relative one lies in the program folder.
 class TFtpServer : public TPeerServer {
 public:
-    /// `Stall` never answers STOR or RETR; a `Silent` server answers nothing at all.
-    enum class Fault { None, RefusePassive, RefuseActive, RefuseStore, DieInTransfer, Stall, Silent };
+    /// `Stall` never answers STOR or RETR; a `Silent` server answers nothing at all. `StorageFull` takes a stored
+    /// file's data and then answers 552, as a full disk does, and keeps nothing of it.
+    enum class Fault { None, RefusePassive, RefuseActive, RefuseStore, DieInTransfer, Stall, Silent, StorageFull };
 
     TFtpServer(const QString& root, const QString& user, const QString& password);
 
     void SetFault(Fault fault);
+    /// LIST sends these lines in place of the folder's own listing, each ended by CR LF; none sends the folder's again.
+    /// So a test can show files of any date and in any layout: "-rw-r--r-- 1 ftp ftp 120 Mar  5 14:07 a.gif".
+    void ServeListing(const QStringList& lines);
     /// The command lines received so far.
     QStringList Commands() const;
 

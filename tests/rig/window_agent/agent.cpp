@@ -222,6 +222,18 @@ QVariant TAgent::Perform(const QString& operation, const QStringList& path, cons
         return beeps.load();
     if (operation == "clipboard")
         return QGuiApplication::clipboard()->text();
+    if (operation == "identities") {
+        // Of the newest window called by each name, or nothing: what the scripts wait for, in one exchange.
+        QStringList identities;
+        for (const QVariant& name : arguments) {
+            try {
+                identities << IdentityOf(FindWidget({name.toString()})->window());
+            } catch (const NotReady&) {
+                identities << QString();
+            }
+        }
+        return identities;
+    }
     if (operation == "windows") {
         QStringList titles;
         for (const QWidget* window : VisibleWindows())

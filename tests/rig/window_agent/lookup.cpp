@@ -20,7 +20,7 @@ bool IsWindowCalled(QWidget* window, const QString& name)
 {
     const bool isPrompt = qobject_cast<QMessageBox*>(window) || qobject_cast<QInputDialog*>(window);
     return name == IdentityOf(window) || name == window->objectName() || CaptionIs(window->windowTitle(), name) ||
-           IsOfClass(window, name) || (isPrompt && TextOf(window).contains(name));
+           IsOfClass(window, name) || (isPrompt && TextHolds(TextOf(window), name));
 }
 
 QWidget* FindWindow(const QString& name)
@@ -105,12 +105,27 @@ QString Plain(const QString& caption)
     return caption.section('\t', 0, 0).replace(accelerator, "\\1").trimmed();
 }
 
-bool CaptionIs(const QString& caption, const QString& wanted)
+namespace {
+
+/// `wanted` as a pattern in which only `*` is special: it stands for any text, line breaks too.
+QRegularExpression WildcardPattern(const QString& wanted, bool anchored)
 {
     const QString pattern = QRegularExpression::escape(wanted).replace("\\*", ".*");
-    const QRegularExpression expression(QRegularExpression::anchoredPattern(pattern),
-                                        QRegularExpression::DotMatchesEverythingOption);
+    return QRegularExpression(anchored ? QRegularExpression::anchoredPattern(pattern) : pattern,
+                              QRegularExpression::DotMatchesEverythingOption);
+}
+
+} // namespace
+
+bool CaptionIs(const QString& caption, const QString& wanted)
+{
+    const QRegularExpression expression = WildcardPattern(wanted, true);
     return !caption.isEmpty() && (expression.match(caption).hasMatch() || expression.match(Plain(caption)).hasMatch());
+}
+
+bool TextHolds(const QString& text, const QString& wanted)
+{
+    return text.contains(wanted) || (wanted.contains('*') && WildcardPattern(wanted, false).match(text).hasMatch());
 }
 
 QWidget* FindWidget(const QStringList& path)

@@ -25,6 +25,8 @@ struct NotReady : std::runtime_error {
 QString Plain(const QString& caption);
 /// Whether a caption is `wanted`, leaving aside accelerators. A `*` in `wanted` stands for any text.
 bool CaptionIs(const QString& caption, const QString& wanted);
+/// Whether `text` holds `wanted` anywhere, as it stands or with each `*` in `wanted` standing for any text.
+bool TextHolds(const QString& text, const QString& wanted);
 
 /// The widget at a path: a visible window, then names of what lies ever deeper within it.
 QWidget* FindWidget(const QStringList& path);

@@ -57,6 +57,20 @@ TEST(Events, NamesakesMergeAndEveryQuerySeesNewEvents)
     EXPECT_EQ(Exported(selection), "failed");
 }
 
+TEST(Events, AMergeOfMoreUnitsThanSqlCanAttachAtOnceHoldsThemAll)
+{
+    constexpr int UnitCount = 12;
+    EventSelection selection{{}, CodesNamed("*"), {FirstReading, FirstReading + 1h}, QueryOrder::Unit};
+    QString expected;
+    for (int unit = 1; unit <= UnitCount; ++unit) {
+        selection.units.push_back(AddUnit(unit, QString("Well %1").arg(unit, 2, 10, QChar('0'))));
+        AddEvents(selection.units.back(), {unit}, 1);
+        expected +=
+            QString("\"3/1/2024 12:00:00 AM\",\"Well %1\",\"Code %2\"\r\n").arg(unit, 2, 10, QChar('0')).arg(unit);
+    }
+    EXPECT_EQ(Exported(selection), expected);
+}
+
 TEST(Events, ACopyNeverReplacesATableThatLivesInTheDatabaseFolder)
 {
     const UnitRow other = AddUnit(1, "North");

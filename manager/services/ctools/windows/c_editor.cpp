@@ -166,7 +166,10 @@ void TfrmCEditor::ShowSize()
 void TfrmCEditor::ShowUnit()
 {
     const std::optional<UnitRow> row = FUnits.Database().FindUnit(FChoice.unitNumber);
-    const bool isOnline = FHeld && FHeld->State() == UnitState::Online;
+    // The unit's state in the manager, whoever opened it: one that the editor logs into for uploads only may be
+    // online for the operator all the same.
+    const POnlineUnit open = FHeld ? FHeld : FUnits.FindOpenUnit(FChoice.unitNumber);
+    const bool isOnline = open && open->State() == UnitState::Online;
     lblUnit->setText(row ? row->description : "(none)");
     lblOnline->setText(!row ? "(none)" : isOnline ? "on-line" : "off-line");
 }

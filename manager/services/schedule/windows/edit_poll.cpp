@@ -3,6 +3,7 @@
 #include "datalib/telvo_lib.h"
 #include "manager/base/windows/controls.h"
 #include "platform/core/clock.h"
+#include "platform/ui/date_time_typing.h"
 #include "platform/ui/message_boxes.h"
 
 #include <QCheckBox>
@@ -63,6 +64,8 @@ TfrmEditPoll::TfrmEditPoll(const Poll& poll, QWidget* parent)
     dtpDate->setDisplayFormat("M/d/yyyy");
     dtpDate->setCalendarPopup(true);
     dtpTime->setDisplayFormat("h:mm:ss AP");
+    TypeOverWholeSelection(*dtpDate);
+    TypeOverWholeSelection(*dtpTime);
     for (int entry = 0; entry < CustomEntry; ++entry)
         cboInterval->addItem(IntervalText(-entry));
     cboInterval->addItem("Custom");

@@ -4,10 +4,13 @@
 #include "manager/base/core/file_helpers.h"
 #include "manager/base/core/settings.h"
 #include "platform/core/file_names.h"
+#include "platform/core/files.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/ini_section.h"
 
 #include <algorithm>
+#include <optional>
+#include <tuple>
 
 namespace telvo::manager {
 namespace {
@@ -120,13 +123,30 @@ Result<> WriteWebSettings(const QString& unitDir, const WebStatusSettings& setti
     WebStatusSettings stored = settings;
     stored.defaultName |= stored.fileName.isEmpty();
     const FtpJob job = JobOf(unitDir, stored);
-    const Result<> password = WritePasswordFile(PasswordPath(unitDir), job.server.password);
-    const Result<> rest = UpdateIni(WebSettingsPath(unitDir), [&](TIniDocument& ini) {
+    // The account and its password are one setting: a password that cannot be stored leaves both files as they were.
+    const Result<QByteArray> password = PasswordFileContents(job.server.password);
+    if (!password)
+        return password.Failure();
+    const QString passwordPath = PasswordPath(unitDir);
+    std::optional<QByteArray> oldPassword;
+    if (FileExists(passwordPath)) {
+        const Result<QByteArray> old = ReadFile(passwordPath);
+        if (!old)
+            return old.Failure();
+        oldPassword = *old;
+    }
+    if (Result<> saved = SaveFile(passwordPath, *password, FileMode::Secret); !saved)
+        return saved;
+    Result<> rest = UpdateIni(WebSettingsPath(unitDir), [&](TIniDocument& ini) {
         OptionKeys(TSectionWriter(ini, "Options"), stored);
         ini.EraseSection("FTP");
-        WriteFtpJob(ini, job, PasswordPath(unitDir));
+        WriteFtpJob(ini, job, passwordPath);
     });
-    return rest ? password : rest;
+    if (!rest) {
+        // The file still names the old account, whose password this puts back.
+        std::ignore = oldPassword ? SaveFile(passwordPath, *oldPassword, FileMode::Secret) : RemoveFile(passwordPath);
+    }
+    return rest;
 }
 
 std::vector<std::int32_t> ReadReportedPoints(const QString& unitDir)

@@ -184,6 +184,38 @@ TEST_F(Connecting, ShutdownInsideAConnectUnwindsIt)
     EXPECT_EQ(CountLogged("terminated!"), 0);
 }
 
+TEST_F(Connecting, ClosingAllLogsEachLineOutLastOpenedFirstWithThePortsSideBySide)
+{
+    const auto logouts = [](const rig::TSimulatedUnit& line) {
+        std::vector<int> slaves;
+        for (const rig::Frame& frame : line.Frames({.function = rig::WriteRegister, .address = 0x083A}))
+            slaves.push_back(frame.Slave());
+        return slaves;
+    };
+    remote.AddUnit(2);
+    rig::TSimulatedUnit far({.com = 2, .slave = 7});
+    far.AddUnit(8);
+    SetUpPort(0, [](TPortSettings& port) { port.multi = true; });
+    SetUpPort(1, [](TPortSettings& port) { port.multi = true; });
+    const int opened[] = {unitNumber, AddUnit({.description = "Pump 7", .portNum = 1, .slaveId = 7}),
+                          AddUnit({.description = "Pump 2", .portNum = 0, .slaveId = 2}),
+                          AddUnit({.description = "Pump 8", .portNum = 1, .slaveId = 8})};
+    for (const int unit : opened)
+        ASSERT_TRUE(units.OpenUnit(unit, OpenReason::Client));
+    remote.ClearFrames();
+    far.ClearFrames();
+
+    QStringList shown;
+    units.DisconnectAllUnits([&](const QString& text) { shown << text; });
+    EXPECT_TRUE(units.Units().empty());
+    EXPECT_THAT(logouts(remote), ElementsAre(2, 1));
+    EXPECT_THAT(logouts(far), ElementsAre(8, 7));
+    EXPECT_TRUE(shown.contains("Disconnecting 'Pump 2' on Comm 1, 'Pump 8' on Comm 2..."))
+        << shown.join('\n').toStdString();
+    EXPECT_EQ(shown.back(), "");
+    EXPECT_EQ(CountLogged("' disconnected."), 4);
+}
+
 class Telephone : public SessionTest {
 protected:
     Telephone()

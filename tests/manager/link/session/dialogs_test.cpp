@@ -39,12 +39,18 @@ TEST_F(SessionDialogs, APasswordIsRememberedAndATypedOneStillCounts)
     gui.When("Unit Logon", logOnWith("old"));
     rig.Connect();
 
+    // A unit that answers at once leaves the first step before anyone can look, so the steps' first texts are seen
+    // on a dialog of the test's own.
+    {
+        const auto progress = windows.ShowDisconnecting("Disconnecting: 'Pump 0'");
+        EXPECT_EQ(gui["Disconnecting: 'Pump 0'"]["lblClose"].Text(), "wait");
+        EXPECT_EQ(gui["Disconnecting: 'Pump 0'"]["lblPolls"].Text(), "wait");
+    }
     // Only now is the unit's table of users known.
     gui.When("Disconnecting: 'Pump 1'", [](const TControl& dialog) {
         dialog.Screenshot("disconnecting");
         // The port's step is shown first, and is the one that waits.
         EXPECT_LT(dialog["lblClose"].Property("pos").toPoint().y(), dialog["lblPolls"].Property("pos").toPoint().y());
-        EXPECT_EQ(dialog["lblClose"].Text(), "wait");
     });
     gui.When("Unit Logon", logOnWith("old"));
     Reconnect(unit);

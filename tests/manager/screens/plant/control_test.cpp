@@ -123,14 +123,16 @@ TEST(VariablesScreen, EditsTimersCountersAndBits)
         editor["mskHex"].SetText("80fe");
         editor["chk0"].Click();
         EXPECT_EQ(editor["txtValue"].Text(), "33023");
+        // The word has 16 bits: the box takes no digit that would pass 65535.
         editor["txtValue"].SetText("70000");
-        EXPECT_EQ(editor["mskHex"].Text(), "11 70");
+        EXPECT_EQ(editor["txtValue"].Text(), "7000");
+        EXPECT_EQ(editor["mskHex"].Text(), "1B 58");
         editor.Screenshot("frmTelvoVarsBits");
         editor["btnOK"].Click();
     });
     vars["grdBits"].ClickCell(0, 3);
-    EXPECT_EQ(site.Integer(reg::LadderBits(0)), 4464);
-    EXPECT_TRUE(WaitFor([&] { return vars["grdBits"].Rows()[0][2] == " 0 0 0 1 0 0 0 1 "; }));
+    EXPECT_EQ(site.Integer(reg::LadderBits(0)), 7000);
+    EXPECT_TRUE(WaitFor([&] { return vars["grdBits"].Rows()[0][2] == " 0 0 0 1 1 0 1 1 "; }));
 }
 
 TEST(VariablesScreen, AViewerOpensNoEditor)

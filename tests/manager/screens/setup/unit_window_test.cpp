@@ -1,6 +1,7 @@
 #include "manager/base/core/application.h"
 #include "manager/base/core/settings.h"
 #include "manager/base/core/status_log.h"
+#include "manager/screens/unit_window/wait_dialogs.h"
 #include "platform/core/file_names.h"
 #include "platform/tables/table.h"
 #include "tests/manager/fixtures/screens/screen_fixture.h"
@@ -46,6 +47,51 @@ TEST(UnitWindow, ShowsModulesAlarmsAndStatusAndReleasesTheUnit)
     window["btnDisconnect"].Click();
     EXPECT_TRUE(WaitFor([&] { return !site.window; }));
     EXPECT_TRUE(site.units.Units().empty());
+}
+
+TEST(AcceptanceUnitWindow, InvitesToTheFlashUpgradeOnlyWhoMayStartIt)
+{
+    const struct {
+        Access level;
+        BoxButtons buttons;
+        const char* ending;
+    } cases[] = {{Access::Programming, BoxButton::Ok,
+                  "Only a user logged on at the Administrator level can start the flash upgrade."},
+                 {Access::Administrator, BoxButton::Ok | BoxButton::Ignore | BoxButton::Help,
+                  "Click 'OK' to start the flash upgrade process now."}};
+    for (const auto& [level, buttons, ending] : cases) {
+        TScreenFixture site;
+        site.SetFloat(reg::ControlRomVersion, 3.5F);
+        site.recorder.answer = BoxResult::Ignore;
+        site.OpenWindow(level);
+        ASSERT_EQ(site.recorder.boxes.size(), 1U);
+        const MessageBoxRequest& box = site.recorder.boxes.front();
+        EXPECT_TRUE(box.text.startsWith("This version of Telvo 7000 programming software requires the firmware"));
+        EXPECT_TRUE(box.text.endsWith(ending)) << box.text.toStdString();
+        EXPECT_EQ(box.buttons, buttons);
+    }
+}
+
+TEST(AcceptanceVerificationWait, ShowsTheCountOnceItHasPassedAStep)
+{
+    // Counting down one by one, it shows the fifties, then the tens, then every count below 25.
+    QList<int> shown;
+    for (int last = 230, count = 229; count > 0; --count) {
+        if (IsWorthShowing(last, count))
+            shown << (last = count);
+    }
+    EXPECT_EQ(shown.mid(0, 11), QList<int>({200, 150, 100, 90, 80, 70, 60, 50, 40, 30, 24}));
+    EXPECT_EQ(shown.size(), 34);
+
+    // A read completes many registers at once, and the count it lands on need not be a step.
+    const struct {
+        int shown;
+        int count;
+        bool shows;
+    } cases[] = {{3969, 2901, true}, {2950, 2901, false}, {2901, 2900, true}, {120, 95, true},
+                 {95, 91, false},    {95, 89, true},      {30, 26, false},    {26, 24, true}};
+    for (const auto& [before, count, shows] : cases)
+        EXPECT_EQ(IsWorthShowing(before, count), shows) << before << " then " << count;
 }
 
 TEST(UnitWindow, ANameMismatchIsSettledInTheTableTheDirectoryAndTheCaptions)

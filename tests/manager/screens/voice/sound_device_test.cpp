@@ -83,6 +83,34 @@ TEST(SoundDevice, StartsAsAnEightBitMonoRecorderAndKeepsItsVersion)
     EXPECT_EQ(sound.LastError(), "Player already closed");
 }
 
+TEST(AcceptanceSoundDevice, NoSetterTakesABufferPastItsSixteenBitByteCount)
+{
+    TSoundDevice sound;
+    TRecorder& recorder = sound.Recorder();
+    TPlayer& player = sound.Player();
+    const auto largest = [&] { return std::max(recorder.BufferSize(), player.BufferSize()); };
+    ASSERT_TRUE(recorder.SetNoSamples(40000));
+
+    // Each of these would make a buffer of 80,000 bytes or more, and leaves the format as it was.
+    EXPECT_FALSE(recorder.SetBitsPerSample(TBPS::_16));
+    EXPECT_FALSE(player.SetChannels(TChannels::Stereo));
+    EXPECT_EQ(sound.LastError(), "Not enough memory to allocate Wave Buffer");
+    EXPECT_EQ(recorder.BitsPerSample(), TBPS::_8);
+    EXPECT_EQ(player.Channels(), TChannels::Mono);
+    EXPECT_EQ(largest(), 40000);
+
+    // Kept apart, the sides still share the count of samples, which must fit the wider one.
+    ASSERT_TRUE(recorder.SetNoSamples(20000));
+    sound.SetSeparateCtrls(true);
+    EXPECT_TRUE(player.SetBitsPerSample(TBPS::_16));
+    EXPECT_FALSE(recorder.SetNoSamples(40000));
+    EXPECT_FALSE(player.SetChannels(TChannels::Stereo));
+    EXPECT_EQ(largest(), 40000);
+    EXPECT_TRUE(recorder.SetChannels(TChannels::Stereo));
+    EXPECT_EQ(recorder.NoSamples(), 20000);
+    EXPECT_LE(largest(), TSoundSettings::LargestBuffer);
+}
+
 TEST(SoundDevice, WritesStreamsAsAWaveFileInterleavedWhenTheyMatch)
 {
     TSoundDevice sound;

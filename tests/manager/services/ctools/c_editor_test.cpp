@@ -195,5 +195,23 @@ TEST(CEditorInTheManager, InsertsAPointAndLetsTheManagerEndDuringACompilation)
     EXPECT_EQ(manager.Process().Terminate(), 0);
 }
 
+TEST(AcceptanceCEditor, TellsTheUnitOnlineWhenTheManagerHasItOnline)
+{
+    TSite site;
+    TManagerProgram manager;
+    manager.Connect("Unit 1");
+    manager.Main()["btnC"].Click();
+    const TControl editor = manager["frmCEditor"];
+    editor.Menu({"Program", "Select Unit"});
+    const TControl select = manager["frmCSelect"];
+    select["lstUnits"].Pick("Unit 1");
+    select["rbUploadOnly"].Click();
+    select["OK"].Click();
+    editor["lblOnline"].WaitForText("on-line");
+    manager.Disconnect("Unit 1");
+    editor["lblOnline"].WaitForText("off-line");
+    EXPECT_EQ(manager.Process().Terminate(), 0);
+}
+
 } // namespace
 } // namespace telvo::manager

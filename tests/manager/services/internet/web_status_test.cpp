@@ -164,5 +164,30 @@ TEST_F(WebStatus, TheScreenSavesItsSettingsAndCreatesTheReport)
     EXPECT_EQ(ReadReportedPoints(Directory()), std::vector{StrToUafCode(u"I,0,2")});
 }
 
+using AcceptanceWebStatus = WebStatus;
+
+TEST_F(AcceptanceWebStatus, APasswordThatCannotBeStoredLeavesEveryFileAsItWas)
+{
+    test::WriteFile(SettingsFile(), "[Options]\nEnabled=1\nDefaultDelivery=0\nDeliveryEnabled=1\n"
+                                    "[FTP]\nHost=ftp.a.test\nUsername=old\n");
+    const QString passwordFile = Directory() + "/pw";
+    WritePasswordFile(passwordFile, "stored").OrThrow();
+    const QString before = test::ReadFile(SettingsFile());
+    const test::TControl screen = OpenScreen();
+    screen["txtUsername"].SetText("new");
+    screen["txtPassword"].Type(QStringLiteral(u"\u0150\u03a9"));
+    site.gui.Answer("The password holds a character that cannot be stored.");
+    screen["btnOK"].Click();
+    EXPECT_EQ(test::ReadFile(SettingsFile()), before);
+    EXPECT_EQ(ReadPasswordFile(passwordFile).Value(), "stored");
+
+    // The screen stays open to mend it.
+    screen["txtPassword"].SetText("good");
+    screen["btnOK"].Click();
+    screen.WaitUntilGone();
+    EXPECT_EQ(Stored("FTP", "Username"), "new");
+    EXPECT_EQ(ReadPasswordFile(Stored("FTP", "Password")).Value(), "good");
+}
+
 } // namespace
 } // namespace telvo::manager

@@ -1,0 +1,104 @@
+#include "platform/ui/date_time_typing.h"
+
+#include <QDateTimeEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <chrono>
+#include <optional>
+
+namespace telvo {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto HalfADay = std::chrono::duration_cast<std::chrono::seconds>(12h);
+
+/// While a value is typed over a wider selection, a separator moves on to the next field and a field's first
+/// character replaces what it held. The box itself would take the separator for the start of a field that the digits
+/// before it had already left, and go on filling the wrong one. In the field of the half of the day, "A" and "P" set
+/// it, as in a time picker; the box itself takes neither letter alone.
+class TWholeValueTyping : public QObject {
+public:
+    explicit TWholeValueTyping(QDateTimeEdit& box) : QObject(&box), FBox(box) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut || event->type() == QEvent::MouseButtonPress)
+            FField.reset();
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool typed = !key->text().isEmpty() && key->text().front().isPrint() &&
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (!typed) {
+            FField.reset();
+            return false;
+        }
+        if (!FField && SeveralFieldsSelected())
+            FField = Field{};
+        const QChar character = key->text().front();
+        if (!FField)
+            return FBox.currentSection() == QDateTimeEdit::AmPmSection && TakeHalfOfDay(character);
+
+        if (!character.isLetterOrNumber()) {
+            if (FField->typed && FField->index + 1 < FBox.sectionCount())
+                FField = Field{FField->index + 1};
+            Select(FField->index);
+            return true;
+        }
+        if (FField->typed && FBox.currentSectionIndex() != FField->index)
+            FField = Field{FBox.currentSectionIndex()};
+        if (!FField->typed)
+            Select(FField->index);
+        FField->typed = true;
+        return FBox.sectionAt(FField->index) == QDateTimeEdit::AmPmSection && TakeHalfOfDay(character);
+    }
+
+private:
+    struct Field {
+        int index = 0;
+        bool typed = false;
+    };
+
+    bool SeveralFieldsSelected() const
+    {
+        const QLineEdit* line = FBox.findChild<QLineEdit*>();
+        return line && line->selectedText().size() > FBox.sectionText(FBox.currentSection()).size();
+    }
+
+    void Select(int index)
+    {
+        FBox.setCurrentSectionIndex(index);
+        FBox.setSelectedSection(FBox.sectionAt(index));
+    }
+
+    /// Takes every letter: the first of "AM" or "PM" sets that half, and the rest of the word changes nothing.
+    bool TakeHalfOfDay(QChar letter)
+    {
+        if (!letter.isLetter())
+            return false;
+        const auto startsWith = [&](const QString& text) { return text.startsWith(letter, Qt::CaseInsensitive); };
+        const QTime time = FBox.time();
+        const bool afternoon = time.hour() >= 12;
+        const int index = FBox.currentSectionIndex();
+        if (startsWith(FBox.locale().pmText()) && !afternoon)
+            FBox.setTime(time.addSecs(HalfADay.count()));
+        else if (startsWith(FBox.locale().amText()) && afternoon)
+            FBox.setTime(time.addSecs(-HalfADay.count()));
+        Select(index);
+        return true;
+    }
+
+    QDateTimeEdit& FBox;
+    std::optional<Field> FField;
+};
+
+} // namespace
+
+void TypeOverWholeSelection(QDateTimeEdit& box)
+{
+    box.installEventFilter(new TWholeValueTyping(box));
+}
+
+} // namespace telvo

@@ -1,0 +1,78 @@
+#include "common/schemas/database_location.h"
+#include "common/schemas/unit_schema.h"
+#include "platform/core/files.h"
+#include "tests/gui/program.h"
+#include "tests/rig/data_server/data_server.h"
+#include "tests/support/files.h"
+#include "tests/support/wait.h"
+
+#include <gmock/gmock.h>
+
+namespace telvo::test {
+namespace {
+
+using testing::Each;
+using testing::Field;
+
+constexpr int Unit = 12;
+
+TEST(AcceptanceLadder, MonitoringGreysOnlyTheCommandsThatWouldChangeTheProgram)
+{
+    rig::TDataServer server({Unit});
+    WriteFile("telvo.ini", "[Ladder]\r\nChildWindowState=2\r\n");
+    const DatabaseLocation location = ReadDatabaseLocation();
+    MakeFolder(location.folder).OrThrow();
+    TTable::OpenOrCreate(location.unitTable, UnitTableSchema())
+        ->Insert(ValuesOf(UnitRow{.number = Unit, .description = "Tank"}))
+        .OrThrow();
+    WriteFile("pump.ldr", "1\r\n0\r\nXIC:I,0,1 OTE:O,0,0\r\n");
+    TGuiProgram ladder("ladder", {"pump"});
+    ladder["frmProgMode"]["lbUnits"].Pick("Tank");
+    ladder["frmProgMode"]["btnOk"].Click();
+    const TControl main = ladder["frmMain"];
+
+    // The font dialog offers the sizes that the editor keeps, and no larger ones.
+    main.Menu({"Edit", "Select Instruction font ..."});
+    const QStringList sizes = ladder["QFontDialog"]["sizeList"].Items();
+    EXPECT_THAT(sizes, testing::Contains("12"));
+    for (const QString& size : sizes)
+        EXPECT_LE(size.toInt(), 12) << size.toStdString();
+    ladder["QFontDialog"]["Cancel"].Click();
+
+    WriteFile("pump.lod", "4e71");
+    ladder.AnswerFile(HomePath("pump.lod"));
+    main.Menu({"Program", "Upload ..."});
+    main["lblContext"].WaitForText("* bytes of program <pump> code uploaded.");
+    main.Menu({"Program", "Program Running"});
+    main.Menu({"Program", "Mimicrun status*"});
+    ASSERT_TRUE(main.MenuProperty({"Program", "Mimicrun status*"}, "checked").toBool());
+
+    const auto enabled = [&](const QString& menu) {
+        QStringList entries;
+        for (const Entry& entry : main.MenuEntries({menu})) {
+            if (entry.enabled)
+                entries << entry.text;
+        }
+        return entries;
+    };
+    EXPECT_THAT(enabled("&File"),
+                testing::IsSupersetOf({"Program mode ...", "New Program", "Load Program", "Save Program", "Print ...",
+                                       "Log Status", "Display Status", "Exit"}));
+    EXPECT_THAT(enabled("&Window"), testing::ElementsAre("Tile", "Cascade"));
+    // Editing stays barred while the program is watched.
+    EXPECT_THAT(enabled("&Edit"), testing::IsEmpty());
+    main.Menu({"File", "Display Status"});
+    ladder["frmStatusLog"].WaitUntilShown();
+
+    // Closing the last program window clears what the status bar said of it.
+    main.Menu({"Program", "Mimicrun status*"});
+    main.Menu({"Program", "Program Running"});
+    main.Menu({"Program", "Repaint Ladder Program"});
+    EXPECT_NE(main["lblContext"].Text(), "");
+    main.Press("Ctrl+F4");
+    ASSERT_TRUE(WaitFor([&] { return main.Text() == "Telvo 7000 Ladder   < Unit Tank (Connected) >"; }));
+    EXPECT_EQ(main["lblContext"].Text(), "");
+}
+
+} // namespace
+} // namespace telvo::test
