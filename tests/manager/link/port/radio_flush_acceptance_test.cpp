@@ -13,7 +13,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // A radio that echoes what it sends, and a unit that answers the moment the channel is free: RTS is dropped.
-TEST(RadioAcceptance, TheFlushAfterSendingTakesTheEchoAndNeverTheReply)
+TEST(AcceptanceRadio, TheFlushAfterSendingTakesTheEchoAndNeverTheReply)
 {
     rig::TFakeLine line;
     std::atomic<int> requests = 0;

@@ -6,7 +6,7 @@ namespace telvo::test {
 namespace {
 
 // The real manager, connected to a unit with passwords off, where the operator switches security on.
-TEST(SecurityLogon, TheOperatorIsAskedToLogOnAndTheLineCarriesNoLoopOfLogons)
+TEST(AcceptanceSecurityLogon, TheOperatorIsAskedToLogOnAndTheLineCarriesNoLoopOfLogons)
 {
     TSite site;
     TManagerProgram manager;

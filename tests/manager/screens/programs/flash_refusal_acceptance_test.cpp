@@ -8,7 +8,7 @@ namespace {
 
 using namespace test;
 
-TEST(FlashAcceptance, NoRecordFollowsOneThatTheUnitRefused)
+TEST(AcceptanceFlash, NoRecordFollowsOneThatTheUnitRefused)
 {
     constexpr int RecordSize = 244;
     constexpr int Refused = 3;

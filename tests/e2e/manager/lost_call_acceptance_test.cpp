@@ -11,7 +11,7 @@ using namespace std::chrono_literals;
 using manager::PortType;
 
 // The real manager calls a unit for a client, and the call's carrier drops.
-TEST(LostCall, EndsTheSessionTellsTheClientAndTheNextSubscriptionDialsAgain)
+TEST(AcceptanceLostCall, EndsTheSessionTellsTheClientAndTheNextSubscriptionDialsAgain)
 {
     rig::TSimulatedUnit unit({.com = 0});
     rig::TSimulatedModem modem(1);

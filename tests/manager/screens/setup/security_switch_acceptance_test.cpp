@@ -11,7 +11,7 @@ using namespace manager;
 
 /// Connected with passwords off, the operator adds an administrator and switches security on, and then makes an
 /// edit, which the unit refuses: nobody is logged on.
-class SecuritySwitch : public testing::Test {
+class AcceptanceSecuritySwitch : public testing::Test {
 protected:
     void SwitchOnAndEdit()
     {
@@ -46,7 +46,7 @@ protected:
     const int voiceReps = RegisterLayout()[reg::VoiceReps].address;
 };
 
-TEST_F(SecuritySwitch, TheOperatorLogsOnAndTheRefusedEditIsSent)
+TEST_F(AcceptanceSecuritySwitch, TheOperatorLogsOnAndTheRefusedEditIsSent)
 {
     site.dialogs.logons.push_back({"ann", "secret"});
     SwitchOnAndEdit();
@@ -62,7 +62,7 @@ TEST_F(SecuritySwitch, TheOperatorLogsOnAndTheRefusedEditIsSent)
     EXPECT_THAT(site.BoxTexts(), testing::IsEmpty());
 }
 
-TEST_F(SecuritySwitch, AnOperatorWhoDoesNotLogOnIsToldWhatWasNotSent)
+TEST_F(AcceptanceSecuritySwitch, AnOperatorWhoDoesNotLogOnIsToldWhatWasNotSent)
 {
     SwitchOnAndEdit();
 
