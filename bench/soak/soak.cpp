@@ -15,6 +15,7 @@
 #include "bench/support/benchmark.h"
 #include "tests/manager/fixtures/dialout/dialing_unit.h"
 #include "tests/manager/fixtures/program/manager_program.h"
+#include "tests/rig/line/pseudo_terminal.h"
 #include "tests/rig/modem/simulated_modem.h"
 #include "tests/rig/servers/servers.h"
 #include "tests/support/files.h"
@@ -222,7 +223,8 @@ public:
         for (int alarm = FirstAlarm; alarm < rig::AlarmCount; ++alarm)
             test::EnterAlarm(FUnits.front().handle, alarm, "80");
 
-        FManager.emplace("telvo");
+        // As on serial ports, the manager sees the modems' carriers.
+        FManager.emplace("telvo", QStringList(), test::ProcessOptions{.environment = rig::LineShimEnvironment()});
         Require(test::WaitFor([] { return test::TManagerProgram::Log().contains("Startup Completed."); }),
                 "the manager starts");
         Require(test::WaitFor([&] { return (FRinghost = RinghostPid()) != 0; }), "the manager starts Ringhost");
@@ -508,17 +510,14 @@ private:
             }
             return connected;
         };
-        // The manager does not notice a carrier that drops in a call: the unit stays online, and its polls fail until
-        // it is released. So its client removes its points, which releases the unit (the manager forgets a killed
-        // client's points then too), and subscribes again, which dials again.
-        TSoakClient& modemClient = *FClients.back();
-        for (TSoakUnit* unit : modemClient.units) {
-            if (!unit->modem->IsConnected() && modemClient.IsOnline(unit->row.number)) {
+        // A call whose carrier dropped ends its session, and its client hears that it was aborted; below, it
+        // subscribes again, which dials again. A unit that stays online without its call was not noticed.
+        for (const TSoakUnit& unit : FUnits) {
+            TSoakClient& modemClient = *FClients.back();
+            if (unit.modem && !unit.modem->IsConnected() &&
+                !test::WaitFor([&] { return !modemClient.IsOnline(unit.row.number); }, 30s)) {
                 ++FCallsLeftOpen;
-                modemClient.Unsubscribe(unit->row.number);
-                if (!test::WaitFor([&] { return !modemClient.IsOnline(unit->row.number); }))
-                    std::cerr << "Unit " << unit->row.number << " stays open\n";
-                modemClient.Subscribe(unit->row.number);
+                std::cerr << "Unit " << unit.row.number << " stays online without its call\n";
             }
         }
 

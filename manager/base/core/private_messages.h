@@ -18,6 +18,11 @@ inline constexpr MessageNumber WM_REG_READ = 0x8064; ///< Also after an exceptio
 inline constexpr MessageNumber WM_REG_READ_QUEUED = 0x8065;
 inline constexpr MessageNumber WM_REG_WRITE_QUEUED = 0x8066;
 inline constexpr MessageNumber WM_REG_WRITE_DONE = 0x8067;
+/// The unit refuses requests, and logging on again with the user name and password that it has did not help. lParam:
+/// the access level's register, so that a listener which takes every notice for a read is not misled.
+inline constexpr MessageNumber WM_LOGON_REFUSED = 0x8087;
+/// The carrier of the unit's telephone call has gone. lParam as for WM_LOGON_REFUSED.
+inline constexpr MessageNumber WM_CALL_ENDED = 0x8094;
 
 // To the window that queued a file-record request.
 /// A read: wParam is the byte count, and the record holds the bytes. A write: lParam is the record number.

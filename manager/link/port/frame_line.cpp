@@ -38,11 +38,6 @@ bool TFrameLine::Send(std::span<const QByteArray> frames)
     if (sent)
         FMonitor.Count(WM_STAT_PACKETS_SENT, std::ssize(frames));
 
-    if (IsRadio() && FSettings.radioFlush && !FSettings.asynchronous) {
-        // What the radio echoes is to go, but the frame itself must leave first.
-        AwaitSent(bytes.size());
-        EmptyBuffers();
-    }
     return sent;
 }
 
@@ -105,9 +100,16 @@ bool TFrameLine::Put(QByteArrayView bytes)
 
 bool TFrameLine::PutOnAir(QByteArrayView bytes)
 {
+    // What the radio echoes is to go, but not a byte of the reply. Without keying, the unit cannot answer before
+    // the frame has left; with it, not before RTS drops, and then it may answer at once.
+    const bool flushEcho = FSettings.radioFlush && !FSettings.asynchronous;
     bool sent = false;
     if (!FSettings.transmitFlow) {
         sent = Put(bytes);
+        if (flushEcho) {
+            AwaitSent(bytes.size());
+            EmptyBuffers();
+        }
     } else if (KeyTransmitter()) {
         const Instant frameEnd = Clock::After(FrameTime(bytes.size()));
         sent = Put(bytes);
@@ -115,6 +117,10 @@ bool TFrameLine::PutOnAir(QByteArrayView bytes)
         // An adapter calls its buffer empty while the last bytes are still on their way.
         Pause(std::chrono::ceil<std::chrono::milliseconds>(frameEnd - Clock::Now()));
         Pause(FSettings.rtsHold);
+        if (flushEcho)
+            EmptyBuffers();
+    } else if (flushEcho) {
+        EmptyBuffers();
     }
     FLine.SetRts(false);
     return sent;

@@ -149,6 +149,7 @@ std::chrono::milliseconds TModbusPort::Work()
 {
     if (FAccess.SessionCount() == 0)
         return Forever;
+    WatchCarrier();
     const std::chrono::milliseconds untilRates = FMonitor.UpdateRates();
     NoteQueueLengths();
 
@@ -156,6 +157,24 @@ std::chrono::milliseconds TModbusPort::Work()
     if (const std::chrono::milliseconds pause = FTransactions.PauseLeft(); pause > 0ms)
         return std::min(pause, untilRates);
     return FLine.IsOpen() && FTransactions.RunNext() ? 0ms : untilRates;
+}
+
+void TModbusPort::WatchCarrier()
+{
+    // A line without the signal, or a modem that never raises it, leaves the sessions as they were.
+    if (FSettings.type != PortType::PhoneModem || !FSerialLine.HasSignals())
+        return;
+    if (FSerialLine.Signals().dcd) {
+        FCarrierSeen = true;
+        return;
+    }
+    if (!std::exchange(FCarrierSeen, false))
+        return;
+    // What is queued would only wait for replies that cannot come.
+    for (const POnlineUnit& unit : FAccess.Units()) {
+        PurgeAllQueues(unit->Id());
+        unit->Map().NotifyCallEnded();
+    }
 }
 
 void TModbusPort::NoteQueueLengths()
@@ -253,12 +272,16 @@ void TModbusPort::EndSession(UnitId id, MessageParam how)
     PurgeAllQueues(id);
     if (const POnlineUnit unit = FAccess.FindUnit(id)) {
         const bool loggedOut = (how == EndIfLoggedOut || how == EndAfterLogout) && LogOut(unit);
+        // A refused logout says nothing about the next session.
+        FTransactions.Forget(id);
         if (how == EndIfLoggedOut && !loggedOut)
             return;
         FAccess.Detach(unit);
         NoteQueueLengths();
-        if (FAccess.IsUnused())
+        if (FAccess.IsUnused()) {
             FLine.EmptyBuffers();
+            FCarrierSeen = false;
+        }
         // The modem of a telephone port has yet to hang up.
         if (FSettings.type != PortType::PhoneModem)
             ClosePort();
@@ -281,13 +304,23 @@ bool TModbusPort::LogOut(const POnlineUnit& unit)
 void TModbusPort::Relogin(UnitId id)
 {
     const POnlineUnit unit = FAccess.FindUnit(id);
-    if (!unit || !unit->Map()[reg::PasswordsEnabled].AsBoolean())
+    if (!unit)
         return;
-    for (const int index : {reg::CurrentUsername, reg::CurrentPassword}) {
-        // A logon that is on its way is newer than the text that the unit acknowledged last.
-        TRegClass& field = unit->Map()[index];
-        field.SetBytes(field.ConfigBytes());
+    TTelvoMap& map = unit->Map();
+    const bool sent = map[reg::PasswordsEnabled].AsBoolean();
+    if (sent) {
+        for (const int index : {reg::CurrentUsername, reg::CurrentPassword}) {
+            // A logon that is on its way is newer than the text that the unit acknowledged last.
+            TRegClass& field = map[index];
+            field.SetBytes(field.ConfigBytes());
+        }
+        // After the logon, as the unit logon reads it, to tell whether the logon was what the unit lacked.
+        map[reg::CurrentAccessLevel].QueueRead();
+    } else {
+        // Passwords may have been switched on elsewhere; the next refusal then finds them on.
+        map[reg::PasswordsEnabled].QueueRead();
     }
+    FTransactions.ReloginHandled(id, sent);
 }
 
 void TModbusPort::ReportSlaveId(int slave)

@@ -79,6 +79,8 @@ private:
     /// Gives the time for which there is nothing more to do.
     std::chrono::milliseconds Work();
     void NoteQueueLengths();
+    /// Tells the sessions on a telephone line that their call has ended, once its carrier is gone.
+    void WatchCarrier();
     void Handle(const Message& message);
     void Configure(const TPortSettings& settings);
     void OpenPort();
@@ -110,6 +112,8 @@ private:
 
     // The port thread's own.
     TPortSettings FSettings;
+    /// The line of the sessions that are attached has had a carrier.
+    bool FCarrierSeen = false;
     TFrameLine FLine{FSerialLine, FSettings, FMonitor};
     TTransactions FTransactions{FQueues, FLine, FSettings, FMonitor, FMessages};
 

@@ -96,6 +96,17 @@ POnlineUnit TPortAccess::CurrentUnit() const
     return FSessions.empty() ? nullptr : FSessions.back();
 }
 
+std::vector<POnlineUnit> TPortAccess::Units() const
+{
+    const std::scoped_lock lock(FMutex);
+    std::vector<POnlineUnit> units;
+    for (const POnlineUnit& unit : FSessions) {
+        if (unit && std::ranges::count(units, unit) == 0)
+            units.push_back(unit);
+    }
+    return units;
+}
+
 POnlineUnit TPortAccess::FindUnit(UnitId id) const
 {
     const std::scoped_lock lock(FMutex);

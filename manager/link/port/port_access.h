@@ -34,6 +34,8 @@ public:
     int SessionCount() const;
     /// The one attached last.
     POnlineUnit CurrentUnit() const;
+    /// Those attached, once each.
+    std::vector<POnlineUnit> Units() const;
     /// Null unless it is attached.
     POnlineUnit FindUnit(UnitId id) const;
 

@@ -21,6 +21,7 @@ ByteSpan AsBytes(QByteArrayView data)
     return {reinterpret_cast<const std::uint8_t*>(data.data()), static_cast<std::size_t>(data.size())};
 }
 
+/// Says whether the unit has the record as it was sent.
 bool ApplyFileEcho(const TModbusRequest& request, const QByteArray& echo)
 {
     const auto differing = std::ranges::mismatch(echo, request.frame).in1;
@@ -34,6 +35,12 @@ bool ApplyFileEcho(const TModbusRequest& request, const QByteArray& echo)
     else if (std::ranges::count(ClosingFiles, file) > 0)
         PostTo(request.window, {WM_FILE_DONE});
     return true;
+}
+
+TLogonWatch::Kind LogonKindOf(const TModbusRequest& request)
+{
+    return request.IsFileRequest() ? TLogonWatch::Kind::Other
+                                   : TLogonWatch::KindOf(request.IsWrite(), request.registerIndex);
 }
 
 } // namespace
@@ -186,14 +193,23 @@ void TTransactions::Complete(const PRequest& request, const QByteArray& reply)
     // A register may as well learn what the unit holds, but a window that has cancelled is not to hear more.
     const bool wanted = FQueues.Remove(request) || !request->IsFileRequest();
     FMonitor.Count(wanted && Apply(*request, reply) ? WM_STAT_HANDLED : WM_STAT_UNHANDLED);
+    if (!modbus::IsException(reply)) {
+        const TLogonWatch::Kind kind = LogonKindOf(*request);
+        const int level = kind == TLogonWatch::Kind::AccessLevel ? request->Register().AsInteger() : 0;
+        TakeLogonStep(*request->unit, FLogons.Answered(request->unit->Id(), kind, level));
+    }
 }
 
 bool TTransactions::Apply(const TModbusRequest& request, const QByteArray& reply)
 {
     if (modbus::IsException(reply))
         return ApplyRefusal(request);
-    if (request.Is(Function::WriteFileRecord))
-        return ApplyFileEcho(request, reply);
+    if (request.Is(Function::WriteFileRecord)) {
+        if (ApplyFileEcho(request, reply))
+            return true;
+        WithdrawFileRequests(request.window);
+        return false;
+    }
 
     if (request.Is(Function::ReadFileRecord)) {
         const QByteArray data = modbus::RecordData(reply).toByteArray();
@@ -208,19 +224,36 @@ bool TTransactions::Apply(const TModbusRequest& request, const QByteArray& reply
 
 bool TTransactions::ApplyRefusal(const TModbusRequest& request)
 {
-    // The unit may have dropped the logon. A refused logon is not tried again, or it would be for ever.
-    const bool isLogon = request.IsWrite() && (request.registerIndex == reg::CurrentUsername ||
-                                               request.registerIndex == reg::CurrentPassword);
-    if (!isLogon)
-        FPortMessages.Post({TM_RELOGIN, request.unit->Id(), 1});
+    // The unit may have dropped the logon. Once a new one has not helped, only the session can do more: a loop
+    // of logons would take the line from every other unit.
+    TakeLogonStep(*request.unit, FLogons.Refused(request.unit->Id(), LogonKindOf(request)));
 
-    if (request.IsFileRequest())
+    if (request.IsFileRequest()) {
         PostTo(request.window, {WM_FILE_ERROR, 0, FileRequestFailed});
+        WithdrawFileRequests(request.window);
+    }
     if (request.IsRead()) {
         FMonitor.Count(WM_STAT_EXCEPTIONS);
         request.Register().ReadRefused(request.Kind());
     }
     return request.IsRead();
+}
+
+void TTransactions::TakeLogonStep(const TUnitEntry& unit, TLogonWatch::Step step)
+{
+    if (step == TLogonWatch::Step::Relogin)
+        FPortMessages.Post({TM_RELOGIN, unit.Id(), 1});
+    else if (step == TLogonWatch::Step::Report)
+        unit.Map().NotifyLogonRefused();
+}
+
+void TTransactions::WithdrawFileRequests(WindowHandle window)
+{
+    // Its window gives up the whole transfer when it hears of the failure, but the port would send the next record
+    // before then, and the unit would take a file with a gap for whole.
+    for (const Queue queue : {Queue::HighPriority, Queue::InFlight})
+        FQueues.RemoveIf(
+            queue, [&](const TModbusRequest& request) { return request.IsFileRequest() && request.window == window; });
 }
 
 } // namespace telvo::manager

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "manager/link/port/frame_line.h"
+#include "manager/link/port/logon_watch.h"
 #include "manager/link/port/request_queues.h"
 #include "platform/messages/message_queue.h"
 
@@ -9,7 +10,8 @@ namespace telvo::manager {
 /// Sends a port's requests, checks and applies the replies, and retries. For the port thread.
 class TTransactions {
 public:
-    /// A unit that refuses a request is reported to `portMessages` with TM_RELOGIN.
+    /// A unit that refuses a request is reported to `portMessages` with TM_RELOGIN, and to its map's read listeners
+    /// with WM_LOGON_REFUSED when that does not help.
     TTransactions(TRequestQueues& queues, TFrameLine& line, const TPortSettings& settings, TPortMonitor& monitor,
                   TMessageQueue& portMessages);
 
@@ -23,6 +25,10 @@ public:
     void PauseUntil(Instant end);
     /// `RunNext` is not due before this has passed; the other two wait for it themselves.
     std::chrono::milliseconds PauseLeft() const;
+
+    /// What the port's TM_RELOGIN tells it.
+    void ReloginHandled(UnitId unit, bool sent) { FLogons.ReloginHandled(unit, sent); }
+    void Forget(UnitId unit) { FLogons.Forget(unit); }
 
 private:
     enum class Outcome { Answered, NotSent, NoReply, StrayReply, BadReply };
@@ -42,12 +48,16 @@ private:
     /// Says whether the reply counts as handled.
     bool Apply(const TModbusRequest& request, const QByteArray& reply);
     bool ApplyRefusal(const TModbusRequest& request);
+    void TakeLogonStep(const TUnitEntry& unit, TLogonWatch::Step step);
+    /// After one of them failed: the rest of a transfer is not sent.
+    void WithdrawFileRequests(WindowHandle window);
 
     TRequestQueues& FQueues;
     TFrameLine& FLine;
     const TPortSettings& FSettings;
     TPortMonitor& FMonitor;
     TMessageQueue& FPortMessages;
+    TLogonWatch FLogons;
     Instant FPauseEnd;
 };
 

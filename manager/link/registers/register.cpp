@@ -174,6 +174,13 @@ void TRegClass::ReleaseWrite()
         SendWrite();
 }
 
+void TRegClass::ResendWrite()
+{
+    const std::scoped_lock lock(FMutex);
+    if (FWritePending)
+        SendWrite();
+}
+
 void TRegClass::StopHolding()
 {
     const std::scoped_lock lock(FMutex);

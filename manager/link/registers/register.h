@@ -72,6 +72,8 @@ public:
     void StartHolding();
     /// Stops holding writes, and sends a pending one.
     void ReleaseWrite();
+    /// Sends a pending write once more, unless writes are held.
+    void ResendWrite();
     /// Stops holding writes; a pending one stays unsent.
     void StopHolding();
     /// The write is no longer pending. One that the port has already is not called back.

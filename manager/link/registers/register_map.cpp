@@ -94,6 +94,16 @@ void TTelvoMap::NotifyRead(int index) const
     FReadListeners.Post({WM_REG_READ, FOwner.Id(), index});
 }
 
+void TTelvoMap::NotifyLogonRefused() const
+{
+    FReadListeners.Post({WM_LOGON_REFUSED, FOwner.Id(), reg::CurrentAccessLevel});
+}
+
+void TTelvoMap::NotifyCallEnded() const
+{
+    FReadListeners.Post({WM_CALL_ENDED, FOwner.Id(), reg::CurrentAccessLevel});
+}
+
 void TTelvoMap::NotifyWriteQueued(int index) const
 {
     FWriteListeners.Post({WM_REG_WRITE_QUEUED, FOwner.Id(), index});
@@ -114,6 +124,13 @@ void TTelvoMap::SeedQueue()
 int TTelvoMap::PendingWriteCount() const
 {
     return static_cast<int>(std::ranges::count_if(FRegisters, &TRegClass::WritePending));
+}
+
+void TTelvoMap::SendPendingWrites()
+{
+    // A write that the port still has is replaced, not doubled.
+    for (TRegClass& item : FRegisters)
+        item.ResendWrite();
 }
 
 void TTelvoMap::ReleaseHeldWrites()

@@ -50,7 +50,7 @@ public:
 
     // Every notice is posted, with the unit's id in wParam and the register's index in lParam.
 
-    /// For WM_REG_READ.
+    /// For WM_REG_READ, WM_LOGON_REFUSED and WM_CALL_ENDED.
     void AddReadListener(WindowHandle window) { FReadListeners.Add(window); }
     void RemoveReadListener(WindowHandle window) { FReadListeners.Remove(window); }
     /// For WM_REG_WRITE_QUEUED and WM_REG_WRITE_DONE.
@@ -66,7 +66,14 @@ public:
     /// How many of those are still unread.
     int SeedCount() const { return FSeedCount; }
 
+    /// Tells the read listeners that the unit wants a logon.
+    void NotifyLogonRefused() const;
+    /// Tells the read listeners that the unit's telephone call has ended.
+    void NotifyCallEnded() const;
+
     int PendingWriteCount() const;
+    /// Sends every pending write that is not held: those that the unit refused while it wanted a logon.
+    void SendPendingWrites();
     /// Stops holding writes. What is pending stays so, unsent.
     void ReleaseHeldWrites();
     /// Stops holding writes, and asks the operator whether to send the pending ones or discard them. False when

@@ -35,6 +35,15 @@ const TUAF* PointToForce(const TOnlineUnit* unit, int unitNumber, int index, con
 
 } // namespace
 
+TClientRequests::TClientRequests(TOpenUnits& units) : FUnits(units)
+{
+    QObject::connect(&units, &TOpenUnits::CallEnded, &units,
+                     [this, alive = std::weak_ptr(FAlive)](const POnlineUnit& unit) {
+                         if (alive.lock())
+                             LoseCall(unit);
+                     });
+}
+
 bool TClientRequests::Handle(const Message& message)
 {
     const auto [unit, index] = PointReference::Unpack(message.lParam);
@@ -148,6 +157,19 @@ void TClientRequests::Release(TOnlineUnit& unit)
         connecting->second = NoWindow;
     else if (FConnected.erase(id) > 0)
         FUnits.CloseUnit(unit.Entry(), OpenReason::Client);
+}
+
+void TClientRequests::LoseCall(const POnlineUnit& entry)
+{
+    const std::shared_ptr<TOnlineUnit> unit = SessionOf(entry);
+    if (!unit)
+        return;
+    const std::vector<WindowHandle> windows = unit->Subscriptions().Windows();
+    unit->Subscriptions().UnsubscribeAllUafs();
+    for (const WindowHandle window : windows)
+        SendStatus(*unit, window, TUnitStatus::usAbort);
+    if (FConnected.erase(entry->Id()) > 0)
+        FUnits.CloseUnit(entry, OpenReason::Client);
 }
 
 void TClientRequests::RemoteForce(int unitNumber, int index, float value)

@@ -13,7 +13,7 @@ namespace telvo::manager {
 /// and its last one releases it. All of this pumps messages, and may be entered again meanwhile.
 class TClientRequests {
 public:
-    explicit TClientRequests(TOpenUnits& units) : FUnits(units) {}
+    explicit TClientRequests(TOpenUnits& units);
 
     /// Takes "7kConnectUnit", "7kAddUAF", "7kRemoveUAF", "ForceUAFValue" and "UnforceUAF". False for any other message.
     bool Handle(const Message& message);
@@ -26,6 +26,8 @@ public:
 private:
     void Connect(TOnlineUnit& unit, WindowHandle window);
     void Release(TOnlineUnit& unit);
+    /// Tells the subscribers that the unit is gone, and forgets their points, so that the next one connects it again.
+    void LoseCall(const POnlineUnit& entry);
     /// Drops the subscriptions of a client that has ended without removing them, which would keep its unit open.
     void ForgetWindow(int unitNumber, WindowHandle window);
     /// Forgets the unit's subscribers, but `asking`, whose process has ended.

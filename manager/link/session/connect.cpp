@@ -29,6 +29,7 @@ void TConnector::Connect(bool quiet, const Credentials& logon)
 {
     FQuiet = quiet;
     FUnit->FAbort = false;
+    FUnit->FCallLost = false;
     FUnit->SetState(UnitState::Connecting);
     const auto settle = qScopeGuard([this] {
         if (FUnit->State() == UnitState::Connecting)

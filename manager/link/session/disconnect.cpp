@@ -51,7 +51,8 @@ void TConnector::BeginDisconnect()
     FProgress->SetStep(DisconnectStep::ClosePort, "Working...");
     PumpMessages(false);
     FLogoutDeadline = Clock::After(StepTimeout);
-    EndSession(EndIfLoggedOut);
+    // A call that has gone carries no logout, and its unit is only to be forgotten.
+    EndSession(FUnit->FCallLost ? EndFailedConnect : EndIfLoggedOut);
     FEnding = Ending::LoggingOut;
     FStageEnd = Clock::After(RequestPause + LogoutTimeout);
 }

@@ -148,6 +148,7 @@ bool TOnlineUnit::OpenSession(bool quiet, const Credentials& logon)
         ++FOnlineSessions;
         AddStatusMessage(1, "Opened new online session with '" + Name() + "'.");
     } else {
+        FLogon = logon;
         TConnector(*this).Connect(quiet, logon);
     }
     PublishState();

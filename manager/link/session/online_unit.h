@@ -155,6 +155,9 @@ private:
     void Pause(std::chrono::milliseconds duration, Pump pump = Pump::All);
 
     void OnRegisterRead(int index);
+    /// The unit refuses requests for want of a logon: the operator, or else the session's own logon, logs on, and
+    /// what the unit refused meanwhile is sent; or the operator is told what was not.
+    void LogOnAgain();
     void TakeAlarmBitmap();
     void ReadAlarm(int alarm);
     void ReadNewAlarm(int alarm);
@@ -180,6 +183,11 @@ private:
     bool FIdentityWritten = false;
     bool FAbort = false;
     bool FCheckingAlarms = false;
+    bool FLoggingOnAgain = false;
+    /// The telephone call has ended by itself, and the unit is gone with it.
+    bool FCallLost = false;
+    /// Those of the connect, for a quiet logon.
+    Credentials FLogon;
 };
 
 /// Null for null, and once the unit has been freed.

@@ -236,10 +236,39 @@ int TOpenUnits::IndexOfOpenUnit(const POnlineUnit& unit) const
 
 void TOpenUnits::RegisterNotification(const Message& message)
 {
-    if (message.number != WM_REG_READ || IsShuttingDown())
+    const bool known =
+        message.number == WM_REG_READ || message.number == WM_LOGON_REFUSED || message.number == WM_CALL_ENDED;
+    if (!known || IsShuttingDown())
         return;
-    if (const std::shared_ptr<TOnlineUnit> unit = SessionOf(FindById(static_cast<UnitId>(message.wParam))))
+    const std::shared_ptr<TOnlineUnit> unit = SessionOf(FindById(static_cast<UnitId>(message.wParam)));
+    if (!unit)
+        return;
+    if (message.number == WM_LOGON_REFUSED)
+        unit->LogOnAgain();
+    else if (message.number == WM_CALL_ENDED)
+        EndLostCall(unit);
+    else
         unit->OnRegisterRead(static_cast<int>(message.lParam));
+}
+
+void TOpenUnits::EndLostCall(const std::shared_ptr<TOnlineUnit>& unit)
+{
+    if (unit->State() != UnitState::Online)
+        return;
+    const QString text = "The call to '" + unit->Name() + "' has ended.";
+    AddStatusMessage(1, text);
+    // The unit can say nothing more, not even to a logout.
+    unit->FCallLost = true;
+    const bool seenByOperator = unit->UnitWindow() != NoWindow;
+    emit CallEnded(unit->Entry());
+    if (unit->UnitWindow() != NoWindow)
+        SendTo(unit->UnitWindow(), {WM_CLOSE_UNIT_FORMS, 1, 1});
+    while (unit->State() == UnitState::Online)
+        unit->CloseSession();
+    FreeIfUnused(unit);
+    emit ListChanged();
+    if (seenByOperator)
+        PostMessageBox(text, NoTimeout, BoxButton::Ok, BoxType::Error);
 }
 
 } // namespace telvo::manager

@@ -70,6 +70,9 @@ signals:
     void UnitLoaded(const telvo::manager::POnlineUnit& unit);
     /// For each online session, the first and later ones.
     void OnlineSessionOpened(const telvo::manager::POnlineUnit& unit);
+    /// The unit's telephone call has ended by itself, and its online sessions are about to end: those who hold one
+    /// let go of it.
+    void CallEnded(const telvo::manager::POnlineUnit& unit);
     /// The connection is about to end: abort what waits on it, and take its alarms off the screen.
     void Disconnecting(const telvo::manager::POnlineUnit& unit);
     /// The unit is about to be freed; its session can still be asked for its number and directory. Must not pump.
@@ -94,6 +97,8 @@ private:
     void Free(const std::shared_ptr<TOnlineUnit>& unit);
     bool ClosesOnItsOwnPort(const TOnlineUnit& unit) const;
     void RegisterNotification(const Message& message);
+    /// Ends the online sessions of a unit whose call has gone, as if it had been disconnected.
+    void EndLostCall(const std::shared_ptr<TOnlineUnit>& unit);
 
     TdmUnitDB& FDatabase;
     TLines& FLines;

@@ -68,15 +68,26 @@ TEST_P(EitherDuplex, FileRecordsReportToTheirWindow)
             return modbus::WithCrc(request.chopped(3) + '?');
         return nth == 5 ? Refusal(request) : request;
     });
+    // Another transfer's, so that the first one's failure does not withdraw it.
+    TMessageWindow other{[this](const Message& message) { messages.push_back(message); }};
     Port().QueueFileRead(window.Handle(), unit, 8, 0, 244);
     Port().QueueFileWrite(window.Handle(), unit, 2, 0x1234, record);
-    for (const int file : {3, 4, 2, 2})
+    for (const int file : {3, 4, 2})
         Port().QueueFileWrite(window.Handle(), unit, file, 1, "ab");
+    Port().QueueFileWrite(other.Handle(), unit, 2, 1, "ab");
     Port().QueueFileWrite(window.Handle(), unit, 2, 1, record + "x");
+    Port().QueueFileWrite(window.Handle(), unit, 2, 2, "cd");
+    Port().QueueFileWrite(other.Handle(), unit, 2, 2, "cd");
     Attach();
 
     ASSERT_TRUE(test::WaitFor([&] { return Posted(WM_FILE_ERROR).size() == 3; }));
     EXPECT_THAT(Posted(WM_FILE_ERROR), ElementsAre(-1, 11, -1));
+    // Neither failed transfer sends another record. The refusal has "Passwords Enabled" read, since the map has them
+    // off.
+    ASSERT_TRUE(AwaitRequests(7));
+    port->Command({TM_CLEAR_PORT_QUEUE, -1, 1}, &NamedEvents::PortQueueCleared);
+    EXPECT_THAT(Requests(), SizeIs(7));
+    EXPECT_EQ(Addresses().back(), RegisterLayout()[reg::PasswordsEnabled].address);
     EXPECT_THAT(Posted(WM_FILE_RECORD, 0), ElementsAre(0x1234));
     EXPECT_THAT(Posted(WM_FILE_DONE), SizeIs(1));
     const auto read = std::ranges::find(messages, WM_FILE_RECORD, &Message::number);
@@ -140,7 +151,7 @@ TEST_F(Transactions, AWriteReplacesOneThatIsOnTheLineWithoutWaitingForIt)
     EXPECT_EQ(Reg(reg::OnlineTimeout).AsInteger(), 2);
 }
 
-TEST_F(Transactions, ARefusalLogsOnAgainOnceAndLeavesAWritePending)
+TEST_F(Transactions, ARefusalLogsOnAgainOnceAndThenTellsTheSessionAndLeavesAWritePending)
 {
     Start([](const QByteArray& request, int nth) { return nth < 3 ? GoodReply(request) : Refusal(request); });
     Reg(reg::PasswordsEnabled).SetBoolean(true);
@@ -151,17 +162,44 @@ TEST_F(Transactions, ARefusalLogsOnAgainOnceAndLeavesAWritePending)
     ASSERT_TRUE(AwaitRequests(3));
 
     Reg(reg::DialMethod).QueueRead();
-    ASSERT_TRUE(AwaitRequests(6));
+    ASSERT_TRUE(AwaitRequests(7));
     test::PumpFor(50ms);
     const std::vector<QByteArray> requests = Requests();
-    ASSERT_THAT(requests, SizeIs(6));
+    ASSERT_THAT(requests, SizeIs(7));
     EXPECT_EQ(requests[4], requests[0]);
     EXPECT_EQ(requests[5], requests[1]);
-    EXPECT_EQ(Statistic(WM_STAT_EXCEPTIONS), 1);
+    EXPECT_EQ(Addresses()[6], RegisterLayout()[reg::CurrentAccessLevel].address);
+    EXPECT_EQ(Statistic(WM_STAT_EXCEPTIONS), 2);
     EXPECT_EQ(Statistic(WM_STAT_UNHANDLED), 2);
-    EXPECT_THAT(Posted(WM_REG_READ), ElementsAre(reg::DialMethod));
+    EXPECT_THAT(Posted(WM_REG_READ), ElementsAre(reg::DialMethod, reg::CurrentAccessLevel));
+    EXPECT_THAT(Posted(WM_LOGON_REFUSED), SizeIs(1));
     EXPECT_TRUE(Reg(reg::DialMethod).Outstanding());
     EXPECT_TRUE(Reg(reg::CurrentPassword).WritePending());
+}
+
+TEST_F(Transactions, AUnitThatLacksARegisterIsLoggedOnAgainEachTimeWithoutTroublingTheSession)
+{
+    const auto addressOf = [](int index) { return RegisterLayout()[index].address; };
+    Start([&](const QByteArray& request, int) {
+        const int address = ReadBigEndian<std::uint16_t>(request, 2);
+        if (request[1] == 3 && address == addressOf(reg::DialMethod))
+            return Refusal(request);
+        // "Programming" access
+        return request[1] == 3 && address == addressOf(reg::CurrentAccessLevel) ? Frame("01 03 02 0300")
+                                                                                : GoodReply(request);
+    });
+    Reg(reg::PasswordsEnabled).SetBoolean(true);
+    unit->Map().AddReadListener(window.Handle());
+    Attach();
+    for (int poll = 0; poll < 2; ++poll) {
+        Reg(reg::DialMethod).QueueRead();
+        ASSERT_TRUE(test::WaitFor([&] {
+            return std::ranges::count(Addresses(), addressOf(reg::CurrentAccessLevel)) == poll + 1 &&
+                   !Reg(reg::CurrentAccessLevel).ReadQueued();
+        }));
+    }
+    EXPECT_EQ(std::ranges::count(Addresses(), addressOf(reg::CurrentUsername)), 2);
+    EXPECT_THAT(Posted(WM_LOGON_REFUSED), testing::IsEmpty());
 }
 
 class FullDuplex : public PortTest {

@@ -1,0 +1,68 @@
+#include "manager/link/port/logon_watch.h"
+
+namespace telvo::manager {
+namespace {
+
+/// The unit's levels from "Status Only" to its back door; 0 denies access.
+constexpr int LowestGranted = 1;
+constexpr int HighestGranted = 5;
+
+} // namespace
+
+TLogonWatch::Kind TLogonWatch::KindOf(bool isWrite, int registerIndex)
+{
+    if (isWrite)
+        return registerIndex == reg::CurrentUsername || registerIndex == reg::CurrentPassword ? Kind::Logon
+                                                                                              : Kind::Other;
+    if (registerIndex == reg::CurrentAccessLevel)
+        return Kind::AccessLevel;
+    return registerIndex == reg::PasswordsEnabled ? Kind::PasswordsEnabled : Kind::Other;
+}
+
+TLogonWatch::Step TLogonWatch::Refused(UnitId unit, Kind kind)
+{
+    const auto found = FUnits.find(unit);
+    if (found != FUnits.end() && found->second == State::Reported)
+        return Step::None;
+    // A unit that refuses the logon itself cannot be logged on by sending it again.
+    if (kind == Kind::Logon || kind == Kind::AccessLevel)
+        return Report(unit);
+    if (found != FUnits.end())
+        return Step::None;
+    FUnits.emplace(unit, State::Relogging);
+    return Step::Relogin;
+}
+
+TLogonWatch::Step TLogonWatch::Answered(UnitId unit, Kind kind, int accessLevel)
+{
+    const auto found = FUnits.find(unit);
+    if (found == FUnits.end())
+        return Step::None;
+    if (found->second == State::Relogging) {
+        // Requests sent before the new logon prove nothing: the access level that it gave decides.
+        if (kind != Kind::AccessLevel)
+            return Step::None;
+        if (accessLevel < LowestGranted || accessLevel > HighestGranted)
+            return Report(unit);
+    } else if (kind != Kind::Other) {
+        // A unit without a logon answers these too.
+        return Step::None;
+    }
+    FUnits.erase(found);
+    return Step::None;
+}
+
+void TLogonWatch::ReloginHandled(UnitId unit, bool sent)
+{
+    // The read of "Passwords Enabled" that the port queues instead lets the next refusal send a logon.
+    if (!sent)
+        FUnits.erase(unit);
+}
+
+TLogonWatch::Step TLogonWatch::Report(UnitId unit)
+{
+    FUnits.insert_or_assign(unit, State::Reported);
+    return Step::Report;
+}
+
+} // namespace telvo::manager

@@ -1,0 +1,40 @@
+#include "manager/base/core/message_box.h"
+#include "manager/base/core/status_log.h"
+#include "manager/link/session/logon.h"
+#include "manager/link/session/open_units.h"
+
+#include <QScopedValueRollback>
+
+namespace telvo::manager {
+
+void TOnlineUnit::LogOnAgain()
+{
+    if (State() != UnitState::Online || FLoggingOnAgain)
+        return;
+    const std::shared_ptr<TOnlineUnit> keptAlive = shared_from_this();
+    const QScopedValueRollback loggingOn(FLoggingOnAgain, true);
+    const QString quotedName = "'" + Name() + "'";
+    AddStatusMessage(1, quotedName + " refuses requests until a user logs on.");
+
+    // Passwords may have been switched on in this very session, which then has no logon of its own.
+    TLogon attempt(*this);
+    const bool hasOperator = FUnitWindow != NoWindow;
+    const bool granted = hasOperator ? FOwner.Dialogs().AskLogon(attempt)
+                                     : FOwner.Dialogs().ShowLogon(attempt, FLogon.userName, FLogon.password);
+    if (State() != UnitState::Online)
+        return;
+    if (granted) {
+        FAccess = AccessOfLevel(Map()[reg::CurrentAccessLevel].AsInteger());
+        AddStatusMessage(1, "Logged on to " + quotedName + " again.");
+        Map().SendPendingWrites();
+        return;
+    }
+
+    QString text = quotedName + " refuses every request until a user logs on.";
+    if (const int unsent = Map().PendingWriteCount(); unsent > 0)
+        text += QString(" %1 updates were not sent: they stay pending.").arg(unsent);
+    AddStatusMessage(1, text);
+    PostMessageBox(text, NoTimeout, BoxButton::Ok, BoxType::Error);
+}
+
+} // namespace telvo::manager
