@@ -93,11 +93,14 @@ int Connect(sqlite3* db, void* files, int argc, const char* const* argv, sqlite3
         table->connection = std::make_unique<TConnection>(file.path, QString(), DefaultBusyTimeout);
         table->connection->InterruptOn(owner->Stop());
         table->table = file.table;
+        // The file is only read, whatever it holds.
+        table->connection->Run("PRAGMA query_only = ON");
         TStatement fields(*table->connection, "SELECT name, type FROM pragma_table_info(?)");
         QStringList declared;
         for (const TTableRecord& field : fields.ReadAll({file.table})) {
-            table->columns.push_back({field[0].ToText(), field[1].ToText()});
-            declared << QuoteName(table->columns.back().name) + ' ' + table->columns.back().type;
+            const Column& column = table->columns.emplace_back(field[0].ToText(), field[1].ToText());
+            // A type is text of the file as well: quoted, it can declare no more than the one field.
+            declared << QuoteName(column.name) + (column.type.isEmpty() ? QString() : ' ' + QuoteName(column.type));
         }
         if (table->columns.empty())
             throw TFailure(TableError::NotATable, "the file holds no table " + file.table);

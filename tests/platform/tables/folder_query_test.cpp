@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sqlite3.h>
+
 namespace telvo::test {
 namespace {
 
@@ -81,6 +83,90 @@ TEST(FolderQuery, NamesAHundredTablesReadOnlyAndStopsWhenAsked)
         EXPECT_TRUE(FailedWith(endless, TableError::Interrupted)) << endless.Message().toStdString();
     });
     stop.request_stop();
+}
+
+/// Runs statements on a file made by hand, as the sqlite3 tool would.
+class TByHand {
+public:
+    explicit TByHand(const QString& path) { sqlite3_open(QFile::encodeName(path), &FHandle); }
+    ~TByHand() { sqlite3_close(FHandle); }
+    TByHand(const TByHand&) = delete;
+    TByHand& operator=(const TByHand&) = delete;
+
+    void Run(const QString& sql)
+    {
+        ASSERT_EQ(sqlite3_exec(FHandle, sql.toUtf8(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+
+    /// The first value of each row, as text, in order.
+    QStringList Column(const QString& sql) const
+    {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(FHandle, sql.toUtf8(), -1, &statement, nullptr) != SQLITE_OK)
+            return {QString::fromUtf8(sqlite3_errmsg(FHandle))};
+        QStringList values;
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            values << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+        return values;
+    }
+
+private:
+    sqlite3* FHandle = nullptr;
+};
+
+QStringList FirstColumn(const TableResult<TFolderQuery>& result)
+{
+    if (!result)
+        return {result.Message()};
+    QStringList values;
+    for (const TTableRecord& row : *result->Rows(0, result->Count()))
+        values << row[0].ToText();
+    return values;
+}
+
+// A condition that goes on to the file must find there what SQLite finds in a table of its own: every type of field
+// against text, numbers, NULL and blobs, and against the fields of another table, whose type then decides.
+TEST(FolderQuery, ConditionsFindTheRowsThatSqliteFindsItself)
+{
+    const QStringList values{"1",   "'1'",  "'01'",  "1.0",   "'1.0'",
+                             "2.5", "NULL", "x'01'", "'abc'", "'2024-03-31 02:31:00.000'"};
+    {
+        TByHand other(HomePath("Other.db"));
+        other.Run("CREATE TABLE Other (s TEXT, i INTEGER, u)");
+        for (const QString& value : values)
+            other.Run(QString("INSERT INTO Other VALUES (%1, %1, %1)").arg(value));
+    }
+    TByHand log(HomePath("Log.db"));
+    log.Run("CREATE TABLE Log (k INTEGER PRIMARY KEY, i INTEGER, r FLOAT, t DATETIME, s VARCHAR(10), u, "
+            "c CHAR(3) COLLATE NOCASE); CREATE INDEX ByI ON Log (i); CREATE INDEX ByT ON Log (t)");
+    for (qsizetype row = 0; row < values.size(); ++row)
+        log.Run(QString("INSERT INTO Log VALUES (%1, %2, %2, %2, %2, %2, %2)").arg(row + 1).arg(values[row]));
+    log.Run("ATTACH '" + HomePath("Other.db") + "' AS other");
+
+    for (const QString& field : QStringList{"k", "i", "r", "t", "s", "u", "c"}) {
+        for (const QString& compared : QStringList{"=", "<", ">=", "IN"}) {
+            for (const QString& value : values + QStringList{"Other.s", "Other.i", "Other.u"}) {
+                const QString sql = QString("SELECT L.k || '/' || %1 FROM Log L, Other WHERE L.%2 %3 %4 ORDER BY 1")
+                                        .arg(value.startsWith("Other") ? "quote(" + value + ')' : "''", field, compared,
+                                             compared == "IN" ? '(' + value + ')' : value);
+                EXPECT_EQ(FirstColumn(Ask(sql)), log.Column(QString(sql).replace("Other", "other.Other")))
+                    << sql.toStdString();
+            }
+        }
+    }
+}
+
+// The types of a file made by hand are text of the file too: they declare one field each, however they are quoted.
+TEST(FolderQuery, ReadsAFileWhoseTypesHoldQuotesAndCommas)
+{
+    TByHand(HomePath("ByHand.db"))
+        .Run("CREATE TABLE ByHand (a \"INT, b TEXT\", c DATETIME, d 'x''y');"
+             "INSERT INTO ByHand VALUES (5, '2024-01-01 00:00:00.000', 'd')");
+    const TFolderQuery result = *Ask("SELECT * FROM ByHand WHERE c > '2023' AND a = 5");
+    EXPECT_EQ(result.Fields().size(), 3u);
+    EXPECT_EQ(FirstColumn(result), QStringList{"5"});
+    EXPECT_FALSE(Ask("SELECT b FROM ByHand"));
 }
 
 } // namespace
