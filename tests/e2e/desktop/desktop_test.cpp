@@ -166,6 +166,23 @@ TEST(DesktopPlaces, AStoredPlaceThatDoesNotFitIsMovedInAndKeptUntilTheOperatorMo
     EXPECT_EQ(ini.ReadInt("Ladder", "MainHeight", 0), 2000);
 }
 
+TEST(DesktopPlaces, AConfigurationScreenOfAUnitWindowThatSitsLowShowsWhole)
+{
+    const TDisplay display({1024, 768}, Panel);
+    const TSite site;
+    WriteFile(site.row.dir + "/7000.ini", "[Main]\r\nTop=700\r\nLeft=300\r\n");
+    TManagerProgram manager;
+    manager.Connect(site.row.description);
+    manager["frmTelvoMain"]["btnSystem"].Click();
+    const TControl system = manager["frmTelvoSystem"].WaitUntilShown();
+    EXPECT_TRUE(WaitFor([&] { return display.AvailableArea().contains(system.Property("frameGeometry").toRect()); }))
+        << Printed(system.Property("frameGeometry").toRect()).toStdString();
+    const std::optional<ButtonPlace> ok = system.DefaultButton();
+    ASSERT_TRUE(ok.has_value());
+    EXPECT_EQ(ok->shown, ok->place);
+    EXPECT_TRUE(display.AvailableArea().contains(ok->place)) << Printed(ok->place).toStdString();
+}
+
 TEST(DesktopPlaces, AScreenDrawnOnALargerDesktopKeepsItsClientSizeAndTheCoordinatesOfItsComponents)
 {
     const TDisplay display({1024, 768}, Panel);
