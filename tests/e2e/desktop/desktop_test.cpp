@@ -215,10 +215,18 @@ TEST(DesktopPlaces, AScreenDrawnOnALargerDesktopKeepsItsClientSizeAndTheCoordina
         EXPECT_EQ(screen.Place().size(), drawn.size());
         EXPECT_EQ(screen["Level"].Place().topLeft() - screen.Place().topLeft(), level);
     }
-    // The file keeps the place that it was drawn at.
+    // Saved, it keeps the place that it was drawn at.
+    {
+        TGuiProgram mimic("Mimicrun", {HomePath("Plant.7KF"), "/d"});
+        mimic["Plant - (Design) "].WaitUntilShown();
+        mimic.AnswerFile(HomePath("Saved.7KF"));
+        mimic["frmRTEditor"].Menu({"File", "Save"});
+        mimic.WaitForAnswers();
+        ASSERT_TRUE(WaitFor([&] { return mimic["Saved - (Design) "].IsShown(); }));
+    }
     const mimic::TRecordingHost host;
     mimic::TfrmRTForm read;
-    mimic::ReadScreenFile(HomePath("Plant.7KF"), read).OrThrow();
+    mimic::ReadScreenFile(HomePath("Saved.7KF"), read).OrThrow();
     EXPECT_EQ(read.Bounds(), drawn);
 }
 
