@@ -18,6 +18,8 @@ namespace {
 constexpr int StatusLines = 256;
 constexpr QSize InitialSize{640, 280};
 constexpr auto HelpFile = "Docs\\PC_ALARM_DIALOUT.HLP";
+/// Where the frame's top left goes.
+constexpr QPoint InitialPlace(5, 5);
 
 } // namespace
 
@@ -28,7 +30,7 @@ TfrmMain::TfrmMain()
     setWindowTitle(MainCaption);
     PaintGrey(*this);
     resize(InitialSize);
-    move(0, 0);
+    MoveFrameTo(*this, InitialPlace);
     CreateStatusViews();
     CreateMenus();
     FMessages.Publish(MainWindowClass, MainCaption);

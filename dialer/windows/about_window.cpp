@@ -29,7 +29,9 @@ TFrmAbout::TFrmAbout(TDialServer& server, QWidget& mainWindow)
     setAttribute(Qt::WA_DeleteOnClose);
     PaintGrey(*this);
     resize(InitialSize);
-    move(0, mainWindow.frameGeometry().height());
+    // Below the main window, frame to frame.
+    const QRect main = mainWindow.frameGeometry();
+    MoveFrameTo(*this, {main.left(), main.bottom() + 1});
 
     TAlarms& engine = server.Engine();
     const std::pair<QString, TDiagnosticPage*> pages[] = {{"Version", CreateVersionPage(server)},

@@ -28,7 +28,8 @@ Q_LOGGING_CATEGORY(BeepLog, "telvo.beep", QtInfoMsg)
 // Dynamic properties of a placed window.
 /// The frame's place that the program asked for, which a saved place keeps (`QRect`; no size where only moved).
 constexpr auto AskedPlace = "telvo.askedPlace";
-/// Where the window was put instead, to be within the available area.
+/// Where the window was put instead, to be within the available area: its frame's top left and its client size, which
+/// stay the same when the window manager's frame turns out other than expected.
 constexpr auto KeptPlace = "telvo.keptPlace";
 /// Only moved, never shrunk, to be on screen.
 constexpr auto KeepsClientSize = "telvo.keepsClientSize";
@@ -84,6 +85,12 @@ QWidget* MainWindowOfProgram(const QWidget& besides)
     return found;
 }
 
+/// Where a window stands: its frame's top left and its client size.
+QRect StandingOf(const QWidget& window)
+{
+    return {window.pos(), window.size()};
+}
+
 /// Where the frame should go: as near `frame` as keeps it within the available area, and no larger than that unless
 /// the window keeps its client size.
 QRect Kept(const QWidget& window, const QRect& frame, const QMargins& margins)
@@ -124,7 +131,8 @@ void Keep(QWidget& window)
         window.move(kept.topLeft());
     // What the program asked for stays the saved place for as long as the window stands where it was put instead.
     if (give)
-        window.setProperty(KeptPlace, kept != (asked.isEmpty() ? wanted : asked) ? QVariant(kept) : QVariant());
+        window.setProperty(KeptPlace,
+                           kept != (asked.isEmpty() ? wanted : asked) ? QVariant(StandingOf(window)) : QVariant());
     else if (kept != wanted)
         window.setProperty(KeptPlace, QVariant());
 }
@@ -313,7 +321,7 @@ QRect PlaceOf(const QWidget& window)
                                          Grown(window.normalGeometry().size(), margins))
                                  : QRect(window.pos(), Grown(window.size(), margins));
     const QVariant asked = window.property(AskedPlace);
-    if (!enlarged && asked.isValid() && window.property(KeptPlace).toRect() == place)
+    if (!enlarged && asked.isValid() && window.property(KeptPlace).toRect() == StandingOf(window))
         return asked.toRect().isEmpty() ? QRect(asked.toRect().topLeft(), place.size()) : asked.toRect();
     return place;
 }
@@ -338,7 +346,7 @@ void RestorePlace(QWidget& window, const QRect& place)
         window.resize(kept.size().shrunkBy(margins));
         window.move(kept.topLeft());
         if (kept != (place.isEmpty() ? wanted : place))
-            window.setProperty(KeptPlace, kept);
+            window.setProperty(KeptPlace, StandingOf(window));
     }
 }
 

@@ -165,6 +165,14 @@ QList<Entry> TControl::Buttons() const
     return EntriesIn(Do("buttons"));
 }
 
+std::optional<ButtonPlace> TControl::DefaultButton() const
+{
+    const QVariantMap button = Do("default button").toMap();
+    if (button.isEmpty())
+        return {};
+    return ButtonPlace{button["name"].toString(), button["place"].toRect(), button["shown"].toRect()};
+}
+
 QImage TControl::Picture() const
 {
     return Do("picture").value<QImage>();

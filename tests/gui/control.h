@@ -28,6 +28,13 @@ struct Entry {
     bool submenu = false;
 };
 
+/// Where a window's default button lies on the screen, and how much of it shows there.
+struct ButtonPlace {
+    QString name;
+    QRect place;
+    QRect shown;
+};
+
 /// A window or a control, sought anew at each use, so it may be named before it exists.
 ///
 /// Every call waits until it is there, and every action until an operator could do it: visible, enabled and not behind
@@ -86,6 +93,8 @@ public:
     QList<Entry> MenuEntries(const QStringList& path = {}) const;
     /// The visible buttons of a window, those of its tool bars too.
     QList<Entry> Buttons() const;
+    /// Of a window, the button that Return presses, else the one captioned "OK"; nothing when it has neither.
+    std::optional<ButtonPlace> DefaultButton() const;
     QImage Picture() const;
     /// Saves `<name>.png` in the folder `TELVO_SCREENSHOTS`, when that is set.
     void Screenshot(const QString& name) const;

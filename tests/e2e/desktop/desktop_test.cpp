@@ -1,10 +1,13 @@
 // Every window of every program, opened under a real window manager on screens of two sizes, each with a panel that the
-// windows must leave free: each window's frame, and so its title bar, menu, status bar and buttons, lies within the
-// available area. With `TELVO_SCREENSHOTS` set, the screen is saved as each window shows.
+// windows must leave free: each window's frame, and so its title bar and menu, lies within the available area, and its
+// status bar and default button show whole. With `TELVO_SCREENSHOTS` set, the screen is saved as each window shows.
 
+#include "mimic/file/filer.h"
 #include "platform/core/ini_file.h"
 #include "tests/e2e/walk/walks.h"
 #include "tests/manager/fixtures/installation/installation.h"
+#include "tests/manager/fixtures/program/manager_program.h"
+#include "tests/mimic/fixtures/screen_fixture.h"
 #include "tests/support/display.h"
 #include "tests/support/files.h"
 #include "tests/support/process.h"
@@ -33,22 +36,22 @@ struct Screen {
 struct Walk {
     void (*walk)(const TWindowObserver&);
     const char* name;
-    /// It has a Help command.
-    bool help = false;
+    /// The page that its Help command opens, where it has one.
+    const char* help = nullptr;
 };
 
 const Screen Screens[] = {{{1024, 768}, "Small"}, {{1920, 1080}, "Wide"}};
 const Walk Walks[] = {
-    {WalkOfTheManager, "Manager", true},
+    {WalkOfTheManager, "Manager", "t7k.html"},
     {WalkOfTheManagersUnitWindow, "UnitWindow"},
-    {WalkOfTheManagersCEditor, "CEditor", true},
-    {WalkOfTheDialer, "Dialer", true},
-    {WalkOfTheScreenProgram, "ScreenProgram", true},
-    {WalkOfTheLadderEditor, "LadderEditor", true},
+    {WalkOfTheManagersCEditor, "CEditor", "c_program.html"},
+    {WalkOfTheDialer, "Dialer", "pc_alarm_dialout.html"},
+    {WalkOfTheScreenProgram, "ScreenProgram", "mimicrun.html"},
+    {WalkOfTheLadderEditor, "LadderEditor", "ladder.html"},
     {WalkOfTheDataLogViewer, "DataLogViewer"},
     {WalkOfTheEventLogViewer, "EventLogViewer"},
     {WalkOfTheDeliveryClientWhichHasNone, "DeliveryClient"},
-    {WalkOfTheUpgrader, "Upgrader", true},
+    {WalkOfTheUpgrader, "Upgrader", "patchfetch.html"},
 };
 
 QString Printed(const QRect& place)
@@ -80,6 +83,17 @@ protected:
                 EXPECT_TRUE(area.contains(bar.Place()))
                     << "its status bar is at " << Printed(bar.Place()).toStdString();
             }
+            // Shrunk to fit, a window may still cut off the button that closes it.
+            std::optional<ButtonPlace> button;
+            const bool whole = WaitFor(
+                [&] {
+                    button = window.DefaultButton();
+                    return !button || (button->shown == button->place && area.contains(button->place));
+                },
+                FramingTime);
+            EXPECT_TRUE(whole) << "its button " << button->name.toStdString() << " is at "
+                               << Printed(button->place).toStdString() << ", of which "
+                               << Printed(button->shown).toStdString() << " shows";
         } catch (const std::exception& gone) {
             // A window that closes by itself, such as a box that a timer ends, has nothing left to see.
             std::cout << "  " << title.toStdString() << " went: " << gone.what() << '\n';
@@ -110,16 +124,16 @@ protected:
 TEST_P(Desktop, KeepsEveryWindowWithinTheAvailableAreaAndHelpOpensItsPage)
 {
     std::get<1>(GetParam()).walk([this](TGuiProgram& program, const QString& title) { Check(program, title); });
-    int pages = 0;
+    QStringList pages;
     for (const QString& given : FilesGivenToTheDesktop()) {
         const QUrl address(given);
         const QFileInfo file(address.isLocalFile() ? address.toLocalFile() : given);
         EXPECT_TRUE(file.isFile()) << given.toStdString();
         if (file.dir().dirName() == "docs" && file.suffix() == "html")
-            ++pages;
+            pages << file.fileName();
     }
-    if (std::get<1>(GetParam()).help) {
-        EXPECT_GE(pages, 1) << "Help opened no page of ours";
+    if (const char* page = std::get<1>(GetParam()).help) {
+        EXPECT_TRUE(pages.contains(page)) << "Help opened " << pages.join(", ").toStdString() << ", not " << page;
     }
 }
 
@@ -150,6 +164,70 @@ TEST(DesktopPlaces, AStoredPlaceThatDoesNotFitIsMovedInAndKeptUntilTheOperatorMo
     EXPECT_EQ(ini.ReadInt("Ladder", "MainLeft", 0), 1500);
     EXPECT_EQ(ini.ReadInt("Ladder", "MainTop", 0), 900);
     EXPECT_EQ(ini.ReadInt("Ladder", "MainHeight", 0), 2000);
+}
+
+TEST(DesktopPlaces, AConfigurationScreenOfAUnitWindowThatSitsLowShowsWhole)
+{
+    const TDisplay display({1024, 768}, Panel);
+    const TSite site;
+    WriteFile(site.row.dir + "/7000.ini", "[Main]\r\nTop=700\r\nLeft=300\r\n");
+    TManagerProgram manager;
+    manager.Connect(site.row.description);
+    manager["frmTelvoMain"]["btnSystem"].Click();
+    const TControl system = manager["frmTelvoSystem"].WaitUntilShown();
+    EXPECT_TRUE(WaitFor([&] { return display.AvailableArea().contains(system.Property("frameGeometry").toRect()); }))
+        << Printed(system.Property("frameGeometry").toRect()).toStdString();
+    const std::optional<ButtonPlace> ok = system.DefaultButton();
+    ASSERT_TRUE(ok.has_value());
+    EXPECT_EQ(ok->shown, ok->place);
+    EXPECT_TRUE(display.AvailableArea().contains(ok->place)) << Printed(ok->place).toStdString();
+}
+
+TEST(DesktopPlaces, AScreenDrawnOnALargerDesktopKeepsItsClientSizeAndTheCoordinatesOfItsComponents)
+{
+    const TDisplay display({1024, 768}, Panel);
+    const TSite site;
+    // A screen runs only while the manager does.
+    TManagerProgram manager;
+    SetSetting("Mimicrun", "Designing", "0");
+    const QRect drawn(600, 400, 1100, 800);
+    const QPoint level(900, 700);
+    {
+        const mimic::TRecordingHost host;
+        mimic::TfrmRTForm screen;
+        screen.SetBounds(drawn);
+        auto& point = mimic::AddPoint(screen, &mimic::AddUnit(screen, site.row.description, site.row.number), "I,0,0");
+        point.SetName("Level");
+        point.SetBounds({level, point.Bounds().size()});
+        mimic::WriteScreenFile(HomePath("Plant.7KF"), screen, "Plant").OrThrow();
+    }
+    const std::pair<QStringList, QString> states[] = {{{HomePath("Plant.7KF")}, "Plant - (Run) "},
+                                                      {{HomePath("Plant.7KF"), "/d"}, "Plant - (Design) "}};
+    for (const auto& [arguments, title] : states) {
+        SCOPED_TRACE(title.toStdString());
+        TGuiProgram mimic("Mimicrun", arguments);
+        const TControl screen = mimic[title].WaitUntilShown();
+        // Moved in so that its title bar shows, and never shrunk: its components stay where they were drawn.
+        EXPECT_TRUE(WaitFor([&] {
+            const QRect frame = screen.Property("frameGeometry").toRect();
+            return frame.top() == display.AvailableArea().top() && frame.left() == display.AvailableArea().left();
+        })) << Printed(screen.Property("frameGeometry").toRect()).toStdString();
+        EXPECT_EQ(screen.Place().size(), drawn.size());
+        EXPECT_EQ(screen["Level"].Place().topLeft() - screen.Place().topLeft(), level);
+    }
+    // Saved, it keeps the place that it was drawn at.
+    {
+        TGuiProgram mimic("Mimicrun", {HomePath("Plant.7KF"), "/d"});
+        mimic["Plant - (Design) "].WaitUntilShown();
+        mimic.AnswerFile(HomePath("Saved.7KF"));
+        mimic["frmRTEditor"].Menu({"File", "Save"});
+        mimic.WaitForAnswers();
+        ASSERT_TRUE(WaitFor([&] { return mimic["Saved - (Design) "].IsShown(); }));
+    }
+    const mimic::TRecordingHost host;
+    mimic::TfrmRTForm read;
+    mimic::ReadScreenFile(HomePath("Saved.7KF"), read).OrThrow();
+    EXPECT_EQ(read.Bounds(), drawn);
 }
 
 /// The windows of the display from the lowest to the highest, as the window manager stacks them.

@@ -153,6 +153,33 @@ QVariant Buttons(QWidget* widget, Arguments)
     return buttons;
 }
 
+/// The button that Return presses in a window, else the one captioned "OK": where it lies on the screen, and how much
+/// of that its window shows, which is less where the window is too small for it. Nothing where there is neither.
+QVariant DefaultButton(QWidget* widget, Arguments)
+{
+    QWidget* window = widget->window();
+    const QPushButton* chosen = nullptr;
+    for (const QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (!button->isVisible() || button->window() != window)
+            continue;
+        if (button->isDefault()) {
+            chosen = button;
+            break;
+        }
+        if (!chosen && Plain(button->text()) == "OK")
+            chosen = button;
+    }
+    if (!chosen)
+        return QVariantMap();
+    QRect shown = chosen->rect();
+    for (const QWidget* inner = chosen; inner != window; inner = inner->parentWidget())
+        shown = shown.translated(inner->pos()) & inner->parentWidget()->rect();
+    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+    return QVariantMap{{"name", chosen->objectName().isEmpty() ? Plain(chosen->text()) : chosen->objectName()},
+                       {"place", QRect(chosen->mapToGlobal(QPoint(0, 0)), chosen->size())},
+                       {"shown", shown.translated(origin)}};
+}
+
 const std::map<QString, void (*)(QWidget*, Arguments)> Actions = {
     {"click", ClickAsAsked},
     {"drag", [](QWidget* w, Arguments a) { Drag(Surface(w), a[3].toPoint(), a[4].toPoint(), StrokeIn(a)); }},
@@ -176,6 +203,7 @@ const std::map<QString, QVariant (*)(QWidget*, Arguments)> Queries = {
     {"menu property", MenuProperty},
     {"menu entries", MenuEntries},
     {"buttons", Buttons},
+    {"default button", DefaultButton},
     {"picture", [](QWidget* w, Arguments) { return QVariant(w->grab().toImage()); }},
 };
 
