@@ -49,6 +49,7 @@ private:
     bool IsDetached() const;
     void Force();
     void HangUpAfterPause();
+    void ExcuseLateness();
     /// Where the logout stands once the port has it.
     enum class Ending { LoggingOut, Pausing, Forcing, HangingUp, Over };
     /// Waits for the port to end the session: a pause, then the look for its answer.

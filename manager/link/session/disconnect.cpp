@@ -78,15 +78,21 @@ bool TConnector::AdvanceDisconnect()
         if (IsDetached()) {
             AddStatusMessage(1, QuotedName() + " disconnected.");
             HangUpAfterPause();
-        } else if (FLines.IsStopped() || (Clock::HasPassed(FStageEnd) && Clock::HasPassed(FLogoutDeadline))) {
+        } else if (FLines.IsStopped()) {
             Force();
         } else if (Clock::HasPassed(FStageEnd)) {
-            FEnding = Ending::Pausing;
-            FStageEnd = Clock::After(LogoutRetryPause);
+            ExcuseLateness();
+            if (Clock::HasPassed(FLogoutDeadline)) {
+                Force();
+            } else {
+                FEnding = Ending::Pausing;
+                FStageEnd = Clock::After(LogoutRetryPause);
+            }
         }
         break;
     case Ending::Pausing:
         if (Clock::HasPassed(FStageEnd)) {
+            ExcuseLateness();
             AddStatusMessage(3, "Could not logout of " + QuotedName() + ", disconnecting anyway...");
             EndSession(EndAfterLogout);
             if (FLines.IsStopped())
@@ -125,6 +131,13 @@ void TConnector::Force()
     AddStatusMessage(2, "Could not cleanly disconnect: " + QuotedName() + "!");
     EndSession(EndFailedConnect);
     AwaitPort(Ending::Forcing);
+}
+
+void TConnector::ExcuseLateness()
+{
+    // A stage that is looked at late, because the steps of a unit on another port ran meanwhile, costs this unit no
+    // retry: its line sees the logouts that it would see if the unit were closed alone.
+    FLogoutDeadline += Clock::Since(FStageEnd);
 }
 
 void TConnector::AwaitPort(Ending ending)
