@@ -102,8 +102,13 @@ bool MergeEvents(const QString& folder, const std::vector<UnitRow>& units, TJob&
                     break;
                 copies.emplace_back(&*next, *attached);
             }
+            // A copy that cannot be opened ends the merge before anything of its batch is stored.
+            if (!attached) {
+                failureText = "Error opening qryTemp merging EVENTS_x";
+                attached.OrThrow();
+            }
             // One transaction for the lot: the units' events interleave by time, so a commit after each unit would
-            // write most of the table again. A copy that cannot be opened ends the merge after those before it.
+            // write most of the table again.
             merged
                 .Transact([&]() -> TableResult<> {
                     if (!std::exchange(emptied, true)) {
@@ -114,10 +119,7 @@ bool MergeEvents(const QString& folder, const std::vector<UnitRow>& units, TJob&
                     return InsertCopies(merged, copies, job);
                 })
                 .OrThrow();
-            failureText = "Error opening qryTemp merging EVENTS_x";
-            attached.OrThrow();
             merged.DetachAll().OrThrow();
-            failureText = "Error: Merging EVENTS_M";
         }
         return true;
     } catch (const Exception& failure) {

@@ -29,7 +29,7 @@ public:
     /// Takes the disconnect on as far as it can go without waiting; true once the unit is offline.
     bool AdvanceDisconnect();
     /// Whether the wait for the next step may let every message through, as a pause does.
-    bool PumpsAll() const { return FEnding == Ending::Pausing || FEnding == Ending::HangingUp; }
+    bool PumpsAll() const;
     /// For the operator: "'Pump 1' on Comm 2".
     QString Description() const { return QuotedName() + " on Comm " + PortNumber(); }
     /// Has the port forget a unit whose last, offline session has closed.
@@ -49,13 +49,15 @@ private:
     bool IsDetached() const;
     void Force();
     void HangUpAfterPause();
+    void ExcuseLateness();
+    /// Where the logout stands once the port has it.
+    enum class Ending { LoggingOut, Pausing, Forcing, HangingUp, Over };
+    /// Waits for the port to end the session: a pause, then the look for its answer.
+    void AwaitPort(Ending ending);
     bool Repeat(TEvent& done, const std::function<void()>& request, const QString& retryText);
     bool AwaitEvent(TEvent& event, std::chrono::milliseconds timeout) const;
     bool AwaitDetached(std::chrono::milliseconds timeout) const;
     void EndSession(SessionEnd how) const;
-
-    /// Where the logout stands once the port has it.
-    enum class Ending { LoggingOut, Pausing, Forcing, HangingUp, Over };
 
     TModbusPort& Port() const { return FLines.Port(FUnit->PortIndex()); }
     QString QuotedName() const { return "'" + FUnit->Name() + "'"; }
@@ -68,6 +70,7 @@ private:
     std::unique_ptr<TDisconnectProgress> FProgress;
     Ending FEnding = Ending::Over;
     Instant FLogoutDeadline;
+    Instant FPauseEnd;
     Instant FStageEnd;
 };
 

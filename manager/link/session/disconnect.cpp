@@ -28,9 +28,10 @@ void TConnector::Disconnect()
 {
     BeginDisconnect();
     while (!AdvanceDisconnect()) {
-        PumpOptions options = PumpsAll() ? PumpOptions() : SelectivePump();
+        const bool all = PumpsAll();
+        PumpOptions options = all ? PumpOptions() : SelectivePump();
         options.recheckEvery = RecheckInterval;
-        PumpUntil([this] { return IsDue(); }, StepTimeout, options);
+        PumpUntil([this, all] { return IsDue() || PumpsAll() != all; }, StepTimeout, options);
     }
 }
 
@@ -53,8 +54,14 @@ void TConnector::BeginDisconnect()
     FLogoutDeadline = Clock::After(StepTimeout);
     // A call that has gone carries no logout, and its unit is only to be forgotten.
     EndSession(FUnit->FCallLost ? EndFailedConnect : EndIfLoggedOut);
-    FEnding = Ending::LoggingOut;
-    FStageEnd = Clock::After(RequestPause + LogoutTimeout);
+    AwaitPort(Ending::LoggingOut);
+}
+
+bool TConnector::PumpsAll() const
+{
+    // The pause before the first look for the port's answer lets every message through, as the pauses do.
+    const bool awaitsPort = FEnding == Ending::LoggingOut || FEnding == Ending::Forcing;
+    return FEnding == Ending::Pausing || FEnding == Ending::HangingUp || (awaitsPort && !Clock::HasPassed(FPauseEnd));
 }
 
 bool TConnector::IsDue() const
@@ -72,22 +79,27 @@ bool TConnector::AdvanceDisconnect()
         if (IsDetached()) {
             AddStatusMessage(1, QuotedName() + " disconnected.");
             HangUpAfterPause();
-        } else if (FLines.IsStopped() || (Clock::HasPassed(FStageEnd) && Clock::HasPassed(FLogoutDeadline))) {
+        } else if (FLines.IsStopped()) {
             Force();
         } else if (Clock::HasPassed(FStageEnd)) {
-            FEnding = Ending::Pausing;
-            FStageEnd = Clock::After(LogoutRetryPause);
+            ExcuseLateness();
+            if (Clock::HasPassed(FLogoutDeadline)) {
+                Force();
+            } else {
+                FEnding = Ending::Pausing;
+                FStageEnd = Clock::After(LogoutRetryPause);
+            }
         }
         break;
     case Ending::Pausing:
         if (Clock::HasPassed(FStageEnd)) {
+            ExcuseLateness();
             AddStatusMessage(3, "Could not logout of " + QuotedName() + ", disconnecting anyway...");
             EndSession(EndAfterLogout);
-            FEnding = FLines.IsStopped() ? Ending::Forcing : Ending::LoggingOut;
-            if (FEnding == Ending::Forcing)
+            if (FLines.IsStopped())
                 Force();
             else
-                FStageEnd = Clock::After(RequestPause + LogoutTimeout);
+                AwaitPort(Ending::LoggingOut);
         }
         break;
     case Ending::Forcing:
@@ -119,7 +131,20 @@ void TConnector::Force()
 {
     AddStatusMessage(2, "Could not cleanly disconnect: " + QuotedName() + "!");
     EndSession(EndFailedConnect);
-    FEnding = Ending::Forcing;
+    AwaitPort(Ending::Forcing);
+}
+
+void TConnector::ExcuseLateness()
+{
+    // A stage that is looked at late, because the steps of a unit on another port ran meanwhile, costs this unit no
+    // retry: its line sees the logouts that it would see if the unit were closed alone.
+    FLogoutDeadline += Clock::Since(FStageEnd);
+}
+
+void TConnector::AwaitPort(Ending ending)
+{
+    FEnding = ending;
+    FPauseEnd = Clock::After(RequestPause);
     FStageEnd = Clock::After(RequestPause + LogoutTimeout);
 }
 
@@ -158,7 +183,8 @@ bool TConnector::Repeat(TEvent& done, const std::function<void()>& request, cons
     request();
     // It looks at least once, and again after each retry, however long another unit's work took inside a pause.
     for (const Instant deadline = Clock::After(StepTimeout); !FLines.IsStopped();) {
-        if (AwaitEvent(done, RequestPause + ConfirmationTimeout))
+        // The pause lets every message through, as it always has; a confirmation ends it early.
+        if (done.WaitPumping(RequestPause) || AwaitEvent(done, ConfirmationTimeout))
             return true;
         if (Clock::HasPassed(deadline))
             break;

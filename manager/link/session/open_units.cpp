@@ -153,14 +153,18 @@ void TOpenUnits::DisconnectAllUnits(const std::function<void(const QString&)>& s
                     awaited << closing[port]->connector->Description();
             }
             show("Disconnecting " + awaited.join(", ") + "...");
-            const bool all =
-                std::ranges::all_of(closing, [](const auto& lane) { return !lane || lane->connector->PumpsAll(); });
+            const auto pumpsAll = [&] {
+                return std::ranges::all_of(closing,
+                                           [](const auto& lane) { return !lane || lane->connector->PumpsAll(); });
+            };
+            const bool all = pumpsAll();
             PumpOptions options = all ? PumpOptions() : SelectivePump();
             options.recheckEvery = LogoutRecheckInterval;
             PumpUntil(
                 [&] {
-                    return std::ranges::any_of(closing,
-                                               [](const auto& lane) { return lane && lane->connector->IsDue(); });
+                    return pumpsAll() != all || std::ranges::any_of(closing, [](const auto& lane) {
+                               return lane && lane->connector->IsDue();
+                           });
                 },
                 LongestLookInterval, options);
             for (std::optional<Closing>& lane : closing) {

@@ -55,6 +55,8 @@ TEST(Events, NamesakesMergeAndEveryQuerySeesNewEvents)
     EXPECT_EQ(Exported(selection).count('\n'), 5);
     WriteFile(EventTablePath(selection.units[1].dir), "not a table");
     EXPECT_EQ(Exported(selection), "failed");
+    // A failed merge leaves the merged table as the last one that worked.
+    EXPECT_EQ(*TTable::Open(TablePath(ReadDatabaseLocation().folder, "Events_M"))->Count(), 5);
 }
 
 TEST(Events, AMergeOfMoreUnitsThanSqlCanAttachAtOnceHoldsThemAll)

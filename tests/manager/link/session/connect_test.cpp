@@ -216,6 +216,24 @@ TEST_F(Connecting, ClosingAllLogsEachLineOutLastOpenedFirstWithThePortsSideBySid
     EXPECT_EQ(CountLogged("' disconnected."), 4);
 }
 
+TEST_F(Connecting, ALogoutKeepsItsRetriesWhileAUnitOnAnotherPortBeginsToClose)
+{
+    rig::TSimulatedUnit far({.com = 2, .slave = 7});
+    SetUpPort(1);
+    ASSERT_TRUE(units.OpenUnit(unitNumber, OpenReason::Client));
+    ASSERT_TRUE(units.OpenUnit(AddUnit({.description = "Pump 7", .portNum = 1, .slaveId = 7}), OpenReason::Client));
+    remote.SetSilent();
+    // The other unit's first steps take long, while 'Pump 1' waits for its logout on its own line.
+    OnLogged("'Pump 7' register polling stopped.", [this] { clock.Advance(10s); });
+
+    units.DisconnectAllUnits();
+    EXPECT_TRUE(units.Units().empty());
+    EXPECT_EQ(CountLogged("Could not logout of 'Pump 1', disconnecting anyway..."), 3)
+        << recorder.lines.join('\n').toStdString();
+    EXPECT_EQ(CountLogged("Could not cleanly disconnect: 'Pump 1'!"), 1);
+    EXPECT_EQ(CountLogged("'Pump 7' disconnected."), 1);
+}
+
 class Telephone : public SessionTest {
 protected:
     Telephone()
