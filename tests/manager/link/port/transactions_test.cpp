@@ -202,6 +202,23 @@ TEST_F(Transactions, AUnitThatLacksARegisterIsLoggedOnAgainEachTimeWithoutTroubl
     EXPECT_THAT(Posted(WM_LOGON_REFUSED), testing::IsEmpty());
 }
 
+TEST_F(Transactions, AUnitThatRefusesEvenToSayWhetherPasswordsAreOnIsAskedOnceAndThenLeftToTheSession)
+{
+    // Passwords are off in the map, as when they were switched on elsewhere; the unit refuses everything.
+    Start([](const QByteArray& request, int) { return Refusal(request); });
+    unit->Map().AddReadListener(window.Handle());
+    Reg(reg::DialMethod).QueueRead();
+    Attach();
+
+    ASSERT_TRUE(test::WaitFor([&] { return Posted(WM_LOGON_REFUSED).size() == 1; }));
+    Reg(reg::UnitName).QueueRead();
+    ASSERT_TRUE(test::WaitFor([&] { return !Reg(reg::UnitName).ReadQueued(); }));
+    const auto addressOf = [](int index) { return RegisterLayout()[index].address; };
+    EXPECT_THAT(Addresses(),
+                ElementsAre(addressOf(reg::DialMethod), addressOf(reg::PasswordsEnabled), addressOf(reg::UnitName)));
+    EXPECT_THAT(Posted(WM_LOGON_REFUSED), SizeIs(1));
+}
+
 class FullDuplex : public PortTest {
 protected:
     FullDuplex()
