@@ -60,6 +60,12 @@ void TLogonWatch::ReloginHandled(UnitId unit, bool sent)
         FUnits.erase(unit);
 }
 
+void TLogonWatch::AccessLevelLost(UnitId unit)
+{
+    if (const auto found = FUnits.find(unit); found != FUnits.end() && found->second == State::Relogging)
+        FUnits.erase(found);
+}
+
 TLogonWatch::Step TLogonWatch::Report(UnitId unit)
 {
     FUnits.insert_or_assign(unit, State::Reported);

@@ -219,6 +219,26 @@ TEST_F(Transactions, AUnitThatRefusesEvenToSayWhetherPasswordsAreOnIsAskedOnceAn
     EXPECT_THAT(Posted(WM_LOGON_REFUSED), SizeIs(1));
 }
 
+TEST_F(Transactions, ANewLogonWhoseAccessLevelIsNeverAnsweredIsTriedAgainAtTheNextRefusal)
+{
+    const auto addressOf = [](int index) { return RegisterLayout()[index].address; };
+    Start([&](const QByteArray& request, int) {
+        const int address = ReadBigEndian<std::uint16_t>(request, 2);
+        if (request[1] == 3 && address == addressOf(reg::DialMethod))
+            return Refusal(request);
+        return request[1] == 3 && address == addressOf(reg::CurrentAccessLevel) ? QByteArray() : GoodReply(request);
+    });
+    Reg(reg::PasswordsEnabled).SetBoolean(true);
+    Attach();
+    for (int refusal = 1; refusal <= 2; ++refusal) {
+        Reg(reg::DialMethod).QueueRead();
+        ASSERT_TRUE(test::WaitFor([&] {
+            return std::ranges::count(Addresses(), addressOf(reg::CurrentUsername)) == refusal &&
+                   Statistic(WM_STAT_DROPPED) == refusal;
+        }));
+    }
+}
+
 class FullDuplex : public PortTest {
 protected:
     FullDuplex()
