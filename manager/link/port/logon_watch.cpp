@@ -24,8 +24,9 @@ TLogonWatch::Step TLogonWatch::Refused(UnitId unit, Kind kind)
     const auto found = FUnits.find(unit);
     if (found != FUnits.end() && found->second == State::Reported)
         return Step::None;
-    // A unit that refuses the logon itself cannot be logged on by sending it again.
-    if (kind == Kind::Logon || kind == Kind::AccessLevel)
+    // A unit that refuses the logon itself cannot be logged on by sending it again. One that will not even say
+    // whether passwords are on leaves the map thinking them off, and each new try would only ask again.
+    if (kind != Kind::Other)
         return Report(unit);
     if (found != FUnits.end())
         return Step::None;
@@ -57,6 +58,12 @@ void TLogonWatch::ReloginHandled(UnitId unit, bool sent)
     // The read of "Passwords Enabled" that the port queues instead lets the next refusal send a logon.
     if (!sent)
         FUnits.erase(unit);
+}
+
+void TLogonWatch::AccessLevelLost(UnitId unit)
+{
+    if (const auto found = FUnits.find(unit); found != FUnits.end() && found->second == State::Relogging)
+        FUnits.erase(found);
 }
 
 TLogonWatch::Step TLogonWatch::Report(UnitId unit)

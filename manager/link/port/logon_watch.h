@@ -26,6 +26,9 @@ public:
     /// TM_RELOGIN was handled; `sent` is false when the map had passwords off, and nothing was sent.
     void ReloginHandled(UnitId unit, bool sent);
     void Forget(UnitId unit) { FUnits.erase(unit); }
+    /// A read of the access level that will not be answered: dropped, or purged. Without its answer a new logon
+    /// would wait for good, and the unit's next refusal is to try again.
+    void AccessLevelLost(UnitId unit);
 
 private:
     enum class State { Relogging, Reported };

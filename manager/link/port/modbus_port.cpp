@@ -355,8 +355,11 @@ void TModbusPort::Purge(Queue queue, std::optional<UnitId> unit)
 {
     const auto isChosen = [unit](const TModbusRequest& request) { return !unit || request.unit->Id() == *unit; };
     for (const PRequest& request : FQueues.RemoveIf(queue, isChosen)) {
-        if (request->IsRead())
-            request->Register().ReadDropped(request->Kind());
+        if (!request->IsRead())
+            continue;
+        request->Register().ReadDropped(request->Kind());
+        if (!request->IsFileRequest() && request->registerIndex == reg::CurrentAccessLevel)
+            FTransactions.Purged(request->unit->Id());
     }
     if (const int left = FQueues.Count(queue); left > 0)
         FMonitor.ReportError(PortError::RequestsLeft, left);

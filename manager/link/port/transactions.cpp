@@ -185,6 +185,8 @@ void TTransactions::ExhaustIfSpent(const PRequest& request)
     } else if (FQueues.Remove(request)) {
         request->Register().ReadDropped(request->Kind());
         FMonitor.Count(WM_STAT_DROPPED);
+        if (LogonKindOf(*request) == TLogonWatch::Kind::AccessLevel)
+            FLogons.AccessLevelLost(request->unit->Id());
     }
 }
 

@@ -29,6 +29,8 @@ public:
     /// What the port's TM_RELOGIN tells it.
     void ReloginHandled(UnitId unit, bool sent) { FLogons.ReloginHandled(unit, sent); }
     void Forget(UnitId unit) { FLogons.Forget(unit); }
+    /// The unit's requests were purged, a new logon's read of the access level among them perhaps.
+    void Purged(UnitId unit) { FLogons.AccessLevelLost(unit); }
 
 private:
     enum class Outcome { Answered, NotSent, NoReply, StrayReply, BadReply };

@@ -6,6 +6,12 @@
 #include <QScopedValueRollback>
 
 namespace telvo::manager {
+namespace {
+
+/// As for the boxes of a quiet connect: an unattended manager is not to gather boxes that nobody closes.
+constexpr std::chrono::seconds QuietBoxTimeout{5};
+
+} // namespace
 
 void TOnlineUnit::LogOnAgain()
 {
@@ -34,7 +40,7 @@ void TOnlineUnit::LogOnAgain()
     if (const int unsent = Map().PendingWriteCount(); unsent > 0)
         text += QString(" %1 updates were not sent: they stay pending.").arg(unsent);
     AddStatusMessage(1, text);
-    PostMessageBox(text, NoTimeout, BoxButton::Ok, BoxType::Error);
+    PostMessageBox(text, hasOperator ? NoTimeout : QuietBoxTimeout, BoxButton::Ok, BoxType::Error);
 }
 
 } // namespace telvo::manager

@@ -202,6 +202,43 @@ TEST_F(Transactions, AUnitThatLacksARegisterIsLoggedOnAgainEachTimeWithoutTroubl
     EXPECT_THAT(Posted(WM_LOGON_REFUSED), testing::IsEmpty());
 }
 
+TEST_F(Transactions, AUnitThatRefusesEvenToSayWhetherPasswordsAreOnIsAskedOnceAndThenLeftToTheSession)
+{
+    // Passwords are off in the map, as when they were switched on elsewhere; the unit refuses everything.
+    Start([](const QByteArray& request, int) { return Refusal(request); });
+    unit->Map().AddReadListener(window.Handle());
+    Reg(reg::DialMethod).QueueRead();
+    Attach();
+
+    ASSERT_TRUE(test::WaitFor([&] { return Posted(WM_LOGON_REFUSED).size() == 1; }));
+    Reg(reg::UnitName).QueueRead();
+    ASSERT_TRUE(test::WaitFor([&] { return !Reg(reg::UnitName).ReadQueued(); }));
+    const auto addressOf = [](int index) { return RegisterLayout()[index].address; };
+    EXPECT_THAT(Addresses(),
+                ElementsAre(addressOf(reg::DialMethod), addressOf(reg::PasswordsEnabled), addressOf(reg::UnitName)));
+    EXPECT_THAT(Posted(WM_LOGON_REFUSED), SizeIs(1));
+}
+
+TEST_F(Transactions, ANewLogonWhoseAccessLevelIsNeverAnsweredIsTriedAgainAtTheNextRefusal)
+{
+    const auto addressOf = [](int index) { return RegisterLayout()[index].address; };
+    Start([&](const QByteArray& request, int) {
+        const int address = ReadBigEndian<std::uint16_t>(request, 2);
+        if (request[1] == 3 && address == addressOf(reg::DialMethod))
+            return Refusal(request);
+        return request[1] == 3 && address == addressOf(reg::CurrentAccessLevel) ? QByteArray() : GoodReply(request);
+    });
+    Reg(reg::PasswordsEnabled).SetBoolean(true);
+    Attach();
+    for (int refusal = 1; refusal <= 2; ++refusal) {
+        Reg(reg::DialMethod).QueueRead();
+        ASSERT_TRUE(test::WaitFor([&] {
+            return std::ranges::count(Addresses(), addressOf(reg::CurrentUsername)) == refusal &&
+                   Statistic(WM_STAT_DROPPED) == refusal;
+        }));
+    }
+}
+
 class FullDuplex : public PortTest {
 protected:
     FullDuplex()

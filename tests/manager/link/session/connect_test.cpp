@@ -1,4 +1,5 @@
 #include "manager/base/core/application.h"
+#include "manager/link/registers/register_layout.h"
 #include "tests/manager/link/session/session_fixture.h"
 #include "tests/rig/modem/simulated_modem.h"
 #include "tests/support/files.h"
@@ -108,6 +109,61 @@ TEST_F(Connecting, AWrongPasswordThenTheRightOneAndADroppedLogonIsRenewed)
     remote.DropLogon();
     unit->Map()[reg::UnitName].QueueRead();
     EXPECT_TRUE(WaitFor([&] { return remote.AccessLevel() == 2; }));
+}
+
+/// Connected unattended with passwords off, to a unit where they are then switched on, so that the map still has
+/// them off and nobody is logged on; an update is made, and the unit refuses it.
+class UnattendedLogon : public SessionTest {
+protected:
+    std::shared_ptr<TOnlineUnit> ConnectAndSwitchOn(const QString& password)
+    {
+        remote.AddUser(3, "ann", "secret", 2);
+        remote.SetByte(rig::at::PasswordsEnabled, 0);
+        auto unit = SessionOf(units.OpenUnit(unitNumber, OpenReason::Unattended, {"ann", password}));
+        if (!unit)
+            return unit;
+        remote.SetByte(rig::at::PasswordsEnabled, 1);
+        TTelvoMap& map = unit->Map();
+        map[reg::VoiceReps].SetInteger(9);
+        if (WaitFor([&] { return map[reg::PasswordsEnabled].AsBoolean(); }))
+            map[reg::UnitName].QueueRead();
+        return unit;
+    }
+
+    int Logons() const { return remote.CountFrames({.function = rig::WriteRegisters, .address = rig::at::UserName}); }
+};
+
+TEST_F(UnattendedLogon, LogsOnWithTheLogonOfItsConnectAndSendsWhatWasRefused)
+{
+    const auto unit = ConnectAndSwitchOn("secret");
+    ASSERT_TRUE(unit);
+    TTelvoMap& map = unit->Map();
+    ASSERT_TRUE(WaitFor([&] { return !map[reg::VoiceReps].WritePending(); }));
+    EXPECT_EQ(remote.Byte(RegisterLayout()[reg::VoiceReps].address), 9);
+    EXPECT_EQ(remote.AccessLevel(), 2);
+    EXPECT_EQ(unit->AccessCode(), Access::Operator);
+    EXPECT_THAT(dialogs.outcomes, ElementsAre("Operator access granted."));
+    EXPECT_THAT(BoxTexts(), testing::IsEmpty());
+}
+
+TEST_F(UnattendedLogon, WhoseLogonIsRefusedIsToldOnceInABoxThatGoesByItself)
+{
+    const auto unit = ConnectAndSwitchOn("guess");
+    ASSERT_TRUE(unit);
+    ASSERT_TRUE(WaitFor([this] { return !recorder.boxes.empty(); }));
+    EXPECT_THAT(recorder.boxes,
+                ElementsAre(MessageBoxRequest{.text = "'Pump 1' refuses every request until a user logs on. 1 updates "
+                                                      "were not sent: they stay pending.",
+                                              .timeout = std::chrono::seconds(5),
+                                              .buttons = BoxButton::Ok,
+                                              .type = BoxType::Error}));
+    EXPECT_TRUE(unit->Map()[reg::VoiceReps].WritePending());
+    // Further refusals try nothing more.
+    const int logons = Logons();
+    unit->Map()[reg::DialMethod].QueueRead();
+    ASSERT_TRUE(WaitFor([&] { return !unit->Map()[reg::DialMethod].ReadQueued(); }));
+    EXPECT_EQ(Logons(), logons);
+    EXPECT_THAT(recorder.boxes, testing::SizeIs(1));
 }
 
 TEST_F(Connecting, TryingAnywayWithoutACacheDoesNotSkipTheLogon)
