@@ -89,6 +89,8 @@ public:
     /// before it takes a file of an unknown size, pumping messages, and fails unless the answer is Yes.
     Result<int> LoadConfiguration(const QString& path);
 
+    /// A point's place in the table never changes, but the unit's first module change moves the table: what outlives
+    /// that holds the index, not the point.
     const std::vector<TUAF>& UafList() const { return FOwnUafs ? *FOwnUafs : *FSharedUafs; }
     /// Null when no point has the code. An input's or output's code also finds an unassigned module point.
     const TUAF* FindUaf(std::int32_t code) const;

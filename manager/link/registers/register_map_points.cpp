@@ -94,7 +94,7 @@ void TTelvoMap::ApplyModuleTypes(const ModuleTypes& types)
         const PointValue value = source == shown.Category ? PointValue::Keep : PointValue::Reset;
         if (changed.UafText != shown.UafText || changed.UafCode != shown.UafCode || source != shown.Category) {
             // A unit whose modules differ from the shared table's gets a table of its own. Points handed out before
-            // stay valid, as the shared table lives on.
+            // still point into the shared table, which lives on, but no longer show this unit: holders keep indices.
             if (!FOwnUafs)
                 FOwnUafs = *FSharedUafs;
             (*FOwnUafs)[index] = std::move(changed);

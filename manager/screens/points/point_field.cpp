@@ -16,20 +16,30 @@ constexpr std::chrono::milliseconds LiveValuePeriod{500};
 }
 
 TPointWatch::TPointWatch(TUnitScreen& screen, std::function<void(const TUAF*)> show)
-    : FShow(std::move(show)),
-      FBinding(screen.Watch(RegisterRef([this] { return FPoint ? FPoint->ValueRegister : reg::None; }),
-                            [this](const TRegClass&) { FShow(FPoint); }))
+    : FScreen(screen),
+      FShow(std::move(show)),
+      FBinding(screen.Watch(RegisterRef([this] {
+                                const TUAF* point = Point();
+                                return point ? point->ValueRegister : reg::None;
+                            }),
+                            [this](const TRegClass&) { FShow(Point()); }))
 {
     FBinding.OnReadsOnly().PolledEvery(LiveValuePeriod);
 }
 
 void TPointWatch::Follow(const TUAF* point)
 {
-    if (point && point == FPoint)
+    const int index = point ? static_cast<int>(point - FScreen.Map().UafList().data()) : -1;
+    if (point && index == FIndex)
         return;
-    FPoint = point;
+    FIndex = index;
     FBinding.Retarget();
     FShow(nullptr);
+}
+
+const TUAF* TPointWatch::Point() const
+{
+    return FIndex < 0 ? nullptr : &FScreen.Map().UafList()[FIndex];
 }
 
 TPointField::TPointField(TUnitScreen& screen, const QString& name, RegisterRef target, const Options& options)

@@ -12,16 +12,21 @@ namespace telvo::manager {
 class TPointWatch {
 public:
     /// `show` gets the point at each reading of its value, and null when there is none yet or no point is watched.
+    /// The point is looked up anew each time, so it shows what the unit's modules have since made of it.
     TPointWatch(TUnitScreen& screen, std::function<void(const TUAF*)> show);
     TPointWatch(const TPointWatch&) = delete;
     TPointWatch& operator=(const TPointWatch&) = delete;
 
-    /// Null stops it.
+    /// A point of the unit's table as it is now. Null stops it.
     void Follow(const TUAF* point);
 
 private:
+    const TUAF* Point() const;
+
+    TUnitScreen& FScreen;
     const std::function<void(const TUAF*)> FShow;
-    const TUAF* FPoint = nullptr;
+    // The table's index, not the point's address: a unit's first module change gives it a table of its own.
+    int FIndex = -1;
     TBinding& FBinding;
 };
 
@@ -44,7 +49,8 @@ public:
     TBinding& Binding() const { return FBinding; }
 
 signals:
-    /// The register was shown, or a valid text written. Null for a code that no point has.
+    /// The register was shown, or a valid text written. Null for a code that no point has. The point is one of the
+    /// unit's table as it is now; a holder keeps its index, which outlasts a change of the unit's modules.
     void PointChanged(const telvo::manager::TUAF* point);
     /// The text is no address, or the picker was cancelled.
     void Abandoned();

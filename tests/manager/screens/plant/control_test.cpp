@@ -53,6 +53,23 @@ TEST(PidScreen, ProgramsTheLastLoop)
     pid["lblStatus"].WaitForText("Running");
 }
 
+TEST(PidScreen, AnInputShowsTheModuleThatArrivesWhileTheScreenIsOpen)
+{
+    constexpr int Point = 24;
+    TScreenFixture site;
+    site.Set(reg::PidInputUaf(0), StrToUafCode(u"O,1,0"));
+    site.Set(reg::PointType(Point), 13);
+    site.Set(reg::PointLabel(Point), 4);
+    site.OpenWindow();
+    const TControl pid = site.Open(ScreenKind::Pid);
+    // Until its module is known, the point is unassigned and has no value.
+    pid["lblInputValue"].WaitForText("error");
+
+    site.Set(reg::ModuleType(1), 16);
+    site.clock.Advance(std::chrono::minutes(1));
+    pid["lblInputValue"].WaitForText("Off");
+}
+
 TEST(VariablesScreen, NamesAndSetsCVariables)
 {
     TScreenFixture site;
