@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QMainWindow>
@@ -16,6 +17,8 @@
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 
@@ -152,10 +155,50 @@ void FitTitle(QWidget& window)
         window.resize(width, window.height());
 }
 
+/// Makes a window that is already shown transient for another. The X platform tells the window manager only as the
+/// window is shown, so there the property is set here.
+void MakeTransientFor(QWidget& window, QWindow& parent)
+{
+    QWindow* handle = window.windowHandle();
+    handle->setTransientParent(&parent);
+    if (QGuiApplication::platformName() != "xcb" || !handle->handle() || !parent.handle())
+        return;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    const auto owner = xcb_window_t(parent.winId());
+    xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, xcb_window_t(handle->winId()),
+                        XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &owner);
+    xcb_flush(x11->connection());
+}
+
 /// Keeps each window within the available area as it is shown, once the window manager has framed it.
 class TScreenKeeper : public QObject {
 public:
     using QObject::QObject;
+
+    /// Has the windows that stay above the program's own follow the one that has become active: transient for it, the
+    /// window manager keeps them above it, and only above it and the others of the program.
+    void Follow(QWindow* active)
+    {
+        QWidget* front = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (active && window->windowHandle() == active)
+                front = window;
+        }
+        if (!front || !front->isVisible() || front->windowType() != Qt::Window ||
+            front->property(AboveOwnWindows).toBool())
+            return;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            // A modal window blocks the window that it is transient for, so it stays with that one.
+            if (window == front || !window->property(AboveOwnWindows).toBool() || !window->isVisible() ||
+                window->isModal() || !window->windowHandle() || window->windowHandle()->transientParent() == active)
+                continue;
+            MakeTransientFor(*window, *active);
+            // Raised without being given the keyboard, since the front window was covering it.
+            window->raise();
+        }
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -371,6 +414,7 @@ void KeepWindowsOnScreen()
     if (!keeper && qobject_cast<QApplication*>(QCoreApplication::instance())) {
         keeper = new TScreenKeeper(qApp);
         qApp->installEventFilter(keeper);
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, keeper, &TScreenKeeper::Follow);
     }
 }
 

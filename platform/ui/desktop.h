@@ -66,7 +66,8 @@ void KeepWindowsOnScreen();
 void KeepClientSize(QWidget& window);
 
 /// Keeps a window above the program's own windows, and not above those of other programs: a tool window of its
-/// owner, or of the program's main window when it has none. Off, it is a window like any other again.
+/// owner, or of the program's main window when it has none. Unless modal, it then follows whichever of the program's
+/// windows becomes active, transient for it. Off, it is a window like any other again.
 void StayAboveOwnWindows(QWidget& window, bool on = true);
 bool StaysAboveOwnWindows(const QWidget& window);
 

@@ -257,6 +257,14 @@ TEST(DesktopStacking, TheScreenProgramsInspectorStaysAboveItsOwnWindowsAndNotAbo
     display.Activate("^Telvo 7000 RT Builder");
     EXPECT_TRUE(WaitFor([&] { return Stacking().indexOf(inspector) > Stacking().indexOf(builder); }))
         << "the inspector is below its main window";
+    // The screen being designed, activated, comes before the main window and stays below the inspector.
+    const QString screen = display.Activate("\\(Design\\) $");
+    EXPECT_TRUE(WaitFor([&] {
+        const QStringList stacking = Stacking();
+        return stacking.indexOf(screen) > stacking.indexOf(builder) &&
+               stacking.indexOf(inspector) > stacking.indexOf(screen);
+    })) << "the inspector is below the screen being designed";
+    SaveScreenshot(display.Capture(), "InspectorAboveTheScreenBeingDesigned");
     display.Activate("^" + QRegularExpression::escape(journview["frmMain"].Text()) + "$");
     EXPECT_TRUE(WaitFor([&] { return Stacking().indexOf(other) > Stacking().indexOf(inspector); }))
         << "the inspector covers another program's window";
