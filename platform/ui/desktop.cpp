@@ -212,7 +212,9 @@ protected:
             if (handle && FWaiting.contains(handle) && handle->isExposed())
                 Framed(*handle);
         } else if (event->type() == QEvent::Move && FSettling.contains(watched)) {
-            Settled(*static_cast<QWidget*>(watched));
+            // A key may outlive its window, and a window handle at the same address gets moves too.
+            if (auto* window = qobject_cast<QWidget*>(watched))
+                Settled(*window);
         }
         return false;
     }
@@ -245,8 +247,10 @@ private:
         if (!placed && !window->property(KeptPlace).isValid())
             return;
         // Until the window manager has told where it really put the frame, the place reported is the one asked for.
-        FSettling.insert(window, window->pos());
-        QTimer::singleShot(SettlingTime, this, [this, window] { FSettling.remove(window); });
+        const QObject* key = window.data();
+        FSettling.insert(key, window->pos());
+        connect(window, &QObject::destroyed, this, [this, key] { FSettling.remove(key); });
+        QTimer::singleShot(SettlingTime, this, [this, key] { FSettling.remove(key); });
     }
 
     /// Puts the frame where it was meant to go, if the window manager put the client area there instead, as it does
