@@ -34,6 +34,9 @@ constexpr auto AskedPlace = "telvo.askedPlace";
 /// Where the window was put instead, to be within the available area: its frame's top left and its client size, which
 /// stay the same when the window manager's frame turns out other than expected.
 constexpr auto KeptPlace = "telvo.keptPlace";
+/// The place that was stored, where the program's own rule moved it before asking for it (`QRect`; no size where
+/// only a position was stored). A saved place gives it while the window stands where it was put.
+constexpr auto StoredPlace = "telvo.storedPlace";
 /// Only moved, never shrunk, to be on screen.
 constexpr auto KeepsClientSize = "telvo.keepsClientSize";
 /// The asked place has been given to the framed window; later showings keep it where it is.
@@ -135,7 +138,9 @@ void Keep(QWidget& window)
     // What the program asked for stays the saved place for as long as the window stands where it was put instead.
     if (give)
         window.setProperty(KeptPlace,
-                           kept != (asked.isEmpty() ? wanted : asked) ? QVariant(StandingOf(window)) : QVariant());
+                           kept != (asked.isEmpty() ? wanted : asked) || window.property(StoredPlace).isValid()
+                               ? QVariant(StandingOf(window))
+                               : QVariant());
     else if (kept != wanted)
         window.setProperty(KeptPlace, QVariant());
 }
@@ -367,10 +372,15 @@ QRect PlaceOf(const QWidget& window)
     const QRect place = enlarged ? QRect(window.normalGeometry().topLeft() - QPoint(margins.left(), margins.top()),
                                          Grown(window.normalGeometry().size(), margins))
                                  : QRect(window.pos(), Grown(window.size(), margins));
-    const QVariant asked = window.property(AskedPlace);
-    if (!enlarged && asked.isValid() && window.property(KeptPlace).toRect() == StandingOf(window))
-        return asked.toRect().isEmpty() ? QRect(asked.toRect().topLeft(), place.size()) : asked.toRect();
-    return place;
+    const QVariant stored = window.property(StoredPlace);
+    const QVariant asked = stored.isValid() ? stored : window.property(AskedPlace);
+    const QVariant kept = window.property(KeptPlace);
+    if (enlarged || !asked.isValid() || !kept.isValid())
+        return place;
+    // Where only a position was asked for, a size that the program gives the window later is no move of the operator's.
+    if (asked.toRect().isEmpty())
+        return kept.toRect().topLeft() == window.pos() ? QRect(asked.toRect().topLeft(), place.size()) : place;
+    return kept.toRect() == StandingOf(window) ? asked.toRect() : place;
 }
 
 void RestorePlace(QWidget& window, const QRect& place)
@@ -382,6 +392,7 @@ void RestorePlace(QWidget& window, const QRect& place)
     if (!place.isEmpty())
         window.resize(place.size().shrunkBy(margins).expandedTo(window.minimumSize()));
     window.setProperty(AskedPlace, place.isEmpty() ? QRect(place.topLeft(), QSize()) : place);
+    window.setProperty(StoredPlace, QVariant());
     window.setProperty(KeptPlace, QVariant());
     window.setProperty(AskedPlaceGiven, false);
     if (window.isVisible()) {
@@ -395,6 +406,17 @@ void RestorePlace(QWidget& window, const QRect& place)
         if (kept != (place.isEmpty() ? wanted : place))
             window.setProperty(KeptPlace, StandingOf(window));
     }
+}
+
+void RestorePlace(QWidget& window, const QRect& place, const QRect& stored)
+{
+    // Where only a position counts, a size is none.
+    const auto asPlace = [](const QRect& given) { return given.isEmpty() ? QRect(given.topLeft(), QSize()) : given; };
+    RestorePlace(window, place);
+    if (asPlace(stored) == asPlace(place))
+        return;
+    window.setProperty(StoredPlace, asPlace(stored));
+    window.setProperty(KeptPlace, StandingOf(window));
 }
 
 void MoveFrameTo(QWidget& window, QPoint place)

@@ -86,6 +86,31 @@ TEST(Desktop, ASavedPlaceIsKeptOnScreenAndStoredUntilTheWindowIsMoved)
     }
 }
 
+TEST(Desktop, AStoredPlaceThatTheProgramsOwnRuleMovedIsStoredAgainUntilTheWindowIsMoved)
+{
+    // Off this screen, the program puts the window at its corner instead, and the place stays stored.
+    const QRect stored(5000, 900, 300, 200);
+    const QRect place(1, 1, 300, 200);
+    QWidget window;
+    RestorePlace(window, place, stored);
+    window.show();
+    EXPECT_TRUE(WaitFor([&] { return window.frameGeometry() == place; }));
+    EXPECT_EQ(PlaceOf(window), stored);
+    window.move(place.topLeft() + QPoint(1, 1));
+    EXPECT_TRUE(WaitFor([&] { return PlaceOf(window) == place.translated(1, 1); }));
+
+    // Only a position stored, as a screen's Top and Left are; a later place of the program's own forgets it.
+    QWidget screen;
+    screen.resize(200, 100);
+    RestorePlace(screen, QRect({0, 0}, QSize()), QRect({-40, 3000}, QSize()));
+    screen.show();
+    EXPECT_TRUE(WaitFor([&] { return screen.frameGeometry().topLeft() == QPoint(0, 0); }));
+    const QSize frame = screen.frameGeometry().size();
+    EXPECT_EQ(PlaceOf(screen), QRect({-40, 3000}, frame));
+    MoveFrameTo(screen, {10, 20});
+    EXPECT_TRUE(WaitFor([&] { return PlaceOf(screen) == QRect({10, 20}, frame); }));
+}
+
 TEST(Desktop, AWindowTooNarrowForItsTitleIsWidened)
 {
     KeepWindowsOnScreen();
