@@ -32,6 +32,7 @@ TDisplay::TDisplay(QSize size, QMargins panels)
     WriteFile(settings, QString(R"(<?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
   <margins><top>%1</top><bottom>%2</bottom><left>%3</left><right>%4</right></margins>
+  <keyboard><keybind key="A-F5"><action name="Unmaximize"/></keybind></keyboard>
 </openbox_config>
 )")
                             .arg(panels.top())

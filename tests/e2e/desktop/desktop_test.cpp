@@ -279,6 +279,33 @@ TEST(DesktopPlaces, AScreenDrawnOnALargerDesktopKeepsItsClientSizeAndTheCoordina
     EXPECT_EQ(read.Bounds(), drawn);
 }
 
+TEST(DesktopPlaces, TheDataLogViewersWizardBesideAMainWindowNearTheEdgeShowsWholeEachTimeItIsActivated)
+{
+    const TDisplay display({1024, 768}, Panel);
+    AddUnit(1, "North");
+    TGuiProgram histview("Histview");
+    const TControl main = histview["FrmDatalog"].WaitUntilShown();
+    // The operator restores the maximised main window, and moves it down to the right.
+    const QString viewer = display.Activate("^" + QRegularExpression::escape(main.Text()) + "$");
+    display.Xdotool({"key", "alt+F5"});
+    ASSERT_TRUE(WaitFor([&] { return !main.Property("maximized").toBool(); }));
+    display.Xdotool({"windowmove", viewer, "600", "500"});
+    ASSERT_TRUE(WaitFor([&] {
+        const QRect frame = main.Property("frameGeometry").toRect();
+        return frame.left() > 500 && frame.top() > 400;
+    })) << Printed(main.Property("frameGeometry").toRect()).toStdString();
+    main["NewQuery"].Click();
+    const TControl wizard = histview["frmSelectUafs"].WaitUntilShown();
+    const auto shownWhole = [&] {
+        return WaitFor([&] { return display.AvailableArea().contains(wizard.Property("frameGeometry").toRect()); });
+    };
+    EXPECT_TRUE(shownWhole()) << Printed(wizard.Property("frameGeometry").toRect()).toStdString();
+    // The operator turns to the main window, and back: the wizard is placed beside it again.
+    display.Activate("^" + QRegularExpression::escape(main.Text()) + "$");
+    display.Activate("^" + QRegularExpression::escape(wizard.Text()) + "$");
+    EXPECT_TRUE(shownWhole()) << Printed(wizard.Property("frameGeometry").toRect()).toStdString();
+}
+
 /// The windows of the display from the lowest to the highest, as the window manager stacks them.
 QStringList Stacking()
 {
