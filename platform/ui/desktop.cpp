@@ -220,11 +220,33 @@ protected:
             // A key may outlive its window, and a window handle at the same address gets moves too.
             if (auto* window = qobject_cast<QWidget*>(watched))
                 Settled(*window);
+        } else if (event->type() == QEvent::LayoutRequest) {
+            // A part of the window shown or hidden, which may size it anew; the operator's sizes ask for no layout.
+            auto* window = qobject_cast<QWidget*>(watched);
+            if (window && window->isWindow() && window->isVisible() && IsPlacedWindow(*window))
+                Resized(*window);
         }
         return false;
     }
 
 private:
+    /// Moves a shown window that the program may have made larger, as when a part of it is shown, back within the
+    /// available area, once its layout is done. A mimic screen keeps where it is, since its place is a part of its
+    /// design.
+    void Resized(QWidget& window)
+    {
+        if (window.property(KeepsClientSize).toBool())
+            return;
+        QTimer::singleShot(0, &window, [this, &window] {
+            if (!window.isVisible() || FWaiting.contains(window.windowHandle()))
+                return;
+            Keep(window);
+            // Where the window manager's late news may still move it, it is meant to be where it was moved in to.
+            if (FSettling.contains(&window))
+                FSettling.insert(&window, window.pos());
+        });
+    }
+
     void Shown(QWidget& window)
     {
         if (window.property(AboveOwnWindows).toBool() && window.windowHandle() &&

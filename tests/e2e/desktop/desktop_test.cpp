@@ -215,6 +215,22 @@ TEST(DesktopPlaces, TheManagersPlacesStoredOnALargerDesktopShowOnThisOneAndAreKe
     EXPECT_EQ(unit.ReadInt("Main", "Top", 0), 2000);
 }
 
+TEST(DesktopPlaces, ThePortStatusWindowThatSitsLowStaysWithinTheAvailableAreaAsItsSnooperShows)
+{
+    const TDisplay display({1024, 768}, Panel);
+    SetSetting("PortStatus", "Left", "300");
+    SetSetting("PortStatus", "Top", "400");
+    TManagerProgram manager;
+    manager.Main().Menu({"Comm", "Port Status..."});
+    const TControl status = manager["frmPortStatus"].WaitUntilShown();
+    const int height = status.Property("frameGeometry").toRect().height();
+    status["btnSnooper"].Click();
+    EXPECT_TRUE(WaitFor([&] {
+        const QRect frame = status.Property("frameGeometry").toRect();
+        return frame.height() > height && display.AvailableArea().contains(frame);
+    })) << Printed(status.Property("frameGeometry").toRect()).toStdString();
+}
+
 TEST(DesktopPlaces, AConfigurationScreenOfAUnitWindowThatSitsLowShowsWhole)
 {
     const TDisplay display({1024, 768}, Panel);

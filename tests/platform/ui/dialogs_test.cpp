@@ -7,8 +7,10 @@
 #include "tests/support/pdf.h"
 #include "tests/support/wait.h"
 
+#include <QBoxLayout>
 #include <QDialog>
 #include <QPainter>
+#include <QScreen>
 
 #include <gmock/gmock.h>
 
@@ -109,6 +111,39 @@ TEST(Desktop, AStoredPlaceThatTheProgramsOwnRuleMovedIsStoredAgainUntilTheWindow
     EXPECT_EQ(PlaceOf(screen), QRect({-40, 3000}, frame));
     MoveFrameTo(screen, {10, 20});
     EXPECT_TRUE(WaitFor([&] { return PlaceOf(screen) == QRect({10, 20}, frame); }));
+}
+
+TEST(Desktop, AShownWindowThatTheProgramEnlargesIsMovedBackWithinTheAvailableAreaUnlessItKeepsItsClientSize)
+{
+    for (const bool keepsClientSize : {false, true}) {
+        SCOPED_TRACE(keepsClientSize ? "keeps its client size" : "a window like most");
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        auto* always = new QWidget;
+        always->setFixedSize(300, 100);
+        // Such as the port status window's snooper, shown by a button.
+        auto* more = new QWidget;
+        more->setFixedSize(300, 400);
+        more->hide();
+        layout->addWidget(always);
+        layout->addWidget(more);
+        if (keepsClientSize)
+            KeepClientSize(window);
+        MoveFrameTo(window, {100, 800});
+        window.show();
+        // Once it has been framed and placed, as it first shows.
+        ASSERT_TRUE(WaitFor([&] { return window.windowHandle()->isExposed() && window.frameGeometry().top() == 800; }));
+        more->show();
+        const QRect area = window.screen()->availableGeometry();
+        EXPECT_TRUE(WaitFor([&] { return window.frameGeometry().height() > 500; }));
+        if (keepsClientSize) {
+            EXPECT_FALSE(WaitFor([&] { return window.frameGeometry().top() != 800; }, std::chrono::milliseconds(300)));
+        } else {
+            EXPECT_TRUE(WaitFor([&] { return area.contains(window.frameGeometry()); }))
+                << testing::PrintToString(window.frameGeometry());
+        }
+    }
 }
 
 TEST(Desktop, AWindowTooNarrowForItsTitleIsWidened)
