@@ -37,6 +37,8 @@ constexpr auto KeptPlace = "telvo.keptPlace";
 /// The place that was stored, where the program's own rule moved it before asking for it (`QRect`; no size where
 /// only a position was stored). A saved place gives it while the window stands where it was put.
 constexpr auto StoredPlace = "telvo.storedPlace";
+/// Its layout may size it anew, and it stood within the available area as that was asked for.
+constexpr auto LaidOutWithin = "telvo.laidOutWithin";
 /// Only moved, never shrunk, to be on screen.
 constexpr auto KeepsClientSize = "telvo.keepsClientSize";
 /// The asked place has been given to the framed window; later showings keep it where it is.
@@ -224,19 +226,31 @@ protected:
             // A part of the window shown or hidden, which may size it anew; the operator's sizes ask for no layout.
             auto* window = qobject_cast<QWidget*>(watched);
             if (window && window->isWindow() && window->isVisible() && IsPlacedWindow(*window))
+                LaidOut(*window);
+        } else if (event->type() == QEvent::Resize) {
+            auto* window = qobject_cast<QWidget*>(watched);
+            if (window && window->isWindow() && window->property(LaidOutWithin).toBool())
                 Resized(*window);
         }
         return false;
     }
 
 private:
-    /// Moves a shown window that the program may have made larger, as when a part of it is shown, back within the
-    /// available area, once its layout is done. A mimic screen keeps where it is, since its place is a part of its
-    /// design.
+    /// Notes a shown window within the available area whose layout may size it anew: its next size is its layout's.
+    /// One that the operator has put partly off the screen stays where it is, and so does a mimic screen, whose place
+    /// is a part of its design.
+    static void LaidOut(QWidget& window)
+    {
+        const QRect frame(window.pos(), Grown(window.size(), FrameMarginsOf(window)));
+        if (!window.property(KeepsClientSize).toBool() && AvailableAreaFor(frame).contains(frame))
+            window.setProperty(LaidOutWithin, true);
+    }
+
+    /// Moves a window that its layout has made larger, as when a part of it is shown, back within the available area,
+    /// once the resize is done. The window manager may give the new size some time after the layout asked for it.
     void Resized(QWidget& window)
     {
-        if (window.property(KeepsClientSize).toBool())
-            return;
+        window.setProperty(LaidOutWithin, QVariant());
         QTimer::singleShot(0, &window, [this, &window] {
             if (!window.isVisible() || FWaiting.contains(window.windowHandle()))
                 return;
