@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
 #include <QLoggingCategory>
@@ -88,6 +89,16 @@ QWidget* MainWindowOfProgram(const QWidget& besides)
     return found;
 }
 
+/// Where the window that `window` opens over stands: its parent's, else the active window's, as a box shows on the
+/// monitor that the operator works on; else where `window` itself would open.
+QRect PlaceOfOwner(const QWidget& window)
+{
+    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : QApplication::activeWindow();
+    if (owner && owner != &window && owner->isVisible())
+        return owner->frameGeometry();
+    return window.screen()->geometry();
+}
+
 /// Where a window stands: its frame's top left and its client size.
 QRect StandingOf(const QWidget& window)
 {
@@ -145,9 +156,14 @@ void FitTitle(QWidget& window)
 {
     if (window.windowTitle().isEmpty() || window.isMaximized() || (window.windowFlags() & Qt::FramelessWindowHint))
         return;
-    QFont font = window.font();
-    font.setBold(true);
-    const int wanted = QFontMetrics(font).horizontalAdvance(window.windowTitle()) + TitleBarExtras;
+    // Window managers commonly write titles in the desktop's own sans font, in bold, which is wider than the one of
+    // our windows: a title measured in ours alone is cut short in the middle.
+    int title = 0;
+    for (QFont font : {window.font(), QFontDatabase::systemFont(QFontDatabase::GeneralFont)}) {
+        font.setBold(true);
+        title = std::max(title, QFontMetrics(font).horizontalAdvance(window.windowTitle()));
+    }
+    const int wanted = title + TitleBarExtras;
     const int room = AvailableAreaFor(window.frameGeometry()).width() - FrameMarginsOf(window).left() -
                      FrameMarginsOf(window).right();
     const int width = std::min({wanted, room, window.maximumWidth()});
@@ -409,7 +425,7 @@ void CentreOnScreen(QWidget& window)
     // As wide as it will be once shown, so that it stays in the middle.
     FitTitle(window);
     const QRect frame(window.pos(), Grown(window.size(), FrameMarginsOf(window)));
-    RestorePlace(window, frame.translated(AvailableAreaFor(window.screen()->geometry()).center() - frame.center()));
+    RestorePlace(window, frame.translated(AvailableAreaFor(PlaceOfOwner(window)).center() - frame.center()));
 }
 
 void KeepWindowsOnScreen()

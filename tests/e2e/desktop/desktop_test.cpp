@@ -27,6 +27,8 @@ namespace {
 /// A panel along the bottom, as a desktop's task bar.
 constexpr QMargins Panel(0, 0, 0, 32);
 constexpr std::chrono::seconds FramingTime{5};
+/// Between the parts of a title bar, as the window manager's theme leaves them.
+constexpr int TitleGap = 2;
 
 struct Screen {
     QSize size;
@@ -181,6 +183,39 @@ TEST(DesktopPlaces, AConfigurationScreenOfAUnitWindowThatSitsLowShowsWhole)
     ASSERT_TRUE(ok.has_value());
     EXPECT_EQ(ok->shown, ok->place);
     EXPECT_TRUE(display.AvailableArea().contains(ok->place)) << Printed(ok->place).toStdString();
+}
+
+TEST(DesktopPlaces, TheRegisterVerificationWaitShowsItsWholeTitle)
+{
+    const TDisplay display({1024, 768}, Panel);
+    TSite site({.name = "Mill Creek Pump Station"});
+    // Slow enough that the first connect's register verification is seen.
+    site.unit.SetBaudRate(9600);
+    TManagerProgram manager;
+    manager.StartConnecting(site.row.description);
+    const TControl wait = manager["frmTelvoCheckVerification"].WaitUntilShown();
+    const QString title = wait.Text();
+    EXPECT_EQ(title, "Telvo 7000: 'Mill Creek Pump Station'");
+    const QRect area = display.AvailableArea();
+    QRect frame;
+    EXPECT_TRUE(WaitFor([&] {
+        frame = wait.Property("frameGeometry").toRect();
+        return area.contains(frame);
+    })) << Printed(frame).toStdString();
+    // The title bar holds the window's icon, the title, and three buttons, each as wide as the bar is high, and a gap
+    // on either side of each.
+    const int barHeight = wait.Property("geometry").toRect().top() - frame.top();
+    const int room = frame.width() - 4 * barHeight - 10 * TitleGap;
+    EXPECT_LE(QFontMetrics(TDisplay::TitleFont()).horizontalAdvance(title), room)
+        << "the title is cut in a frame of " << Printed(frame).toStdString();
+    const std::optional<ButtonPlace> cancel = wait.DefaultButton();
+    if (cancel) {
+        EXPECT_EQ(cancel->shown, cancel->place);
+        EXPECT_TRUE(area.contains(cancel->place)) << Printed(cancel->place).toStdString();
+    }
+    SaveScreenshot(display.Capture(), "Verification");
+    site.unit.SetBaudRate(0);
+    wait.WaitUntilGone();
 }
 
 TEST(DesktopPlaces, AScreenDrawnOnALargerDesktopKeepsItsClientSizeAndTheCoordinatesOfItsComponents)
