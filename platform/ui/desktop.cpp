@@ -89,13 +89,16 @@ QWidget* MainWindowOfProgram(const QWidget& besides)
     return found;
 }
 
-/// Where the window that `window` opens over stands: its parent's, else the active window's, as a box shows on the
-/// monitor that the operator works on; else where `window` itself would open.
+/// Where the window that `window` opens over stands, so that a box shows on the monitor that the operator works on: its
+/// parent, else the active window, else the program's main window; else where `window` itself would open.
 QRect PlaceOfOwner(const QWidget& window)
 {
-    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : QApplication::activeWindow();
-    if (owner && owner != &window && owner->isVisible())
-        return owner->frameGeometry();
+    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    for (const QWidget* candidate :
+         std::initializer_list<const QWidget*>{owner, QApplication::activeWindow(), MainWindowOfProgram(window)}) {
+        if (candidate && candidate != &window && candidate->isVisible())
+            return candidate->frameGeometry();
+    }
     return window.screen()->geometry();
 }
 
