@@ -45,6 +45,11 @@ void Xrandr(const QStringList& arguments)
         throw Exception(QString("xrandr %1: %2").arg(arguments.join(' '), result.errors));
 }
 
+QString MonitorName(std::size_t index)
+{
+    return QString("Monitor%1").arg(index + 1);
+}
+
 /// Splits the X screen into monitors, as RandR does for a desktop that spans several. The first takes the place of
 /// the X server's own, so that none but these remain, and is the main one.
 void SetMonitors(const std::vector<QRect>& places)
@@ -66,8 +71,8 @@ void SetMonitors(const std::vector<QRect>& places)
                                      .arg(qRound(place.height() * MillimetresPerPixel))
                                      .arg(place.x())
                                      .arg(place.y());
-        const QString name = QString("%1Monitor%2").arg(index == 0 ? "*" : "").arg(index + 1);
-        Xrandr({"--setmonitor", name, geometry, index == 0 ? output : "none"});
+        // A star makes it the main one.
+        Xrandr({"--setmonitor", (index == 0 ? "*" : "") + MonitorName(index), geometry, index == 0 ? output : "none"});
     }
 }
 
@@ -125,6 +130,14 @@ TDisplay::~TDisplay()
     // Asked rather than killed, so that it removes its socket.
     FServer.Signal(SIGTERM);
     std::ignore = WaitFor([this] { return !FServer.IsRunning(); });
+}
+
+void TDisplay::RemoveLastMonitor()
+{
+    if (FAvailableAreas.size() < 2)
+        throw Exception("The main monitor stays");
+    Xrandr({"--delmonitor", MonitorName(FAvailableAreas.size() - 1)});
+    FAvailableAreas.pop_back();
 }
 
 QFont TDisplay::TitleFont()

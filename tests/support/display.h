@@ -36,6 +36,8 @@ public:
     QRect AvailableArea() const { return FAvailableAreas.front(); }
     /// Where windows belong on each monitor, in their order.
     const std::vector<QRect>& AvailableAreas() const { return FAvailableAreas; }
+    /// Takes the last monitor away, as when it is unplugged; the X screen keeps its size.
+    void RemoveLastMonitor();
 
 private:
     TDisplay(QSize size, QMargins panels, std::vector<QRect> areas);

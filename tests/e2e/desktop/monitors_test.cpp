@@ -149,6 +149,25 @@ TEST(DesktopMonitors, APlaceStoredOnAMonitorThatIsGoneIsMovedOntoTheOneLeftAndSt
     EXPECT_EQ(Printed(StoredLadderPlace()), Printed(moved));
 }
 
+TEST(DesktopMonitors, AWindowOnAMonitorThatIsUnpluggedMovesOntoTheOneLeftAndKeepsItsPlaceStored)
+{
+    TDisplay display(TwoMonitors);
+    AddUnit(1, "North");
+    const QRect stored(2000, 100, 800, 600);
+    StoreLadderPlace(stored);
+    {
+        TLadderEditor ladder;
+        ASSERT_TRUE(ladder.WaitForFrame([&](const QRect& frame) { return frame == stored; }))
+            << Printed(ladder.Frame()).toStdString();
+        display.RemoveLastMonitor();
+        EXPECT_TRUE(ladder.WaitForFrame([&](const QRect& frame) { return frame == QRect(1120, 100, 800, 600); }))
+            << Printed(ladder.Frame()).toStdString();
+        SaveScreenshot(display.Capture(), "TwoMonitors-Unplugged");
+        ladder.Exit();
+    }
+    EXPECT_EQ(Printed(StoredLadderPlace()), Printed(stored));
+}
+
 TEST(DesktopMonitors, AUnitWindowOnTheSecondMonitorOpensItsBoxesAndScreensThere)
 {
     const TDisplay display(TwoMonitors);
