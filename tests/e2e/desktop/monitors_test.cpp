@@ -1,6 +1,6 @@
 // Windows on a desktop of two monitors side by side, a wide main one and a smaller one to its right, and on one monitor
-// once the second is gone: each window opens whole on the monitor that its stored place lies on most, and a stored
-// place that had to be moved in stays stored until the operator moves the window.
+// once the second is gone or as it is unplugged: each window opens whole on the monitor that its stored place lies on
+// most, and a stored place that had to be moved in stays stored until the operator moves the window.
 
 #include "platform/core/ini_file.h"
 #include "tests/manager/fixtures/installation/installation.h"
@@ -47,7 +47,7 @@ QRect StoredLadderPlace()
             ini.ReadInt("Ladder", "MainWidth", 0), ini.ReadInt("Ladder", "MainHeight", 0)};
 }
 
-/// The ladder editor, off line, with its main window framed where `frame` says.
+/// The ladder editor, off line, whose main window takes its place from the settings.
 class TLadderEditor {
 public:
     TLadderEditor()
