@@ -4,6 +4,7 @@
 #include "tests/support/files.h"
 #include "tests/support/sandbox.h"
 
+#include <QRandomGenerator>
 #include <QtEndian>
 
 #include <csignal>
@@ -76,6 +77,26 @@ void SetMonitors(const std::vector<QRect>& places)
     }
 }
 
+/// Writes an authority file with one random cookie, for any display, and returns its path. The server given it lets
+/// in only the clients that hold the cookie, so that nothing else on the machine, such as a program meant for another
+/// display of the same number, can reach the programs under test or close their windows.
+QString WriteAuthority(const QString& folder)
+{
+    const auto field = [](const QByteArray& bytes) {
+        QByteArray sized(2, '\0');
+        qToBigEndian<quint16>(static_cast<quint16>(bytes.size()), sized.data());
+        return sized + bytes;
+    };
+    QByteArray cookie(16, '\0');
+    QRandomGenerator::system()->generate(cookie.begin(), cookie.end());
+    // Any address and any display number: the family "wild", an empty address and an empty number.
+    const QByteArray entry =
+        QByteArray::fromHex("ffff") + field({}) + field({}) + field("MIT-MAGIC-COOKIE-1") + field(cookie);
+    const QString path = folder + "authority";
+    WriteFile(path, entry);
+    return path;
+}
+
 } // namespace
 
 TDisplay::TDisplay(QSize size, QMargins panels) : TDisplay(size, panels, {QRect(QPoint(), size).marginsRemoved(panels)})
@@ -90,11 +111,14 @@ TDisplay::TDisplay(const std::vector<QSize>& monitors)
 TDisplay::TDisplay(QSize size, QMargins panels, std::vector<QRect> areas)
     : FFolder(ScratchPath("display/")),
       FAvailableAreas(std::move(areas)),
-      FServer("Xvfb", {"-displayfd", "1", "-screen", "0", QString("%1x%2x24").arg(size.width()).arg(size.height()),
-                       "-dpi", "96", "-nolisten", "tcp", "-noreset", "-fbdir", FFolder}),
+      FAuthority(WriteAuthority(FFolder)),
+      FServer("Xvfb", {"-displayfd", "1", "-auth", FAuthority, "-screen", "0",
+                       QString("%1x%2x24").arg(size.width()).arg(size.height()), "-dpi", "96", "-nolisten", "tcp",
+                       "-noreset", "-fbdir", FFolder}),
       FPlatformBefore(qgetenv("QT_QPA_PLATFORM"))
 {
     qputenv("DISPLAY", ':' + FServer.ReadLine().toLatin1());
+    qputenv("XAUTHORITY", QFile::encodeName(FAuthority));
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QT_XCB_GL_INTEGRATION", "none");
     if (FAvailableAreas.size() > 1)
@@ -125,6 +149,7 @@ TDisplay::TDisplay(QSize size, QMargins panels, std::vector<QRect> areas)
 TDisplay::~TDisplay()
 {
     qunsetenv("DISPLAY");
+    qunsetenv("XAUTHORITY");
     qputenv("QT_QPA_PLATFORM", FPlatformBefore);
     FWindowManager.reset();
     // Asked rather than killed, so that it removes its socket.

@@ -13,7 +13,7 @@
 namespace telvo::test {
 
 /// An X server with a window manager, for what needs the real thing: stacking, minimising, grabs, the pointer.
-/// Programs that start while it lives appear on it; the test's own windows stay off screen.
+/// Programs that start while it lives appear on it, and only they can reach it; the test's own windows stay off screen.
 class TDisplay {
 public:
     /// A screen of `size`, where the window manager keeps `panels` free along the edges, as a desktop's panels would.
@@ -44,6 +44,7 @@ private:
 
     QString FFolder;
     std::vector<QRect> FAvailableAreas;
+    QString FAuthority;
     TProcess FServer;
     QByteArray FPlatformBefore;
     std::optional<TProcess> FWindowManager;

@@ -283,6 +283,18 @@ TEST(DesktopPlaces, AScreenDrawnOnALargerDesktopKeepsItsClientSizeAndTheCoordina
     EXPECT_EQ(read.Bounds(), drawn);
 }
 
+TEST(DesktopAccess, OnlyTheProgramsOfTheTestReachItsDisplay)
+{
+    const TDisplay display;
+    EXPECT_EQ(RunProgram("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).exitCode, 0);
+    // Another program on the machine, told the same display, holds no cookie for it.
+    WriteFile("no-cookie", "");
+    const RunResult stranger = RunProgram("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"},
+                                          {.environment = {{"XAUTHORITY", HomePath("no-cookie")}}});
+    EXPECT_NE(stranger.exitCode, 0);
+    EXPECT_THAT(stranger.errors.toStdString(), testing::HasSubstr("unable to open display"));
+}
+
 /// The windows of the display from the lowest to the highest, as the window manager stacks them.
 QStringList Stacking()
 {
