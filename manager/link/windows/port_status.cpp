@@ -107,7 +107,7 @@ void TfrmPortStatus::Open()
     if (!isVisible()) {
         FSnooper->hide();
         adjustSize();
-        const QSize room = screen()->size();
+        const QSize room = screen()->virtualSize();
         MoveFrameTo(*this,
                     {OnScreen(FStored.left, width(), room.width()), OnScreen(FStored.top, height(), room.height())});
         if (IsPortIndex(FStored.port))

@@ -198,7 +198,7 @@ QWidget* TfrmHCCMain::BuildButtonBar()
 
 void TfrmHCCMain::RestoreFromSettings()
 {
-    RestorePlace(*this, MainWindowPlace(Settings().mainWindow, DesignedSize, screen()->size()));
+    RestorePlace(*this, MainWindowPlace(Settings().mainWindow, DesignedSize, screen()->virtualSize()));
     FPlaced = true;
     NotePlace();
 }

@@ -61,7 +61,7 @@ TfrmAlarms::TfrmAlarms(TCurrentAlarms& alarms, std::unique_ptr<TWavePlayer> play
     FAlarms.SetAutoEvents(FSettings.autoEvents);
     const int height = FSettings.height < LeastHeight ? DesignedSize.height() : FSettings.height;
     RestorePlace(*this, MainWindowPlace({FSettings.left, FSettings.top, FSettings.width, height}, DesignedSize,
-                                        screen()->size()));
+                                        screen()->virtualSize()));
     ArrangePanels();
     ShowHistory();
 }

@@ -106,8 +106,8 @@ TfrmPolling::TfrmPolling(TPollSchedule& schedule, QWidget* parent)
     connect(&FSchedule, &TPollSchedule::ScanEnded, FProgress, &QWidget::hide);
 
     const PollingSettings& options = FSchedule.Options();
-    RestorePlace(*this,
-                 MainWindowPlace({options.left, options.top, 0, options.height}, DesignedSize, screen()->size()));
+    RestorePlace(
+        *this, MainWindowPlace({options.left, options.top, 0, options.height}, DesignedSize, screen()->virtualSize()));
 }
 
 QWidget* TfrmPolling::BuildSchedulePage()
