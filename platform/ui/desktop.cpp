@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QSet>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -45,6 +47,8 @@ constexpr auto KeepsClientSize = "telvo.keepsClientSize";
 constexpr auto AskedPlaceGiven = "telvo.askedPlaceGiven";
 /// Was a plain window before it was kept above the program's own.
 constexpr auto MadeTool = "telvo.madeTool";
+/// Where the window last stood wholly on a screen, as `PlaceOf` gives it.
+constexpr auto LastPlaceOnScreen = "telvo.lastPlaceOnScreen";
 /// Stays above the program's own windows.
 constexpr auto AboveOwnWindows = "telvo.aboveOwnWindows";
 
@@ -91,6 +95,19 @@ QWidget* MainWindowOfProgram(const QWidget& besides)
             found = window;
     }
     return found;
+}
+
+/// Where the window that `window` opens over stands, so that a box shows on the monitor that the operator works on: its
+/// parent, else the active window, else the program's main window; else where `window` itself would open.
+QRect PlaceOfOwner(const QWidget& window)
+{
+    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    for (const QWidget* candidate :
+         std::initializer_list<const QWidget*>{owner, QApplication::activeWindow(), MainWindowOfProgram(window)}) {
+        if (candidate && candidate != &window && candidate->isVisible())
+            return candidate->frameGeometry();
+    }
+    return window.screen()->geometry();
 }
 
 /// Where a window stands: its frame's top left and its client size.
@@ -147,14 +164,28 @@ void Keep(QWidget& window)
         window.setProperty(KeptPlace, QVariant());
 }
 
+/// Keeps a window within the available area, as near the place that it was asked to take as it can, which stays its
+/// saved place.
+void KeepAsked(QWidget& window)
+{
+    window.setProperty(AskedPlaceGiven, false);
+    Keep(window);
+    window.setProperty(AskedPlaceGiven, true);
+}
+
 /// Widens a window to show its whole title where it can.
 void FitTitle(QWidget& window)
 {
     if (window.windowTitle().isEmpty() || window.isMaximized() || (window.windowFlags() & Qt::FramelessWindowHint))
         return;
-    QFont font = window.font();
-    font.setBold(true);
-    const int wanted = QFontMetrics(font).horizontalAdvance(window.windowTitle()) + TitleBarExtras;
+    // Window managers commonly write titles in the desktop's own sans font, in bold, which is wider than the one of
+    // our windows: a title measured in ours alone is cut short in the middle.
+    int title = 0;
+    for (QFont font : {window.font(), QFontDatabase::systemFont(QFontDatabase::GeneralFont)}) {
+        font.setBold(true);
+        title = std::max(title, QFontMetrics(font).horizontalAdvance(window.windowTitle()));
+    }
+    const int wanted = title + TitleBarExtras;
     const int room = AvailableAreaFor(window.frameGeometry()).width() - FrameMarginsOf(window).left() -
                      FrameMarginsOf(window).right();
     const int width = std::min({wanted, room, window.maximumWidth()});
@@ -183,6 +214,31 @@ void MakeTransientFor(QWidget& window, QWindow& parent)
 class TScreenKeeper : public QObject {
 public:
     using QObject::QObject;
+
+    /// Moves the windows that stood on a monitor that has gone onto a screen that remains, as they would be kept were
+    /// they shown now. Each keeps the place that it was asked to take, or stood at, as its saved place, for when the
+    /// monitor is back, until the operator moves it.
+    void ScreenGone()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!IsPlacedWindow(*window) || !window->isVisible() || window->isMaximized() || window->isFullScreen() ||
+                window->isMinimized())
+                continue;
+            const QRect frame(window->pos(), Grown(window->size(), FrameMarginsOf(*window)));
+            if (AvailableAreaFor(frame).contains(frame))
+                continue;
+            const QVariant before = window->property(LastPlaceOnScreen);
+            window->setProperty(AskedPlace, before.isValid() ? before.toRect() : PlaceOf(*window));
+            // That place is the stored one, where the window still stood where it was put instead.
+            window->setProperty(StoredPlace, QVariant());
+            KeepAsked(*window);
+            // The window manager may yet move it from where it stood to where only a corner shows.
+            const QObject* key = window;
+            FMovedOver.insert(key);
+            connect(window, &QObject::destroyed, this, [this, key] { FMovedOver.remove(key); });
+            QTimer::singleShot(SettlingTime, this, [this, key] { FMovedOver.remove(key); });
+        }
+    }
 
     /// Has the windows that stay above the program's own follow the one that has become active: transient for it, the
     /// window manager keeps them above it, and only above it and the others of the program.
@@ -218,6 +274,13 @@ protected:
             auto* handle = qobject_cast<QWindow*>(watched);
             if (handle && FWaiting.contains(handle) && handle->isExposed())
                 Framed(*handle);
+        }
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched->isWidgetType())
+            NotePlace(*static_cast<QWidget*>(watched));
+        if (event->type() == QEvent::Move && FMovedOver.contains(watched)) {
+            auto* window = qobject_cast<QWidget*>(watched);
+            if (window && !AvailableAreaFor(window->frameGeometry()).contains(window->frameGeometry()))
+                KeepAsked(*window);
         } else if (event->type() == QEvent::Move && FSettling.contains(watched)) {
             // A key may outlive its window, and a window handle at the same address gets moves too.
             if (auto* window = qobject_cast<QWidget*>(watched))
@@ -259,6 +322,18 @@ private:
             if (FSettling.contains(&window))
                 FSettling.insert(&window, window.pos());
         });
+    }
+
+    /// Notes where a window stands while it is wholly on a screen: the window manager moves a window off a monitor
+    /// that goes before the program hears that it has gone.
+    static void NotePlace(QWidget& window)
+    {
+        if (!IsPlacedWindow(window) || !window.isVisible() || window.isMaximized() || window.isFullScreen() ||
+            window.isMinimized())
+            return;
+        const QRect frame(window.pos(), Grown(window.size(), FrameMarginsOf(window)));
+        if (AvailableAreaFor(frame).contains(frame))
+            window.setProperty(LastPlaceOnScreen, PlaceOf(window));
     }
 
     void Shown(QWidget& window)
@@ -309,6 +384,8 @@ private:
 
     QHash<QWindow*, QPointer<QWidget>> FWaiting;
     QHash<const QObject*, QPoint> FSettling;
+    /// Windows moved over from a monitor that has gone, for as long as the window manager may still move them.
+    QSet<const QObject*> FMovedOver;
 };
 
 } // namespace
@@ -467,7 +544,7 @@ void CentreOnScreen(QWidget& window)
     // As wide as it will be once shown, so that it stays in the middle.
     FitTitle(window);
     const QRect frame(window.pos(), Grown(window.size(), FrameMarginsOf(window)));
-    RestorePlace(window, frame.translated(AvailableAreaFor(window.screen()->geometry()).center() - frame.center()));
+    RestorePlace(window, frame.translated(AvailableAreaFor(PlaceOfOwner(window)).center() - frame.center()));
 }
 
 void KeepWindowsOnScreen()
@@ -477,6 +554,9 @@ void KeepWindowsOnScreen()
         keeper = new TScreenKeeper(qApp);
         qApp->installEventFilter(keeper);
         QObject::connect(qApp, &QGuiApplication::focusWindowChanged, keeper, &TScreenKeeper::Follow);
+        // Once the screen is gone from the list, and its windows have been given to another.
+        QObject::connect(qApp, &QGuiApplication::screenRemoved, keeper,
+                         [] { QTimer::singleShot(0, keeper, [] { keeper->ScreenGone(); }); });
     }
 }
 

@@ -59,6 +59,8 @@ void RestorePlace(QWidget& window, const QRect& place, const QRect& stored);
 /// window manager has put its frame around it.
 void MoveFrameTo(QWidget& window, QPoint place);
 
+/// Puts a window in the middle of the available area of the screen that the window it opens over stands on (its
+/// parent, else the active window, else the program's main window), else of its own.
 void CentreOnScreen(QWidget& window);
 
 /// Has every window of the program kept within the available area as it is shown: a frame that does not fit is moved

@@ -5,7 +5,6 @@
 #include "tests/support/files.h"
 #include "tests/support/sandbox.h"
 
-#include <QDataStream>
 #include <QFileInfo>
 
 namespace telvo::test {
@@ -58,8 +57,7 @@ QVariantMap TRemoteGui::Exchange(const QVariantMap& request)
     const int number = ++FRequests;
     QVariantMap numbered = request;
     numbered["number"] = number;
-    QDataStream stream(&FSocket);
-    stream << numbered;
+    agent::WriteFrame(FSocket, numbered);
     ++FUnanswered;
     const bool inTime = WaitFor([&] {
         TakeReplies();
@@ -79,14 +77,11 @@ QVariantMap TRemoteGui::Exchange(const QVariantMap& request)
 
 void TRemoteGui::TakeReplies()
 {
-    QDataStream stream(&FSocket);
     while (FSocket.bytesAvailable() > 0) {
-        QVariantMap reply;
-        stream.startTransaction();
-        stream >> reply;
-        if (!stream.commitTransaction())
+        const std::optional<QVariantMap> reply = agent::ReadFrame(FSocket);
+        if (!reply)
             return;
-        FReplies[reply["number"].toInt()] = reply;
+        FReplies[(*reply)["number"].toInt()] = *reply;
     }
 }
 

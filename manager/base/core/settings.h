@@ -105,7 +105,9 @@ void InitializeManagerPaths(const std::function<void(const QString&)>& showStatu
 QString FtpPasswordPath();
 QString SmtpPasswordPath();
 
-/// The stored place of a main window of size `designed`, without what would not fit the screen.
+/// The stored place of a main window of size `designed`, without what would not fit `screen`: the size of the whole
+/// desktop, over all its monitors, so that a place on any of them is kept; the window is kept within its own monitor as
+/// it is shown.
 QRect MainWindowPlace(const QRect& stored, QSize designed, QSize screen);
 
 } // namespace telvo::manager

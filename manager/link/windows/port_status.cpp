@@ -107,7 +107,7 @@ void TfrmPortStatus::Open()
     if (!isVisible()) {
         FSnooper->hide();
         adjustSize();
-        const QSize room = screen()->size();
+        const QSize room = screen()->virtualSize();
         const QPoint place(OnScreen(FStored.left, width(), room.width()),
                            OnScreen(FStored.top, height(), room.height()));
         RestorePlace(*this, QRect(place, QSize()), QRect(FStored.left, FStored.top, 0, 0));

@@ -199,7 +199,7 @@ QWidget* TfrmHCCMain::BuildButtonBar()
 void TfrmHCCMain::RestoreFromSettings()
 {
     const QRect stored = Settings().mainWindow;
-    RestorePlace(*this, MainWindowPlace(stored, DesignedSize, screen()->size()), stored);
+    RestorePlace(*this, MainWindowPlace(stored, DesignedSize, screen()->virtualSize()), stored);
     FPlaced = true;
     NotePlace();
 }

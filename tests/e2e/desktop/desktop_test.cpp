@@ -27,6 +27,8 @@ namespace {
 /// A panel along the bottom, as a desktop's task bar.
 constexpr QMargins Panel(0, 0, 0, 32);
 constexpr std::chrono::seconds FramingTime{5};
+/// Between the parts of a title bar, as the window manager's theme leaves them.
+constexpr int TitleGap = 2;
 
 struct Screen {
     QSize size;
@@ -248,6 +250,57 @@ TEST(DesktopPlaces, AConfigurationScreenOfAUnitWindowThatSitsLowShowsWhole)
     EXPECT_TRUE(display.AvailableArea().contains(ok->place)) << Printed(ok->place).toStdString();
 }
 
+/// Checks that a window that has just opened lies within the available area with its whole title and default button.
+void ExpectShownWhole(const TDisplay& display, const TControl& window)
+{
+    const QString title = window.Text();
+    SCOPED_TRACE(title.toStdString());
+    const QRect area = display.AvailableArea();
+    QRect frame;
+    EXPECT_TRUE(WaitFor([&] {
+        frame = window.Property("frameGeometry").toRect();
+        return area.contains(frame);
+    })) << Printed(frame).toStdString();
+    // The title bar holds the window's icon, the title, and three buttons, each as wide as the bar is high, and a gap
+    // on either side of each.
+    const int barHeight = window.Property("geometry").toRect().top() - frame.top();
+    const int room = frame.width() - 4 * barHeight - 10 * TitleGap;
+    EXPECT_LE(QFontMetrics(TDisplay::TitleFont()).horizontalAdvance(title), room)
+        << "the title is cut in a frame of " << Printed(frame).toStdString();
+    if (const std::optional<ButtonPlace> button = window.DefaultButton()) {
+        EXPECT_EQ(button->shown, button->place) << button->name.toStdString();
+        EXPECT_TRUE(area.contains(button->place)) << Printed(button->place).toStdString();
+    }
+}
+
+// Boxes that the link and its timers open, which the walk never reaches: the progress of a connect, the logon that a
+// unit with passwords asks for, and the wait for the first connect's register verification.
+TEST(DesktopPlaces, TheBoxesOfAConnectShowWholeWithTheirTitles)
+{
+    const TDisplay display({1024, 768}, Panel);
+    TSite site({.name = "Mill Creek Pump Station"});
+    site.unit.AddUser(0, "ann", "secret", 4);
+    // Slow enough that the first connect's register verification is seen.
+    site.unit.SetBaudRate(9600);
+    TManagerProgram manager;
+    manager.StartConnecting(site.row.description);
+    const TControl logon = manager["Unit Logon"].WaitUntilShown();
+    const TControl connecting = manager["frmConnecting"];
+    EXPECT_EQ(connecting.Text(), "Connecting: 'Mill Creek Pump Station'");
+    ExpectShownWhole(display, connecting);
+    ExpectShownWhole(display, logon);
+    SaveScreenshot(display.Capture(), "Logon");
+    logon["txtUsername"].SetText("ann");
+    logon["txtPW"].SetText("secret\n");
+
+    const TControl wait = manager["frmTelvoCheckVerification"].WaitUntilShown();
+    EXPECT_EQ(wait.Text(), "Telvo 7000: 'Mill Creek Pump Station'");
+    ExpectShownWhole(display, wait);
+    SaveScreenshot(display.Capture(), "Verification");
+    site.unit.SetBaudRate(0);
+    wait.WaitUntilGone();
+}
+
 TEST(DesktopPlaces, AScreenDrawnOnALargerDesktopKeepsItsClientSizeAndTheCoordinatesOfItsComponents)
 {
     const TDisplay display({1024, 768}, Panel);
@@ -320,6 +373,18 @@ TEST(DesktopPlaces, TheDataLogViewersWizardBesideAMainWindowNearTheEdgeShowsWhol
     display.Activate("^" + QRegularExpression::escape(main.Text()) + "$");
     display.Activate("^" + QRegularExpression::escape(wizard.Text()) + "$");
     EXPECT_TRUE(shownWhole()) << Printed(wizard.Property("frameGeometry").toRect()).toStdString();
+}
+
+TEST(DesktopAccess, OnlyTheProgramsOfTheTestReachItsDisplay)
+{
+    const TDisplay display;
+    EXPECT_EQ(RunProgram("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).exitCode, 0);
+    // Another program on the machine, told the same display, holds no cookie for it.
+    WriteFile("no-cookie", "");
+    const RunResult stranger = RunProgram("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"},
+                                          {.environment = {{"XAUTHORITY", HomePath("no-cookie")}}});
+    EXPECT_NE(stranger.exitCode, 0);
+    EXPECT_THAT(stranger.errors.toStdString(), testing::HasSubstr("unable to open display"));
 }
 
 /// The windows of the display from the lowest to the highest, as the window manager stacks them.

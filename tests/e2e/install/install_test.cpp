@@ -34,9 +34,9 @@ constexpr unsigned Unprivileged = 65534;
 const QStringList Programs = {"telvo",      "Ringhost", "Mimicrun",  "ladder",   "rungbuild1",
                               "rungbuild2", "Histview", "Journview", "Linkdial", "Patchfetch"};
 const QStringList Libraries = {"libTelvoLib.so", "libTelvoUtl.so", "libSirenkit.so", "libSpeechkit.so"};
-/// The pages that the programs' Help commands open.
-const QStringList HelpPages = {"c_program.html",  "ladder.html",           "mimicrun.html",
-                               "patchfetch.html", "pc_alarm_dialout.html", "t7k.html"};
+/// The pages that the programs' Help commands open, and their style sheet.
+const QStringList HelpFiles = {"c_program.html",        "ladder.html", "mimicrun.html", "patchfetch.html",
+                               "pc_alarm_dialout.html", "t7k.html",    "help.css"};
 
 QString BuildFolder()
 {
@@ -165,7 +165,7 @@ TEST(Installation, HoldsTheProgramsAndTheirLibrariesAndNothingOfTheTests)
     }
     EXPECT_THAT(QDir(installation.Folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), ElementsAre("docs"));
     EXPECT_THAT(QDir(installation.Folder() + "/docs").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                UnorderedElementsAreArray(HelpPages));
+                UnorderedElementsAreArray(HelpFiles));
 }
 
 TEST(Installation, RunsFromItsFolderAsAUserWhoIsNotRoot)

@@ -31,6 +31,21 @@ void ChooseFirstUnit(const TControl& mode)
 
 class WithTheManager : public EditorTest {
 protected:
+    /// Compiles a counter's program in the editor and uploads it, through the running manager, to a unit that was
+    /// running its ladder, until the status line says `uploaded`.
+    void UploadTheCounter(const char* uploaded)
+    {
+        InstallAssembler();
+        WriteProgram("count.ldr", {"XIC:I,0,0 CTU:N,0,5,3"});
+        site.unit.SetWord(rig::at::LadderEnable, 1);
+        window.emplace(state).Start("count");
+        main.Menu({"File", "Program mode ..."});
+        ChooseFirstUnit(gui["frmProgMode"]);
+        gui.Answer("Compile Ok. Do you want to Upload ?", "Yes");
+        main.Menu({"Program", "Compile and Upload"});
+        main["lblContext"].WaitForText(uploaded);
+    }
+
     TSite site;
 };
 
@@ -38,17 +53,8 @@ TEST_F(WithTheManager, ACounterIsUploadedEnabledAndWatched)
 {
     SetSetting("Ladder", "ChildWindowState", "2");
     SetSetting("Ladder", "UploadSource", "1");
-    InstallAssembler();
-    WriteProgram("count.ldr", {"XIC:I,0,0 CTU:N,0,5,3"});
-    site.unit.SetWord(rig::at::LadderEnable, 1);
     TManagerProgram manager;
-    window.emplace(state).Start("count");
-    main.Menu({"File", "Program mode ..."});
-    ChooseFirstUnit(gui["frmProgMode"]);
-
-    gui.Answer("Compile Ok. Do you want to Upload ?", "Yes");
-    main.Menu({"Program", "Compile and Upload"});
-    main["lblContext"].WaitForText("Upload of * source bytes to Unit <Unit 1> Ok.");
+    UploadTheCounter("Upload of * source bytes to Unit <Unit 1> Ok.");
     EXPECT_EQ(site.unit.Uploaded(rig::Upload::LadderSource), Padded(test::ReadFile("count.ldr")));
     EXPECT_EQ(site.unit.Word(rig::at::LadderEnable), 0);
     manager.WaitForLog("Ladder Program Upload Finished.");
@@ -70,16 +76,8 @@ using AcceptanceWithTheManager = WithTheManager;
 
 TEST_F(AcceptanceWithTheManager, ProgramRunningDoesNotSayThatTheUnitRunsAProgramThatTheUploadStopped)
 {
-    InstallAssembler();
-    WriteProgram("count.ldr", {"XIC:I,0,0 CTU:N,0,5,3"});
-    site.unit.SetWord(rig::at::LadderEnable, 1);
     TManagerProgram manager;
-    window.emplace(state).Start("count");
-    main.Menu({"File", "Program mode ..."});
-    ChooseFirstUnit(gui["frmProgMode"]);
-    gui.Answer("Compile Ok. Do you want to Upload ?", "Yes");
-    main.Menu({"Program", "Compile and Upload"});
-    main["lblContext"].WaitForText("* bytes of program <*> code uploaded.");
+    UploadTheCounter("* bytes of program <*> code uploaded.");
     ASSERT_EQ(site.unit.Word(rig::at::LadderEnable), 0);
 
     // The unit's ladder stays stopped: the editor speaks of its own mark only.

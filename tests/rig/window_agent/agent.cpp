@@ -209,6 +209,29 @@ const std::map<QString, QVariant (*)(QWidget*, Arguments)> Queries = {
 
 } // namespace
 
+void WriteFrame(QIODevice& device, const QVariantMap& message)
+{
+    QByteArray bytes;
+    QDataStream frame(&bytes, QIODevice::WriteOnly);
+    frame << message;
+    QDataStream stream(&device);
+    stream << bytes;
+}
+
+std::optional<QVariantMap> ReadFrame(QIODevice& device)
+{
+    QDataStream stream(&device);
+    QByteArray bytes;
+    stream.startTransaction();
+    stream >> bytes;
+    if (!stream.commitTransaction())
+        return std::nullopt;
+    QVariantMap message;
+    QDataStream frame(bytes);
+    frame >> message;
+    return message;
+}
+
 bool IsAction(const QString& operation)
 {
     return Actions.contains(operation);

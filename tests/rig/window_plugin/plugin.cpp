@@ -5,7 +5,6 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QDataStream>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QGenericPlugin>
@@ -39,15 +38,12 @@ public:
 private:
     void TakeRequests(QLocalSocket* socket)
     {
-        QDataStream stream(socket);
         for (;;) {
-            QVariantMap request;
-            stream.startTransaction();
-            stream >> request;
-            if (!stream.commitTransaction())
+            const std::optional<QVariantMap> request = agent::ReadFrame(*socket);
+            if (!request)
                 return;
             // Not from here: a socket stays silent while its own signal waits in a dialog.
-            QTimer::singleShot(0, this, [this, socket, request] { Serve(socket, request); });
+            QTimer::singleShot(0, this, [this, socket, request = *request] { Serve(socket, request); });
         }
     }
 
@@ -59,8 +55,7 @@ private:
             if (std::exchange(replied, true))
                 return;
             message["number"] = request["number"];
-            QDataStream stream(socket);
-            stream << message;
+            agent::WriteFrame(*socket, message);
             socket->flush();
         };
 

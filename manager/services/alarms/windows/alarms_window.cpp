@@ -61,7 +61,7 @@ TfrmAlarms::TfrmAlarms(TCurrentAlarms& alarms, std::unique_ptr<TWavePlayer> play
     FAlarms.SetAutoEvents(FSettings.autoEvents);
     const int height = FSettings.height < LeastHeight ? DesignedSize.height() : FSettings.height;
     const QRect stored(FSettings.left, FSettings.top, FSettings.width, height);
-    RestorePlace(*this, MainWindowPlace(stored, DesignedSize, screen()->size()), stored);
+    RestorePlace(*this, MainWindowPlace(stored, DesignedSize, screen()->virtualSize()), stored);
     ArrangePanels();
     ShowHistory();
 }

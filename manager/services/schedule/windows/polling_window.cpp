@@ -106,7 +106,8 @@ TfrmPolling::TfrmPolling(TPollSchedule& schedule, QWidget* parent)
     connect(&FSchedule, &TPollSchedule::ScanEnded, FProgress, &QWidget::hide);
 
     const PollingSettings& options = FSchedule.Options();
-    const QRect place = MainWindowPlace({options.left, options.top, 0, options.height}, DesignedSize, screen()->size());
+    const QRect place =
+        MainWindowPlace({options.left, options.top, 0, options.height}, DesignedSize, screen()->virtualSize());
     RestorePlace(*this, place, {options.left, options.top, place.width(), options.height});
 }
 
