@@ -36,6 +36,11 @@ constexpr auto AskedPlace = "telvo.askedPlace";
 /// Where the window was put instead, to be within the available area: its frame's top left and its client size, which
 /// stay the same when the window manager's frame turns out other than expected.
 constexpr auto KeptPlace = "telvo.keptPlace";
+/// The place that was stored, where the program's own rule moved it before asking for it (`QRect`; no size where
+/// only a position was stored). A saved place gives it while the window stands where it was put.
+constexpr auto StoredPlace = "telvo.storedPlace";
+/// Its layout may size it anew, and it stood within the available area as that was asked for.
+constexpr auto LaidOutWithin = "telvo.laidOutWithin";
 /// Only moved, never shrunk, to be on screen.
 constexpr auto KeepsClientSize = "telvo.keepsClientSize";
 /// The asked place has been given to the framed window; later showings keep it where it is.
@@ -152,7 +157,9 @@ void Keep(QWidget& window)
     // What the program asked for stays the saved place for as long as the window stands where it was put instead.
     if (give)
         window.setProperty(KeptPlace,
-                           kept != (asked.isEmpty() ? wanted : asked) ? QVariant(StandingOf(window)) : QVariant());
+                           kept != (asked.isEmpty() ? wanted : asked) || window.property(StoredPlace).isValid()
+                               ? QVariant(StandingOf(window))
+                               : QVariant());
     else if (kept != wanted)
         window.setProperty(KeptPlace, QVariant());
 }
@@ -222,6 +229,8 @@ public:
                 continue;
             const QVariant before = window->property(LastPlaceOnScreen);
             window->setProperty(AskedPlace, before.isValid() ? before.toRect() : PlaceOf(*window));
+            // That place is the stored one, where the window still stood where it was put instead.
+            window->setProperty(StoredPlace, QVariant());
             KeepAsked(*window);
             // The window manager may yet move it from where it stood to where only a corner shows.
             const QObject* key = window;
@@ -276,11 +285,45 @@ protected:
             // A key may outlive its window, and a window handle at the same address gets moves too.
             if (auto* window = qobject_cast<QWidget*>(watched))
                 Settled(*window);
+        } else if (event->type() == QEvent::LayoutRequest) {
+            // A part of the window shown or hidden, which may size it anew; the operator's sizes ask for no layout.
+            auto* window = qobject_cast<QWidget*>(watched);
+            if (window && window->isWindow() && window->isVisible() && IsPlacedWindow(*window))
+                LaidOut(*window);
+        } else if (event->type() == QEvent::Resize) {
+            auto* window = qobject_cast<QWidget*>(watched);
+            if (window && window->isWindow() && window->property(LaidOutWithin).toBool())
+                Resized(*window);
         }
         return false;
     }
 
 private:
+    /// Notes a shown window within the available area whose layout may size it anew: its next size is its layout's.
+    /// One that the operator has put partly off the screen stays where it is, and so does a mimic screen, whose place
+    /// is a part of its design.
+    static void LaidOut(QWidget& window)
+    {
+        const QRect frame(window.pos(), Grown(window.size(), FrameMarginsOf(window)));
+        if (!window.property(KeepsClientSize).toBool() && AvailableAreaFor(frame).contains(frame))
+            window.setProperty(LaidOutWithin, true);
+    }
+
+    /// Moves a window that its layout has made larger, as when a part of it is shown, back within the available area,
+    /// once the resize is done. The window manager may give the new size some time after the layout asked for it.
+    void Resized(QWidget& window)
+    {
+        window.setProperty(LaidOutWithin, QVariant());
+        QTimer::singleShot(0, &window, [this, &window] {
+            if (!window.isVisible() || FWaiting.contains(window.windowHandle()))
+                return;
+            Keep(window);
+            // Where the window manager's late news may still move it, it is meant to be where it was moved in to.
+            if (FSettling.contains(&window))
+                FSettling.insert(&window, window.pos());
+        });
+    }
+
     /// Notes where a window stands while it is wholly on a screen: the window manager moves a window off a monitor
     /// that goes before the program hears that it has gone.
     static void NotePlace(QWidget& window)
@@ -442,10 +485,15 @@ QRect PlaceOf(const QWidget& window)
     const QRect place = enlarged ? QRect(window.normalGeometry().topLeft() - QPoint(margins.left(), margins.top()),
                                          Grown(window.normalGeometry().size(), margins))
                                  : QRect(window.pos(), Grown(window.size(), margins));
-    const QVariant asked = window.property(AskedPlace);
-    if (!enlarged && asked.isValid() && window.property(KeptPlace).toRect() == StandingOf(window))
-        return asked.toRect().isEmpty() ? QRect(asked.toRect().topLeft(), place.size()) : asked.toRect();
-    return place;
+    const QVariant stored = window.property(StoredPlace);
+    const QVariant asked = stored.isValid() ? stored : window.property(AskedPlace);
+    const QVariant kept = window.property(KeptPlace);
+    if (enlarged || !asked.isValid() || !kept.isValid())
+        return place;
+    // Where only a position was asked for, a size that the program gives the window later is no move of the operator's.
+    if (asked.toRect().isEmpty())
+        return kept.toRect().topLeft() == window.pos() ? QRect(asked.toRect().topLeft(), place.size()) : place;
+    return kept.toRect() == StandingOf(window) ? asked.toRect() : place;
 }
 
 void RestorePlace(QWidget& window, const QRect& place)
@@ -457,6 +505,7 @@ void RestorePlace(QWidget& window, const QRect& place)
     if (!place.isEmpty())
         window.resize(place.size().shrunkBy(margins).expandedTo(window.minimumSize()));
     window.setProperty(AskedPlace, place.isEmpty() ? QRect(place.topLeft(), QSize()) : place);
+    window.setProperty(StoredPlace, QVariant());
     window.setProperty(KeptPlace, QVariant());
     window.setProperty(AskedPlaceGiven, false);
     if (window.isVisible()) {
@@ -470,6 +519,17 @@ void RestorePlace(QWidget& window, const QRect& place)
         if (kept != (place.isEmpty() ? wanted : place))
             window.setProperty(KeptPlace, StandingOf(window));
     }
+}
+
+void RestorePlace(QWidget& window, const QRect& place, const QRect& stored)
+{
+    // Where only a position counts, a size is none.
+    const auto asPlace = [](const QRect& given) { return given.isEmpty() ? QRect(given.topLeft(), QSize()) : given; };
+    RestorePlace(window, place);
+    if (asPlace(stored) == asPlace(place))
+        return;
+    window.setProperty(StoredPlace, asPlace(stored));
+    window.setProperty(KeptPlace, StandingOf(window));
 }
 
 void MoveFrameTo(QWidget& window, QPoint place)

@@ -49,6 +49,11 @@ QRect PlaceOf(const QWidget& window);
 /// none.
 void RestorePlace(QWidget& window, const QRect& place);
 
+/// As above, for a place that the program's own rule made of a stored one that does not suit this screen: the window
+/// goes to `place`, and `PlaceOf` gives `stored` until the operator moves the window, so that the stored place
+/// survives a start on a smaller screen.
+void RestorePlace(QWidget& window, const QRect& place, const QRect& stored);
+
 /// Moves a window so that its frame's top left is at `place`, as `pos()` reports it, or as near as keeps the frame
 /// within the available area. The frame of a window that is not shown yet is not known, so it is moved again once the
 /// window manager has put its frame around it.

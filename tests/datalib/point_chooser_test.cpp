@@ -1,6 +1,10 @@
 #include "tests/datalib/choosers.h"
 #include "tests/datalib/publishing.h"
 #include "tests/gui/driver.h"
+#include "tests/support/wait.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <gmock/gmock.h>
 
@@ -69,6 +73,19 @@ TEST_F(PointChooser, ADoubleClickChoosesEvenAfterTheTableWasClosed)
         chooser["lstAvail"].ClickItem("A,2,0: Alarm 2.0", {.twice = true});
     });
     EXPECT_EQ(SelectUAF(12), "A,2,0");
+}
+
+TEST_F(PointChooser, OpensWithItsFrameCentredInTheAvailableArea)
+{
+    gui.When("Select Data Point", [](const TControl& chooser) {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(WaitFor([&] {
+            const QPoint off = chooser.Property("frameGeometry").toRect().center() - area.center();
+            return std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
+        })) << testing::PrintToString(chooser.Property("frameGeometry").toRect());
+        chooser["Cancel"].Click();
+    });
+    EXPECT_EQ(SelectUAF(12), "");
 }
 
 TEST_F(PointChooser, SaysSoWhenTheTableIsNotOpen)

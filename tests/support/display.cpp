@@ -133,6 +133,7 @@ TDisplay::TDisplay(QSize size, QMargins panels, std::vector<QRect> areas)
     <font place="ActiveWindow"><name>%5</name><size>%6</size><weight>bold</weight></font>
     <font place="InactiveWindow"><name>%5</name><size>%6</size><weight>bold</weight></font>
   </theme>
+  <keyboard><keybind key="A-F5"><action name="Unmaximize"/></keybind></keyboard>
 </openbox_config>
 )")
                             .arg(panels.top())

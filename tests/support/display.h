@@ -24,7 +24,8 @@ public:
     explicit TDisplay(const std::vector<QSize>& monitors);
     ~TDisplay();
 
-    /// Runs xdotool and returns what it prints: `Xdotool({"key", "ctrl+s"})`. Throws when it fails.
+    /// Runs xdotool and returns what it prints: `Xdotool({"key", "ctrl+s"})`. Throws when it fails. The window manager
+    /// restores the active window from maximised on Alt+F5, as desktops do.
     QString Xdotool(const QStringList& arguments) const;
     /// Waits for a visible window whose title fits a regular expression, activates it, and returns its id.
     QString Activate(const QString& title) const;

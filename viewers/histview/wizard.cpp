@@ -133,7 +133,8 @@ void TfrmSelectUafs::Activated()
         FViewer.ShowStatus(Panel::Main, {});
     }
     layout()->activate();
-    move(FViewer.pos() + FromMainWindow);
+    // Beside the main window, and within the screen's available area however near its edge the main window stands.
+    MoveFrameTo(*this, FViewer.pos() + FromMainWindow);
     FViewer.Job().LogStatusLine(FormatText("frmSelectUafs.Height=%d", height()));
 }
 

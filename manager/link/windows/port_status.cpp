@@ -108,8 +108,9 @@ void TfrmPortStatus::Open()
         FSnooper->hide();
         adjustSize();
         const QSize room = screen()->virtualSize();
-        MoveFrameTo(*this,
-                    {OnScreen(FStored.left, width(), room.width()), OnScreen(FStored.top, height(), room.height())});
+        const QPoint place(OnScreen(FStored.left, width(), room.width()),
+                           OnScreen(FStored.top, height(), room.height()));
+        RestorePlace(*this, QRect(place, QSize()), QRect(FStored.left, FStored.top, 0, 0));
         if (IsPortIndex(FStored.port))
             FTabs->setCurrentIndex(FStored.port);
         Refresh();

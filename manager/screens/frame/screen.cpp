@@ -325,9 +325,12 @@ void CloseWindowsOf(QWidget& owner)
 void RestorePosition(QWidget& window, const TOnlineUnit& unit, const QString& key)
 {
     const QPoint place = LoadFormPosition(unit.Directory(), key, window.pos(), window.screen()->virtualSize());
+    // A place off this screen shows at its edge, and is stored again as it was until the operator moves the window.
+    const QPoint stored(ReadUnitIniInteger(unit.Directory(), key, "Left", place.x()),
+                        ReadUnitIniInteger(unit.Directory(), key, "Top", place.y()));
     // A window that was never placed is left to the window manager, which keeps its title bar on the screen.
-    if (place != window.pos() || window.testAttribute(Qt::WA_Moved))
-        MoveFrameTo(window, place);
+    if (place != window.pos() || stored != place || window.testAttribute(Qt::WA_Moved))
+        RestorePlace(window, QRect(place, QSize()), QRect(stored, QSize()));
 }
 
 } // namespace telvo::manager

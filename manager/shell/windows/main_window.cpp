@@ -198,9 +198,17 @@ QWidget* TfrmHCCMain::BuildButtonBar()
 
 void TfrmHCCMain::RestoreFromSettings()
 {
-    RestorePlace(*this, MainWindowPlace(Settings().mainWindow, DesignedSize, screen()->virtualSize()));
+    const QRect stored = Settings().mainWindow;
+    RestorePlace(*this, MainWindowPlace(stored, DesignedSize, screen()->virtualSize()), stored);
     FPlaced = true;
     NotePlace();
+}
+
+void TfrmHCCMain::NotePlaceLater()
+{
+    // Once the move or resize under way is done: a window moved in to be on screen is moved and sized in steps, and
+    // only after the last does it know that it still stands where it was put.
+    QMetaObject::invokeMethod(this, &TfrmHCCMain::NotePlace, Qt::QueuedConnection);
 }
 
 void TfrmHCCMain::NotePlace()

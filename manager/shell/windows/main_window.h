@@ -65,14 +65,15 @@ signals:
 protected:
     /// Never closes by itself: it gives `MainCommand::Exit`.
     void closeEvent(QCloseEvent* event) override;
-    void moveEvent(QMoveEvent*) override { NotePlace(); }
-    void resizeEvent(QResizeEvent*) override { NotePlace(); }
+    void moveEvent(QMoveEvent*) override { NotePlaceLater(); }
+    void resizeEvent(QResizeEvent*) override { NotePlaceLater(); }
 
 private:
     void BuildMenus();
     QWidget* BuildLightBar();
     QWidget* BuildButtonBar();
     void NotePlace();
+    void NotePlaceLater();
 
     std::array<TPortLight*, PortCount> FPortLights{};
     TLight* FTimeLight = new TLight("lightTime", "Time");

@@ -168,6 +168,71 @@ TEST(DesktopPlaces, AStoredPlaceThatDoesNotFitIsMovedInAndKeptUntilTheOperatorMo
     EXPECT_EQ(ini.ReadInt("Ladder", "MainHeight", 0), 2000);
 }
 
+TEST(DesktopPlaces, TheManagersPlacesStoredOnALargerDesktopShowOnThisOneAndAreKeptUntilTheOperatorMovesTheWindows)
+{
+    const TDisplay display({1024, 768}, Panel);
+    const TSite site;
+    SetSetting("HCCMain", "Left", "1500");
+    SetSetting("HCCMain", "Top", "900");
+    SetSetting("HCCMain", "Height", "420");
+    SetSetting("PortStatus", "Left", "1800");
+    SetSetting("PortStatus", "Top", "950");
+    SetSetting("RecAlarms", "Left", "1600");
+    SetSetting("RecAlarms", "Top", "1000");
+    SetSetting("Polling", "Left", "1650");
+    SetSetting("Polling", "Top", "1020");
+    WriteFile(site.row.dir + "/7000.ini", "[Main]\r\nTop=2000\r\nLeft=1700\r\n");
+    {
+        TManagerProgram manager;
+        manager.Main().Menu({"Comm", "Port Status..."});
+        manager.Main().Menu({"History", "View Alarms..."});
+        manager.Main().Menu({"Polling", "Schedule..."});
+        manager.Connect(site.row.description);
+        for (const char* name : {"frmHCCMain", "frmPortStatus", "frmAlarms", "frmPolling", "frmTelvoMain"}) {
+            const TControl window = manager[name].WaitUntilShown();
+            EXPECT_TRUE(WaitFor([&] {
+                return display.AvailableArea().contains(window.Property("frameGeometry").toRect());
+            })) << name
+                << " at " << Printed(window.Property("frameGeometry").toRect()).toStdString();
+        }
+        for (const char* name : {"frmPortStatus", "frmAlarms", "frmPolling"}) {
+            manager[name].Close();
+            manager[name].WaitUntilGone();
+        }
+        manager.Disconnect(site.row.description);
+        EXPECT_EQ(manager.Exit(), 0);
+    }
+    const TIniDocument settings = ReadIni(HomePath("telvo.ini"));
+    EXPECT_EQ(settings.ReadInt("HCCMain", "Left", 0), 1500);
+    EXPECT_EQ(settings.ReadInt("HCCMain", "Top", 0), 900);
+    EXPECT_EQ(settings.ReadInt("HCCMain", "Height", 0), 420);
+    EXPECT_EQ(settings.ReadInt("PortStatus", "Left", 0), 1800);
+    EXPECT_EQ(settings.ReadInt("PortStatus", "Top", 0), 950);
+    EXPECT_EQ(settings.ReadInt("RecAlarms", "Left", 0), 1600);
+    EXPECT_EQ(settings.ReadInt("RecAlarms", "Top", 0), 1000);
+    EXPECT_EQ(settings.ReadInt("Polling", "Left", 0), 1650);
+    EXPECT_EQ(settings.ReadInt("Polling", "Top", 0), 1020);
+    const TIniDocument unit = ReadIni(HomePath(site.row.dir + "/7000.ini"));
+    EXPECT_EQ(unit.ReadInt("Main", "Left", 0), 1700);
+    EXPECT_EQ(unit.ReadInt("Main", "Top", 0), 2000);
+}
+
+TEST(DesktopPlaces, ThePortStatusWindowThatSitsLowStaysWithinTheAvailableAreaAsItsSnooperShows)
+{
+    const TDisplay display({1024, 768}, Panel);
+    SetSetting("PortStatus", "Left", "300");
+    SetSetting("PortStatus", "Top", "400");
+    TManagerProgram manager;
+    manager.Main().Menu({"Comm", "Port Status..."});
+    const TControl status = manager["frmPortStatus"].WaitUntilShown();
+    const int height = status.Property("frameGeometry").toRect().height();
+    status["btnSnooper"].Click();
+    EXPECT_TRUE(WaitFor([&] {
+        const QRect frame = status.Property("frameGeometry").toRect();
+        return frame.height() > height && display.AvailableArea().contains(frame);
+    })) << Printed(status.Property("frameGeometry").toRect()).toStdString();
+}
+
 TEST(DesktopPlaces, AConfigurationScreenOfAUnitWindowThatSitsLowShowsWhole)
 {
     const TDisplay display({1024, 768}, Panel);
@@ -281,6 +346,33 @@ TEST(DesktopPlaces, AScreenDrawnOnALargerDesktopKeepsItsClientSizeAndTheCoordina
     mimic::TfrmRTForm read;
     mimic::ReadScreenFile(HomePath("Saved.7KF"), read).OrThrow();
     EXPECT_EQ(read.Bounds(), drawn);
+}
+
+TEST(DesktopPlaces, TheDataLogViewersWizardBesideAMainWindowNearTheEdgeShowsWholeEachTimeItIsActivated)
+{
+    const TDisplay display({1024, 768}, Panel);
+    AddUnit(1, "North");
+    TGuiProgram histview("Histview");
+    const TControl main = histview["FrmDatalog"].WaitUntilShown();
+    // The operator restores the maximised main window, and moves it down to the right.
+    const QString viewer = display.Activate("^" + QRegularExpression::escape(main.Text()) + "$");
+    display.Xdotool({"key", "alt+F5"});
+    ASSERT_TRUE(WaitFor([&] { return !main.Property("maximized").toBool(); }));
+    display.Xdotool({"windowmove", viewer, "600", "500"});
+    ASSERT_TRUE(WaitFor([&] {
+        const QRect frame = main.Property("frameGeometry").toRect();
+        return frame.left() > 500 && frame.top() > 400;
+    })) << Printed(main.Property("frameGeometry").toRect()).toStdString();
+    main["NewQuery"].Click();
+    const TControl wizard = histview["frmSelectUafs"].WaitUntilShown();
+    const auto shownWhole = [&] {
+        return WaitFor([&] { return display.AvailableArea().contains(wizard.Property("frameGeometry").toRect()); });
+    };
+    EXPECT_TRUE(shownWhole()) << Printed(wizard.Property("frameGeometry").toRect()).toStdString();
+    // The operator turns to the main window, and back: the wizard is placed beside it again.
+    display.Activate("^" + QRegularExpression::escape(main.Text()) + "$");
+    display.Activate("^" + QRegularExpression::escape(wizard.Text()) + "$");
+    EXPECT_TRUE(shownWhole()) << Printed(wizard.Property("frameGeometry").toRect()).toStdString();
 }
 
 TEST(DesktopAccess, OnlyTheProgramsOfTheTestReachItsDisplay)

@@ -7,8 +7,10 @@
 #include "tests/support/pdf.h"
 #include "tests/support/wait.h"
 
+#include <QBoxLayout>
 #include <QDialog>
 #include <QPainter>
+#include <QScreen>
 
 #include <gmock/gmock.h>
 
@@ -83,6 +85,64 @@ TEST(Desktop, ASavedPlaceIsKeptOnScreenAndStoredUntilTheWindowIsMoved)
         window.move(expected.topLeft() + QPoint(1, 1));
         EXPECT_TRUE(
             WaitFor([&] { return PlaceOf(window) == QRect(expected.topLeft() + QPoint(1, 1), expected.size()); }));
+    }
+}
+
+TEST(Desktop, AStoredPlaceThatTheProgramsOwnRuleMovedIsStoredAgainUntilTheWindowIsMoved)
+{
+    // Off this screen, the program puts the window at its corner instead, and the place stays stored.
+    const QRect stored(5000, 900, 300, 200);
+    const QRect place(1, 1, 300, 200);
+    QWidget window;
+    RestorePlace(window, place, stored);
+    window.show();
+    EXPECT_TRUE(WaitFor([&] { return window.frameGeometry() == place; }));
+    EXPECT_EQ(PlaceOf(window), stored);
+    window.move(place.topLeft() + QPoint(1, 1));
+    EXPECT_TRUE(WaitFor([&] { return PlaceOf(window) == place.translated(1, 1); }));
+
+    // Only a position stored, as a screen's Top and Left are; a later place of the program's own forgets it.
+    QWidget screen;
+    screen.resize(200, 100);
+    RestorePlace(screen, QRect({0, 0}, QSize()), QRect({-40, 3000}, QSize()));
+    screen.show();
+    EXPECT_TRUE(WaitFor([&] { return screen.frameGeometry().topLeft() == QPoint(0, 0); }));
+    const QSize frame = screen.frameGeometry().size();
+    EXPECT_EQ(PlaceOf(screen), QRect({-40, 3000}, frame));
+    MoveFrameTo(screen, {10, 20});
+    EXPECT_TRUE(WaitFor([&] { return PlaceOf(screen) == QRect({10, 20}, frame); }));
+}
+
+TEST(Desktop, AShownWindowThatTheProgramEnlargesIsMovedBackWithinTheAvailableAreaUnlessItKeepsItsClientSize)
+{
+    for (const bool keepsClientSize : {false, true}) {
+        SCOPED_TRACE(keepsClientSize ? "keeps its client size" : "a window like most");
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        auto* always = new QWidget;
+        always->setFixedSize(300, 100);
+        // Such as the port status window's snooper, shown by a button.
+        auto* more = new QWidget;
+        more->setFixedSize(300, 400);
+        more->hide();
+        layout->addWidget(always);
+        layout->addWidget(more);
+        if (keepsClientSize)
+            KeepClientSize(window);
+        MoveFrameTo(window, {100, 800});
+        window.show();
+        // Once it has been framed and placed, as it first shows.
+        ASSERT_TRUE(WaitFor([&] { return window.windowHandle()->isExposed() && window.frameGeometry().top() == 800; }));
+        more->show();
+        const QRect area = window.screen()->availableGeometry();
+        EXPECT_TRUE(WaitFor([&] { return window.frameGeometry().height() > 500; }));
+        if (keepsClientSize) {
+            EXPECT_FALSE(WaitFor([&] { return window.frameGeometry().top() != 800; }, std::chrono::milliseconds(300)));
+        } else {
+            EXPECT_TRUE(WaitFor([&] { return area.contains(window.frameGeometry()); }))
+                << testing::PrintToString(window.frameGeometry());
+        }
     }
 }
 

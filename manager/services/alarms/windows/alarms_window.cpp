@@ -60,8 +60,8 @@ TfrmAlarms::TfrmAlarms(TCurrentAlarms& alarms, std::unique_ptr<TWavePlayer> play
     connect(&FAlarms, &TCurrentAlarms::Changed, this, &TfrmAlarms::ArrangePanels);
     FAlarms.SetAutoEvents(FSettings.autoEvents);
     const int height = FSettings.height < LeastHeight ? DesignedSize.height() : FSettings.height;
-    RestorePlace(*this, MainWindowPlace({FSettings.left, FSettings.top, FSettings.width, height}, DesignedSize,
-                                        screen()->virtualSize()));
+    const QRect stored(FSettings.left, FSettings.top, FSettings.width, height);
+    RestorePlace(*this, MainWindowPlace(stored, DesignedSize, screen()->virtualSize()), stored);
     ArrangePanels();
     ShowHistory();
 }

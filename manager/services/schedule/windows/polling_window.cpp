@@ -106,8 +106,9 @@ TfrmPolling::TfrmPolling(TPollSchedule& schedule, QWidget* parent)
     connect(&FSchedule, &TPollSchedule::ScanEnded, FProgress, &QWidget::hide);
 
     const PollingSettings& options = FSchedule.Options();
-    RestorePlace(
-        *this, MainWindowPlace({options.left, options.top, 0, options.height}, DesignedSize, screen()->virtualSize()));
+    const QRect place =
+        MainWindowPlace({options.left, options.top, 0, options.height}, DesignedSize, screen()->virtualSize());
+    RestorePlace(*this, place, {options.left, options.top, place.width(), options.height});
 }
 
 QWidget* TfrmPolling::BuildSchedulePage()
