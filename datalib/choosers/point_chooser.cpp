@@ -1,9 +1,9 @@
 #include "datalib/choosers/point_chooser.h"
+#include "platform/ui/desktop.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QScreen>
 
 namespace telvo::datalib {
 
@@ -25,7 +25,8 @@ TfrmDLLSelectUAF::TfrmDLLSelectUAF(std::vector<CategoryChoices> categories)
     constexpr int Columns = 60;
     constexpr int Lines = 26;
     resize(Columns * fontMetrics().averageCharWidth(), Lines * fontMetrics().height());
-    move(screen()->availableGeometry().center() - rect().center());
+    // Over the window that asked for it, on the monitor that the operator works on, frame and all.
+    CentreOnScreen(*this);
 }
 
 void TfrmDLLSelectUAF::ListPoints(int position)
