@@ -26,7 +26,7 @@ TfrmDLLSelectUAF::TfrmDLLSelectUAF(std::vector<CategoryChoices> categories)
     constexpr int Columns = 60;
     constexpr int Lines = 26;
     resize(Columns * fontMetrics().averageCharWidth(), Lines * fontMetrics().height());
-    // Its frame in the middle of the available area.
+    // Over the window that asked for it, on the monitor that the operator works on, frame and all.
     CentreOnScreen(*this);
 }
 

@@ -233,5 +233,46 @@ TEST(DesktopMonitors, TheManagersMainWindowOnTheSecondMonitorOpensThereAndSoDoes
     EXPECT_EQ(QPoint(ini.ReadInt("HCCMain", "Left", 0), ini.ReadInt("HCCMain", "Top", 0)), QPoint(2000, 40));
 }
 
+struct ManagerWindow {
+    const char* name;
+    /// The section of the settings that holds its place.
+    const char* section;
+    QStringList menu;
+    const char* window;
+};
+
+const ManagerWindow ManagerWindows[] = {
+    {"Alarms", "RecAlarms", {"History", "View Alarms..."}, "frmAlarms"},
+    {"PollingSchedule", "Polling", {"Polling", "Schedule..."}, "frmPolling"},
+    {"PortStatus", "PortStatus", {"Comm", "Port Status..."}, "frmPortStatus"},
+};
+
+class ManagerWindowsOnTheSecondMonitor : public testing::TestWithParam<ManagerWindow> {};
+
+// Each window measures its stored place against the screen before it is shown; measured against the main monitor
+// alone, a place on the second one is put back at the main one's corner.
+TEST_P(ManagerWindowsOnTheSecondMonitor, AWindowOpensAtItsPlaceStoredOnTheSecondMonitor)
+{
+    const TDisplay display(TwoMonitors);
+    const QRect second = display.AvailableAreas()[Second];
+    const ManagerWindow& tried = GetParam();
+    const QPoint stored(2000, 40);
+    SetSetting(tried.section, "Left", QString::number(stored.x()));
+    SetSetting(tried.section, "Top", QString::number(stored.y()));
+    TManagerProgram manager;
+    manager.Main().Menu(tried.menu);
+    const TControl window = manager[tried.window].WaitUntilShown();
+    QRect frame;
+    EXPECT_TRUE(WaitFor([&] {
+        frame = window.Property("frameGeometry").toRect();
+        return frame.topLeft() == stored && second.contains(frame);
+    })) << Printed(frame).toStdString();
+    SaveScreenshot(display.Capture(), QString("TwoMonitors-") + tried.name);
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, ManagerWindowsOnTheSecondMonitor, testing::ValuesIn(ManagerWindows),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 } // namespace
 } // namespace telvo::test
