@@ -210,6 +210,44 @@ void MakeTransientFor(QWidget& window, QWindow& parent)
     xcb_flush(x11->connection());
 }
 
+/// Windows that the window manager may still move, each with the place that it is meant to have, for the settling time
+/// from the last time it was held; a window that goes leaves at once.
+class TSettlingWindows {
+public:
+    void Hold(QObject& owner, QWidget& window, QPoint meant)
+    {
+        const QObject* key = &window;
+        const bool added = !FEntries.contains(key);
+        const quint64 turn = ++FTurns;
+        FEntries.insert(key, {meant, turn});
+        if (added)
+            QObject::connect(&window, &QObject::destroyed, &owner, [this, key] { FEntries.remove(key); });
+        // Held again in the meantime, it stays until the later hold ends.
+        QTimer::singleShot(SettlingTime, &owner, [this, key, turn] {
+            if (const auto found = FEntries.constFind(key); found != FEntries.constEnd() && found->turn == turn)
+                FEntries.remove(key);
+        });
+    }
+
+    bool Contains(const QObject* key) const { return FEntries.contains(key); }
+    QPoint Meant(const QObject* key) const { return FEntries.value(key).meant; }
+    /// A new place for a window still held, for the rest of its time.
+    void Update(const QObject* key, QPoint meant)
+    {
+        if (const auto found = FEntries.find(key); found != FEntries.end())
+            found->meant = meant;
+    }
+    void Remove(const QObject* key) { FEntries.remove(key); }
+
+private:
+    struct Entry {
+        QPoint meant;
+        quint64 turn = 0;
+    };
+    QHash<const QObject*, Entry> FEntries;
+    quint64 FTurns = 0;
+};
+
 /// Keeps each window within the available area as it is shown, once the window manager has framed it.
 class TScreenKeeper : public QObject {
 public:
@@ -233,10 +271,7 @@ public:
             window->setProperty(StoredPlace, QVariant());
             KeepAsked(*window);
             // The window manager may yet move it from where it stood to where only a corner shows.
-            const QObject* key = window;
-            FMovedOver.insert(key);
-            connect(window, &QObject::destroyed, this, [this, key] { FMovedOver.remove(key); });
-            QTimer::singleShot(SettlingTime, this, [this, key] { FMovedOver.remove(key); });
+            FMovedOver.Hold(*this, *window, window->pos());
         }
     }
 
@@ -277,11 +312,11 @@ protected:
         }
         if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched->isWidgetType())
             NotePlace(*static_cast<QWidget*>(watched));
-        if (event->type() == QEvent::Move && FMovedOver.contains(watched)) {
+        if (event->type() == QEvent::Move && FMovedOver.Contains(watched)) {
             auto* window = qobject_cast<QWidget*>(watched);
             if (window && !AvailableAreaFor(window->frameGeometry()).contains(window->frameGeometry()))
                 KeepAsked(*window);
-        } else if (event->type() == QEvent::Move && FSettling.contains(watched)) {
+        } else if (event->type() == QEvent::Move && FSettling.Contains(watched)) {
             // A key may outlive its window, and a window handle at the same address gets moves too.
             if (auto* window = qobject_cast<QWidget*>(watched))
                 Settled(*window);
@@ -319,8 +354,7 @@ private:
                 return;
             Keep(window);
             // Where the window manager's late news may still move it, it is meant to be where it was moved in to.
-            if (FSettling.contains(&window))
-                FSettling.insert(&window, window.pos());
+            FSettling.Update(&window, window.pos());
         });
     }
 
@@ -363,29 +397,26 @@ private:
         if (!placed && !window->property(KeptPlace).isValid())
             return;
         // Until the window manager has told where it really put the frame, the place reported is the one asked for.
-        const QObject* key = window.data();
-        FSettling.insert(key, window->pos());
-        connect(window, &QObject::destroyed, this, [this, key] { FSettling.remove(key); });
-        QTimer::singleShot(SettlingTime, this, [this, key] { FSettling.remove(key); });
+        FSettling.Hold(*this, *window, window->pos());
     }
 
     /// Puts the frame where it was meant to go, if the window manager put the client area there instead, as it does
     /// with a window that existed before its frame was known. Any other move is the operator's, or the program's.
     void Settled(QWidget& window)
     {
-        const QPoint meant = FSettling.value(&window);
+        const QPoint meant = FSettling.Meant(&window);
         const QMargins margins = FrameMarginsOf(window);
         if (window.pos() == meant - QPoint(margins.left(), margins.top()) && !window.isMaximized() &&
             !window.isFullScreen()) {
-            FSettling.remove(&window);
+            FSettling.Remove(&window);
             window.move(meant);
         }
     }
 
     QHash<QWindow*, QPointer<QWidget>> FWaiting;
-    QHash<const QObject*, QPoint> FSettling;
+    TSettlingWindows FSettling;
     /// Windows moved over from a monitor that has gone, for as long as the window manager may still move them.
-    QSet<const QObject*> FMovedOver;
+    TSettlingWindows FMovedOver;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/core/result.h"
 #include "tests/gui/driver.h"
 #include "tests/rig/window_agent/lookup.h"
+#include "tests/support/display.h"
 #include "tests/support/wait.h"
 
 #include <QDir>
@@ -208,6 +209,23 @@ void SaveScreenshot(const QImage& picture, const QString& name)
     const QString folder = qEnvironmentVariable("TELVO_SCREENSHOTS");
     if (!folder.isEmpty() && !(QDir().mkpath(folder) && picture.save(folder + '/' + name + ".png")))
         throw Exception("Cannot save a screenshot in " + folder);
+}
+
+void SaveScreenshot(const TDisplay& display, const QString& name)
+{
+    constexpr std::chrono::seconds DrawingTime{5};
+    if (qEnvironmentVariable("TELVO_SCREENSHOTS").isEmpty())
+        return;
+    QImage screen = display.Capture();
+    static_cast<void>(WaitFor(
+        [&] {
+            QImage again = display.Capture();
+            const bool same = again == screen;
+            screen = std::move(again);
+            return same;
+        },
+        DrawingTime));
+    SaveScreenshot(screen, name);
 }
 
 } // namespace telvo::test

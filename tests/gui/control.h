@@ -9,6 +9,8 @@
 
 namespace telvo::test {
 
+class TDisplay;
+
 class TDriver;
 
 /// How a click or drag is made.
@@ -114,5 +116,8 @@ private:
 
 /// Saves `<name>.png` in the folder `TELVO_SCREENSHOTS`, when that is set.
 void SaveScreenshot(const QImage& picture, const QString& name);
+/// The same with the whole screen of a display, once what has just been shown there has been drawn: when the screen
+/// stays as it is for a moment, or after a few seconds where something on it keeps changing, such as a blinking light.
+void SaveScreenshot(const TDisplay& display, const QString& name);
 
 } // namespace telvo::test

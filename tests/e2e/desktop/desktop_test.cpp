@@ -106,17 +106,7 @@ protected:
                                  .arg(std::get<0>(GetParam()).name, std::get<1>(GetParam()).name)
                                  .arg(FShots, 2, 10, QChar('0'))
                                  .arg(QString(title).replace(QRegularExpression("[^A-Za-z0-9]+"), "_").left(48));
-        // Once it has been drawn, and the screen stays as it is.
-        QImage screen = FDisplay.Capture();
-        static_cast<void>(WaitFor(
-            [&] {
-                QImage again = FDisplay.Capture();
-                const bool same = again == screen;
-                screen = std::move(again);
-                return same;
-            },
-            FramingTime));
-        SaveScreenshot(screen, name);
+        SaveScreenshot(FDisplay, name);
     }
 
     TDisplay FDisplay{std::get<0>(GetParam()).size, Panel};
@@ -289,14 +279,14 @@ TEST(DesktopPlaces, TheBoxesOfAConnectShowWholeWithTheirTitles)
     EXPECT_EQ(connecting.Text(), "Connecting: 'Mill Creek Pump Station'");
     ExpectShownWhole(display, connecting);
     ExpectShownWhole(display, logon);
-    SaveScreenshot(display.Capture(), "Logon");
+    SaveScreenshot(display, "Logon");
     logon["txtUsername"].SetText("ann");
     logon["txtPW"].SetText("secret\n");
 
     const TControl wait = manager["frmTelvoCheckVerification"].WaitUntilShown();
     EXPECT_EQ(wait.Text(), "Telvo 7000: 'Mill Creek Pump Station'");
     ExpectShownWhole(display, wait);
-    SaveScreenshot(display.Capture(), "Verification");
+    SaveScreenshot(display, "Verification");
     site.unit.SetBaudRate(0);
     wait.WaitUntilGone();
 }
@@ -421,7 +411,7 @@ TEST(DesktopStacking, TheScreenProgramsInspectorStaysAboveItsOwnWindowsAndNotAbo
         return stacking.indexOf(screen) > stacking.indexOf(builder) &&
                stacking.indexOf(inspector) > stacking.indexOf(screen);
     })) << "the inspector is below the screen being designed";
-    SaveScreenshot(display.Capture(), "InspectorAboveTheScreenBeingDesigned");
+    SaveScreenshot(display, "InspectorAboveTheScreenBeingDesigned");
     display.Activate("^" + QRegularExpression::escape(journview["frmMain"].Text()) + "$");
     EXPECT_TRUE(WaitFor([&] { return Stacking().indexOf(other) > Stacking().indexOf(inspector); }))
         << "the inspector covers another program's window";

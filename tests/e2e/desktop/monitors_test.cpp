@@ -110,7 +110,7 @@ TEST_P(TwoMonitorPlaces, AWindowOpensWholeOnTheMonitorThatItsStoredPlaceLiesOnMo
         EXPECT_TRUE(area.contains(ladder.Frame())) << Printed(area).toStdString();
         const TControl bar = ladder.Main()["QStatusBar"];
         EXPECT_TRUE(area.contains(bar.Place())) << "its status bar is at " << Printed(bar.Place()).toStdString();
-        SaveScreenshot(display.Capture(), QString("TwoMonitors-") + place.name);
+        SaveScreenshot(display, QString("TwoMonitors-") + place.name);
         ladder.Exit();
     }
     EXPECT_EQ(Printed(StoredLadderPlace()), Printed(place.stored));
@@ -162,7 +162,7 @@ TEST(DesktopMonitors, AWindowOnAMonitorThatIsUnpluggedMovesOntoTheOneLeftAndKeep
         display.RemoveLastMonitor();
         EXPECT_TRUE(ladder.WaitForFrame([&](const QRect& frame) { return frame == QRect(1120, 100, 800, 600); }))
             << Printed(ladder.Frame()).toStdString();
-        SaveScreenshot(display.Capture(), "TwoMonitors-Unplugged");
+        SaveScreenshot(display, "TwoMonitors-Unplugged");
         ladder.Exit();
     }
     EXPECT_EQ(Printed(StoredLadderPlace()), Printed(stored));
@@ -188,7 +188,7 @@ TEST(DesktopMonitors, AUnitWindowOnTheSecondMonitorOpensItsBoxesAndScreensThere)
         const QRect frame = wait.Property("frameGeometry").toRect();
         return second.contains(frame) && InTheMiddleOf(second, frame);
     })) << Printed(wait.Property("frameGeometry").toRect()).toStdString();
-    SaveScreenshot(display.Capture(), "TwoMonitors-Verification");
+    SaveScreenshot(display, "TwoMonitors-Verification");
     site.unit.SetBaudRate(0);
     wait.WaitUntilGone();
 
@@ -200,7 +200,7 @@ TEST(DesktopMonitors, AUnitWindowOnTheSecondMonitorOpensItsBoxesAndScreensThere)
     ASSERT_TRUE(ok.has_value());
     EXPECT_EQ(ok->shown, ok->place);
     EXPECT_TRUE(second.contains(ok->place)) << Printed(ok->place).toStdString();
-    SaveScreenshot(display.Capture(), "TwoMonitors-SystemProgramming");
+    SaveScreenshot(display, "TwoMonitors-SystemProgramming");
 }
 
 TEST(DesktopMonitors, TheManagersMainWindowOnTheSecondMonitorOpensThereAndSoDoesTheLogonThatTheLinkOpens)
@@ -223,7 +223,7 @@ TEST(DesktopMonitors, TheManagersMainWindowOnTheSecondMonitorOpensThereAndSoDoes
             const QRect frame = logon.Property("frameGeometry").toRect();
             return second.contains(frame) && InTheMiddleOf(second, frame);
         })) << Printed(logon.Property("frameGeometry").toRect()).toStdString();
-        SaveScreenshot(display.Capture(), "TwoMonitors-Logon");
+        SaveScreenshot(display, "TwoMonitors-Logon");
         logon["txtUsername"].SetText("ann");
         logon["txtPW"].SetText("secret\n");
         manager["frmUnitDB"].WaitUntilGone();
@@ -267,7 +267,7 @@ TEST_P(ManagerWindowsOnTheSecondMonitor, AWindowOpensAtItsPlaceStoredOnTheSecond
         frame = window.Property("frameGeometry").toRect();
         return frame.topLeft() == stored && second.contains(frame);
     })) << Printed(frame).toStdString();
-    SaveScreenshot(display.Capture(), QString("TwoMonitors-") + tried.name);
+    SaveScreenshot(display, QString("TwoMonitors-") + tried.name);
     EXPECT_EQ(manager.Exit(), 0);
 }
 

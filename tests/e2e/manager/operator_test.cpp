@@ -136,7 +136,7 @@ TEST(ManagerWindows, OpenWhollyOnTheScreenTheFirstTimeAndWhereTheyWereLeftAfter)
     ASSERT_TRUE(WaitFor([&] { return frame().top() < window.Property("geometry").toRect().top(); }));
     EXPECT_GE(frame().top(), 0);
     EXPECT_GE(frame().left(), 0);
-    SaveScreenshot(display.Capture(), "unit-window-placed");
+    SaveScreenshot(display, "unit-window-placed");
 
     // Where the whole of it fits, as one that does not is moved in.
     const QPoint placed = frame().topLeft();

@@ -71,7 +71,7 @@ TEST_F(RealMouse, AScreenIsDrawnSavedReopenedAndRun)
     Drag({160, 90}, {280, 82});
     ASSERT_TRUE(LiesAt(copy, {QPoint(168, 28), size}));
     ASSERT_TRUE(WaitFor([&] { return ShownValue(inspector, "Left") == "168"; }));
-    test::SaveScreenshot(display.Capture(), "mimic-designer");
+    test::SaveScreenshot(display, "mimic-designer");
 
     program.AnswerFile(test::HomePath("Plant.7KF"));
     main.Menu({"File", "Save"});

@@ -81,7 +81,7 @@ TEST(Driver, RealKeysReachAProgramOnADisplay)
     const QPoint corner = program["Sample"].Property("geometry").toRect().topLeft() + QPoint(1, 1);
     const QColor colour = program["Sample"].Picture().pixelColor(1, 1);
     EXPECT_TRUE(WaitFor([&] { return display.Capture().pixelColor(corner) == colour; }));
-    SaveScreenshot(display.Capture(), "display");
+    SaveScreenshot(display, "display");
 }
 
 // Qt's widget library is built without unwinding cleanup, so an exception that passes through its event delivery
