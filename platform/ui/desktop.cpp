@@ -173,8 +173,8 @@ void KeepAsked(QWidget& window)
     window.setProperty(AskedPlaceGiven, true);
 }
 
-/// Widens a window to show its whole title where it can.
-void FitTitle(QWidget& window)
+/// Widens a window to show its whole title where it can, within `area`.
+void FitTitle(QWidget& window, const QRect& area)
 {
     if (window.windowTitle().isEmpty() || window.isMaximized() || (window.windowFlags() & Qt::FramelessWindowHint))
         return;
@@ -186,11 +186,16 @@ void FitTitle(QWidget& window)
         title = std::max(title, QFontMetrics(font).horizontalAdvance(window.windowTitle()));
     }
     const int wanted = title + TitleBarExtras;
-    const int room = AvailableAreaFor(window.frameGeometry()).width() - FrameMarginsOf(window).left() -
-                     FrameMarginsOf(window).right();
+    const int room = area.width() - FrameMarginsOf(window).left() - FrameMarginsOf(window).right();
     const int width = std::min({wanted, room, window.maximumWidth()});
     if (width > window.width())
         window.resize(width, window.height());
+}
+
+/// The same within the available area of the screen where the window stands.
+void FitTitle(QWidget& window)
+{
+    FitTitle(window, AvailableAreaFor(window.frameGeometry()));
 }
 
 /// Makes a window that is already shown transient for another. The X platform tells the window manager only as the
@@ -572,10 +577,11 @@ void CentreOnScreen(QWidget& window)
 {
     if (!window.testAttribute(Qt::WA_Resized))
         window.adjustSize();
-    // As wide as it will be once shown, so that it stays in the middle.
-    FitTitle(window);
+    // As wide as it will be once shown on the owner's screen, so that it stays in the middle.
+    const QRect area = AvailableAreaFor(PlaceOfOwner(window));
+    FitTitle(window, area);
     const QRect frame(window.pos(), Grown(window.size(), FrameMarginsOf(window)));
-    RestorePlace(window, frame.translated(AvailableAreaFor(PlaceOfOwner(window)).center() - frame.center()));
+    RestorePlace(window, frame.translated(area.center() - frame.center()));
 }
 
 void KeepWindowsOnScreen()
