@@ -120,8 +120,15 @@ public:
           std::function<QByteArray()> log = {})
         : FProgram(std::move(program)), FGui(gui), FWindow(std::move(window)), FObserver(observer), FLog(std::move(log))
     {
-        if (FObserver)
-            FObserver(FGui, Main().WaitUntilShown().Text());
+        if (!FObserver)
+            return;
+        // The main window first, then whatever shows beside it from the start, such as a tool window.
+        const QString main = Main().WaitUntilShown().Text();
+        FObserver(FGui, main);
+        for (const QString& title : FGui.WindowTitles()) {
+            if (title != main)
+                FObserver(FGui, title);
+        }
     }
 
     /// Every entry of the menu bar, then every button.
