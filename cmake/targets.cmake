@@ -61,7 +61,7 @@ if(TELVO_SANITIZE MATCHES "thread")
 endif()
 
 # Under the address sanitizer every program is linked with cmake/leak_suppressions.cpp, which names the leaks of system
-# libraries.
+# libraries and sets the sanitizer options that every program needs.
 if(TELVO_SANITIZE MATCHES "address")
     add_library(leak_suppressions OBJECT "${PROJECT_SOURCE_DIR}/cmake/leak_suppressions.cpp")
 endif()
