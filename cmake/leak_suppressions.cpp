@@ -18,10 +18,10 @@ extern "C" const char* __lsan_default_options()
 }
 
 // The sanitizer runtime of this compiler misreads the dynamic thread-local blocks that the C library gives a library
-// loaded after start (a plugin, and what it pulls in): it notes a block at a nonsense address, and the leak check at the
-// end then crashes in its tracer ("Tracer caught signal 11") and fails the program, or leaves it hanging. Without that
-// interception the blocks are plain heap chunks, reachable through the thread's vector of them, so a leak is still found
-// in and through them.
+// loaded after start (a plugin, and what it pulls in): it notes a block at a nonsense address, and the leak check at
+// the end then crashes in its tracer ("Tracer caught signal 11") and fails the program, or leaves it hanging. Without
+// that interception the blocks are plain heap chunks, reachable through the thread's vector of them, so a leak is still
+// found in and through them.
 extern "C" const char* __asan_default_options()
 {
     return "intercept_tls_get_addr=0";
