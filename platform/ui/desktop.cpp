@@ -357,7 +357,15 @@ private:
         QTimer::singleShot(0, &window, [this, &window] {
             if (!window.isVisible() || FWaiting.contains(window.windowHandle()))
                 return;
+            // A window that still stands where it was put instead of its stored place keeps that as its saved place:
+            // the program or the window manager sized it, not the operator, also where the window manager's word on
+            // an earlier size comes late.
+            const QVariant kept = window.property(KeptPlace);
+            const bool wherePut =
+                kept.isValid() && (FSettling.Contains(&window) || kept.toRect().topLeft() == window.pos());
             Keep(window);
+            if (wherePut)
+                window.setProperty(KeptPlace, StandingOf(window));
             // Where the window manager's late news may still move it, it is meant to be where it was moved in to.
             FSettling.Update(&window, window.pos());
         });

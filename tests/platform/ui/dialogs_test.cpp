@@ -146,6 +146,30 @@ TEST(Desktop, AShownWindowThatTheProgramEnlargesIsMovedBackWithinTheAvailableAre
     }
 }
 
+TEST(Desktop, AStoredPlaceThatDidNotFitStaysStoredWhenTheWindowIsSizedAgainWhileItSettles)
+{
+    // Stored larger than this screen, as a place from a larger desktop: moved in and shrunk to fit.
+    const QRect stored(5000, 900, 900, 2000);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* panel = new QWidget;
+    panel->setFixedHeight(40);
+    panel->hide();
+    layout->addWidget(panel);
+    layout->addWidget(new QWidget, 1);
+    RestorePlace(window, stored);
+    window.show();
+    const QRect area = window.screen()->availableGeometry();
+    ASSERT_TRUE(WaitFor([&] { return window.windowHandle()->isExposed() && area.contains(window.frameGeometry()); }));
+    // A panel shown, as a program window's tool panel is, and then the window manager's late word on the size that was
+    // first asked for.
+    panel->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    window.resize(stored.size());
+    EXPECT_TRUE(WaitFor([&] { return area.contains(window.frameGeometry()); }));
+    EXPECT_EQ(PlaceOf(window), stored);
+}
+
 TEST(Desktop, AWindowTooNarrowForItsTitleIsWidened)
 {
     KeepWindowsOnScreen();
