@@ -33,17 +33,56 @@ function(_telvo_checking_program name)
     endif()
 endfunction()
 
+# The fixtures and helpers that lie beside a folder's tests: every source but the tests (*_test.cpp) and programs'
+# *main.cpp, with what the folder USES, LINKS and RUNS. The folder's program links it, and so does a probe of one of
+# its files or of a file that includes one of its headers.
+function(_telvo_folder_fixtures name)
+    cmake_parse_arguments(ARG "" "" "USES;LINKS;RUNS" ${ARGN})
+    file(GLOB helpers CONFIGURE_DEPENDS *.cpp *.h)
+    list(FILTER helpers EXCLUDE REGEX "([/_]main|_test)\\.cpp$")
+    set(compiled ${helpers})
+    list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+    if(compiled)
+        # Objects rather than an archive, so that nothing in them is dropped for want of a caller.
+        add_library(${name} OBJECT ${helpers})
+        set_target_properties(${name} PROPERTIES AUTOMOC ON)
+        _telvo_rescan_for_moc(${name} ${helpers})
+        target_precompile_headers(${name} REUSE_FROM precompiled_tests)
+        if(NOT CMAKE_BUILD_TYPE)
+            target_compile_options(${name} PRIVATE -O0)
+        endif()
+        set(scope PUBLIC)
+    else()
+        add_library(${name} INTERFACE ${helpers})
+        set(scope INTERFACE)
+    endif()
+    _telvo_expose_headers(${name} ${scope})
+    _telvo_use(${name} ${scope} tests/support ${ARG_USES})
+    target_link_libraries(${name} ${scope} ${ARG_LINKS})
+    if(ARG_RUNS)
+        add_dependencies(${name} ${ARG_RUNS})
+    endif()
+endfunction()
+
 # telvo_tests(LABEL <area> [USES <folder>...] [LINKS <library>...] [RUNS <program>...])
 #
-# Builds the current folder's sources, except *main.cpp, into one program named for the folder
-# (tests/platform/core gives tests_platform_core). Each test runs in a process of its own.
+# Builds the current folder's tests (*_test.cpp) into one program named for the folder (tests/platform/core gives
+# tests_platform_core), over a library of the folder's other sources (fixtures_of_tests_platform_core), which `./run
+# probe` links too. Each test runs in a process of its own.
 # The tests of a suite named Acceptance... prove a fault found by acceptance and its mend: they carry the label
 # `acceptance` besides the area's, so that `./run test -L acceptance` runs them all.
 function(telvo_tests)
     cmake_parse_arguments(ARG "" "LABEL" "USES;LINKS;RUNS" ${ARGN})
     _telvo_current_folder()
-    _telvo_checking_program(${folder_target}
-        USES tests/support ${ARG_USES} LINKS test_main ${ARG_LINKS} RUNS ${ARG_RUNS})
+    set(fixtures fixtures_of_${folder_target})
+    _telvo_folder_fixtures(${fixtures} USES ${ARG_USES} LINKS ${ARG_LINKS} RUNS ${ARG_RUNS})
+    file(GLOB tests CONFIGURE_DEPENDS *_test.cpp)
+    add_executable(${folder_target} ${tests})
+    _telvo_link_sanitizer_support(${folder_target})
+    set_target_properties(${folder_target} PROPERTIES
+        AUTOMOC ON RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/tests/bin")
+    _telvo_rescan_for_moc(${folder_target} ${tests})
+    target_link_libraries(${folder_target} PRIVATE ${fixtures} test_main)
     target_precompile_headers(${folder_target} REUSE_FROM precompiled_tests)
     if(NOT CMAKE_BUILD_TYPE)
         # Assertion macros are slow to optimise and gain nothing from it.
