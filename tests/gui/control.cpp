@@ -94,10 +94,10 @@ void TControl::PopupMenu(const QStringList& path, std::optional<QPoint> point, M
 {
     const auto picked = std::make_shared<bool>(false);
     // Ahead of the scripts for whatever the entry goes on to ask.
-    FDriver->FScripts.emplace_front("QMenu", [path, picked](const TControl& menu) {
-        *picked = true;
-        menu.Menu(path);
-    });
+    FDriver->FScripts.push_front({"QMenu", [path, picked](const TControl& menu) {
+                                      *picked = true;
+                                      menu.Menu(path);
+                                  }});
     UseMouse("click", mouse, {point ? QVariant(*point) : QVariant()});
     if (!WaitFor([&] { return *picked; }))
         throw Exception(FPath.join(" > ") + " shows no menu");

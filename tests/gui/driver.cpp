@@ -28,23 +28,30 @@ TDriver::TDriver()
 
 TDriver::~TDriver()
 {
-    for (const auto& [window, script] : FScripts)
-        ADD_FAILURE() << "The scripted window never came: " << window.toStdString();
+    for (const Pending& pending : FScripts)
+        ADD_FAILURE() << "The scripted window never came: " << pending.window.toStdString();
+}
+
+void TDriver::Expect(const QString& window, Script script, bool dialog)
+{
+    FScripts.push_back({window, std::move(script), dialog});
 }
 
 void TDriver::When(const QString& window, Script script)
 {
-    FScripts.emplace_back(window, std::move(script));
+    Expect(window, std::move(script), false);
 }
 
 void TDriver::Answer(const QString& text, const QString& button)
 {
-    When(text, [button](const TControl& box) { box[button].Click(); });
+    Expect(
+        text, [button](const TControl& box) { box[button].Click(); }, true);
 }
 
 void TDriver::AnswerText(const QString& prompt, const QString& text)
 {
-    When(prompt, [text](const TControl& box) { box["QLineEdit"].SetText(text + '\n'); });
+    Expect(
+        prompt, [text](const TControl& box) { box["QLineEdit"].SetText(text + '\n'); }, true);
 }
 
 void TDriver::AnswerFile(const QString& path)
@@ -89,8 +96,8 @@ QStringList TDriver::AwaitedWindows()
     if (FScripts.empty())
         return {};
     QVariantList names;
-    for (const auto& [window, script] : FScripts)
-        names << window;
+    for (const Pending& pending : FScripts)
+        names << (pending.dialog ? QVariant(QVariantMap{{"name", pending.window}}) : QVariant(pending.window));
     QStringList windows = Try("identities", {}, names)["value"].toStringList();
     windows.resize(names.size());
     for (QString& window : windows) {
@@ -115,7 +122,7 @@ void TDriver::Watch()
     const QString window = *shown;
     const auto pending = FScripts.begin() + (shown - windows.begin());
 
-    const Script script = std::move(pending->second);
+    const Script script = std::move(pending->script);
     FScripts.erase(pending);
     FScriptedWindows << window;
     ++FRunningScripts;

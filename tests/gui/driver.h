@@ -29,9 +29,10 @@ public:
     /// first, and one whose window never comes holds up none of the others. Within one process this is the only way
     /// to work a modal dialog, because the click that opens it returns only when it has closed.
     void When(const QString& window, Script script);
-    /// Scripts a click on a button of the message box that holds `text`, or of any other dialog.
+    /// Scripts a click on a button of the message box that holds `text`, or of any other dialog by its title, object
+    /// name or class. Main windows are not dialogs, so `Answer("*")` answers the next dialog, whatever it says.
     void Answer(const QString& text, const QString& button = "OK");
-    /// Scripts the input box with this prompt or title.
+    /// Scripts the input box with this prompt or title, which only a dialog answers to.
     void AnswerText(const QString& prompt, const QString& text);
     /// Scripts the next file or folder dialog.
     void AnswerFile(const QString& path);
@@ -69,7 +70,16 @@ private:
     /// else empty.
     QStringList AwaitedWindows();
 
-    std::deque<std::pair<QString, Script>> FScripts;
+    struct Pending {
+        QString window;
+        Script script;
+        /// Only a dialog, message box or other modal window answers to the name.
+        bool dialog = false;
+    };
+
+    void Expect(const QString& window, Script script, bool dialog);
+
+    std::deque<Pending> FScripts;
     QSet<QString> FScriptedWindows;
     int FRunningScripts = 0;
 };

@@ -2,8 +2,10 @@
 #include "tests/support/wait.h"
 
 #include <QDeadlineTimer>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -58,6 +60,40 @@ TEST(Driver, ADialogThatNobodyCanAnswerFailsTheTestBeforeItsPatienceRunsOut)
         },
         "Nobody answered QMessageBox");
     EXPECT_FALSE(patience.hasExpired());
+}
+
+TEST(Driver, AnswersADialogAndNeverTheMainWindowBeneathIt)
+{
+    TGui gui;
+    QMainWindow main;
+    main.setWindowTitle("Units");
+    main.show();
+    bool watched = false;
+    gui.Answer("*", "Yes");
+    gui.Answer("Units", "Yes");
+    // Runs only once the scripts before it have passed the main window by.
+    gui.When("Units", [&](const TControl&) { watched = true; });
+    ASSERT_TRUE(WaitFor([&] { return watched; }));
+    EXPECT_EQ(Ask("Delete unit 3?"), QMessageBox::Yes);
+    EXPECT_EQ(Ask("Delete unit 4?"), QMessageBox::Yes);
+}
+
+TEST(Driver, ClicksARowOfATreesTopLevelBeforeANestedOneOfTheSameCaption)
+{
+    TGui gui;
+    QTreeWidget tree;
+    tree.setObjectName("properties");
+    auto* font = new QTreeWidgetItem(&tree, {"Font"});
+    for (const char* caption : {"Height", "Name"})
+        new QTreeWidgetItem(font, {caption});
+    auto* height = new QTreeWidgetItem(&tree, {"Height"});
+    tree.expandAll();
+    tree.show();
+
+    gui["properties"].ClickItem("Height");
+    EXPECT_EQ(tree.currentItem(), height);
+    gui["properties"].ClickItem("Name");
+    EXPECT_EQ(tree.currentItem()->parent(), font);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/schemas/database_location.h"
 #include "common/schemas/unit_schema.h"
 #include "platform/core/files.h"
+#include "platform/core/ini_file.h"
 #include "tests/support/files.h"
 #include "tests/support/process.h"
 
@@ -27,7 +28,14 @@ void InstallAssembler()
 
 void WriteEditorSettings(const QByteArray& keys)
 {
-    test::WriteFile("telvo.ini", "[Ladder]\r\nChildWindowState=2\r\n" + keys);
+    // Only the editor's own keys: the file holds the other programs' settings too, such as the manager's ports.
+    UpdateIni(SettingsPath(), [&](TIniDocument& ini) {
+        ini.WriteInt("Ladder", "ChildWindowState", 2);
+        for (const QByteArray& line : keys.split('\n')) {
+            if (const QString key = QString::fromUtf8(line).trimmed(); !key.isEmpty())
+                ini.WriteString("Ladder", key.section('=', 0, 0), key.section('=', 1));
+        }
+    }).OrThrow();
 }
 
 void EditorTest::Start(bool onLine, const QString& file, const QByteArray& settings)

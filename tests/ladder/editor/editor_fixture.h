@@ -16,7 +16,7 @@ void CreateUnitTable();
 /// Puts the assembler into the program folder, for it does not lie beside the test program.
 void InstallAssembler();
 
-/// Writes the settings, with `keys` in the editor's section.
+/// Sets `keys` ("Name=value" lines) in the editor's section of the settings, and keeps the rest.
 void WriteEditorSettings(const QByteArray& keys);
 
 /// The whole editor in the test's process, worked by mouse and keys.

@@ -18,6 +18,21 @@ using testing::ElementsAre;
 
 class Editor : public EditorTest {};
 
+TEST(EditorSettings, AreSetBesideWhatTheOtherProgramsKeepThere)
+{
+    UpdateIni(SettingsPath(), [](TIniDocument& ini) {
+        ini.WriteInt("Comm1", "Enabled", 1);
+        ini.WriteInt("Ladder", "DisplayStatus", 1);
+    }).OrThrow();
+    WriteEditorSettings("UploadSource=1\r\nProgramComment=Pump = on\r\n");
+    const TIniDocument ini = ReadIni(SettingsPath());
+    EXPECT_EQ(ini.ReadInt("Comm1", "Enabled", 0), 1);
+    EXPECT_EQ(ini.ReadInt("Ladder", "DisplayStatus", 0), 1);
+    EXPECT_EQ(ini.ReadInt("Ladder", "UploadSource", 0), 1);
+    EXPECT_EQ(ini.ReadString("Ladder", "ProgramComment"), "Pump = on");
+    EXPECT_EQ(ini.ReadInt("Ladder", "ChildWindowState", 0), 2);
+}
+
 TEST_F(Editor, DrawsAndSavesAProgramByMouseAndKeys)
 {
     Start(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/schemas/unit_schema.h"
+#include "platform/core/ini_file.h"
 #include "tests/gui/control.h"
 #include "tests/rig/data_server/data_server.h"
 #include "tests/support/files.h"
@@ -15,7 +16,7 @@ class BuilderSite : public testing::Test {
 protected:
     BuilderSite()
     {
-        test::WriteFile("telvo.ini", "[Mimicrun]\r\nTelvoTimeSlice=0\r\n");
+        UpdateIni(SettingsPath(), [](TIniDocument& ini) { ini.WriteInt("Mimicrun", "TelvoTimeSlice", 0); }).OrThrow();
         QDir().mkpath(test::HomePath("DB"));
         TTable table = *TTable::Create(test::HomePath("DB/units.db"), UnitTableSchema());
         table.Insert(ValuesOf({.number = 1, .description = "West Well"})).OrThrow();

@@ -17,6 +17,17 @@ using test::WaitFor;
 
 constexpr test::Mouse WithShift{.modifiers = Qt::ShiftModifier};
 
+TEST(BuilderSettings, AreSetBesideWhatTheOtherProgramsKeepThere)
+{
+    UpdateIni(SettingsPath(), [](TIniDocument& ini) { ini.WriteInt("Comm1", "Enabled", 1); }).OrThrow();
+    struct Site : BuilderSite {
+        void TestBody() override {}
+    } site;
+    const TIniDocument ini = ReadIni(SettingsPath());
+    EXPECT_EQ(ini.ReadInt("Comm1", "Enabled", 0), 1);
+    EXPECT_EQ(ini.ReadInt("Mimicrun", "TelvoTimeSlice", -1), 0);
+}
+
 class Designer : public BuilderSite {
 protected:
     TfrmRTForm& NewScreen()

@@ -69,6 +69,28 @@ TEST(Driver, WorksTheWindowsOfARealProgram)
     EXPECT_THROW(program["Sample"].Text(), Exception);
 }
 
+TEST(Driver, KeysPressedInABoxOfAProgramReturnOnceSentWhileWhatTheyStartRuns)
+{
+    TGuiProgram program("sample_program");
+    const std::vector<std::function<void(const TControl&)>> ways = {
+        [](const TControl& user) { user.SetText("ann\n"); },
+        [](const TControl& user) {
+            user.SetText("ann");
+            user.Press("Return");
+        },
+    };
+    for (const auto& logOn : ways) {
+        program["Sample"].Menu({"File", "More", "Log On..."});
+        const TControl box = program["Log On"];
+        logOn(box["edtUser"]);
+        // The logon runs on until the test lets it end.
+        box["lblStatus"].WaitForText("Logging on ann");
+        box["Finish"].Click();
+        box.WaitUntilGone();
+        program["Sample"]["lblLast"].WaitForText("Logged on ann");
+    }
+}
+
 TEST(Driver, RealKeysReachAProgramOnADisplay)
 {
     const TDisplay display;

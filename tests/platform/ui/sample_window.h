@@ -78,12 +78,39 @@ private:
             const auto path = ChooseFileToSave(this, {.filter = "Text (*.txt)|*.TXT", .defaultExtension = "*.txt"});
             FLast->setText(path.value_or("cancelled"));
         });
-        file->addMenu("&More")->addAction("&Rename",
-                                          [this] { FLast->setText(AskText(this, "Rename", "New name").value_or("")); });
+        QMenu* more = file->addMenu("&More");
+        more->addAction("&Rename", [this] { FLast->setText(AskText(this, "Rename", "New name").value_or("")); });
+        more->addAction("&Log On...", this, &TfrmSample::LogOn);
         file->addAction("E&xit", this, &QWidget::close);
         QToolBar* tools = addToolBar("Icons");
         for (int icon = 0; icon <= static_cast<int>(Icon::Help); ++icon)
             tools->addAction(IconOf(Icon(icon)), QString::number(icon));
+    }
+
+    /// A box whose Return starts a logon that serves events until its Finish button is clicked.
+    void LogOn()
+    {
+        QDialog box(this);
+        box.setWindowTitle("Log On");
+        auto* user = new QLineEdit;
+        user->setObjectName("edtUser");
+        auto* status = new QLabel("Who?");
+        status->setObjectName("lblStatus");
+        auto* finish = new QPushButton("Finish");
+        finish->setAutoDefault(false);
+        auto* layout = new QVBoxLayout(&box);
+        for (QWidget* control : std::initializer_list<QWidget*>{user, status, finish})
+            layout->addWidget(control);
+        bool finished = false;
+        connect(finish, &QPushButton::clicked, &box, [&] { finished = true; });
+        connect(user, &QLineEdit::returnPressed, &box, [&] {
+            status->setText("Logging on " + user->text());
+            while (!finished)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            FLast->setText("Logged on " + user->text());
+            box.accept();
+        });
+        box.exec();
     }
 
     QLabel* FLast = new QLabel;

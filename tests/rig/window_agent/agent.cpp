@@ -68,7 +68,7 @@ void ReplaceText(QWidget* widget, Arguments arguments)
 {
     const QPointer<QWidget> guard(widget);
     const QString text = arguments[0].toString();
-    PressKeys(widget, text.isEmpty() ? "Ctrl+A Del" : "Ctrl+A");
+    PressKeys(widget, text.isEmpty() ? "Ctrl+A Del" : "Ctrl+A", text.isEmpty());
     if (guard)
         TypeText(widget, text);
 }
@@ -274,11 +274,14 @@ QVariant TAgent::Perform(const QString& operation, const QStringList& path, cons
     if (operation == "clipboard")
         return QGuiApplication::clipboard()->text();
     if (operation == "identities") {
-        // Of the newest window called by each name, or nothing: what the scripts wait for, in one exchange.
+        // Of the newest window called by each name, or nothing: what the scripts wait for, in one exchange. A name
+        // that only a dialog may answer to comes as {name, dialog}.
         QStringList identities;
         for (const QVariant& name : arguments) {
             try {
-                identities << IdentityOf(FindWidget({name.toString()})->window());
+                const QVariantMap dialog = name.toMap();
+                identities << IdentityOf(dialog.isEmpty() ? FindWidget({name.toString()})->window()
+                                                          : FindDialog(dialog["name"].toString()));
             } catch (const NotReady&) {
                 identities << QString();
             }

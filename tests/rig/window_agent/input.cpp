@@ -10,6 +10,23 @@ namespace {
 
 constexpr int DragSteps = 8;
 
+bool lastKeySent = false;
+
+/// Notes, while keys are sent one by one, whether the last has gone.
+class TKeyCount {
+public:
+    explicit TKeyCount(qsizetype keys) : FLeft(keys), FOuter(std::exchange(lastKeySent, false)) {}
+    ~TKeyCount() { lastKeySent = FOuter; }
+    TKeyCount(const TKeyCount&) = delete;
+    TKeyCount& operator=(const TKeyCount&) = delete;
+
+    void Next() { lastKeySent = --FLeft == 0; }
+
+private:
+    qsizetype FLeft;
+    bool FOuter;
+};
+
 void SendMouse(QTest::MouseAction action, const QPointer<QWindow>& window, QPoint point, Stroke stroke)
 {
     // Two clicks in a row are never a double click, not even while the first is still being handled.
@@ -176,10 +193,13 @@ void Drag(QWidget* control, QPoint from, QPoint to, Stroke stroke)
     SendMouse(QTest::MouseRelease, window, start + to - from, stroke);
 }
 
-void PressKeys(QWidget* control, const QString& keys)
+void PressKeys(QWidget* control, const QString& keys, bool last)
 {
     const QPointer<QWindow> window = Focus(control);
-    for (const QString& name : keys.split(' ', Qt::SkipEmptyParts)) {
+    const QStringList names = keys.split(' ', Qt::SkipEmptyParts);
+    // Keys that more keys follow are never the last.
+    TKeyCount count(last ? names.size() : -1);
+    for (const QString& name : names) {
         const QKeyCombination key = QKeySequence(name)[0];
         if (key.key() == Qt::Key_unknown)
             throw std::runtime_error("there is no key " + name.toStdString());
@@ -187,6 +207,7 @@ void PressKeys(QWidget* control, const QString& keys)
         QString text = printable ? QString(QChar(key.key())) : QString();
         if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
             text = "\r";
+        count.Next();
         SendKey(window, key.key(), key.keyboardModifiers() & Qt::ShiftModifier ? text : text.toLower(),
                 key.keyboardModifiers());
     }
@@ -195,12 +216,19 @@ void PressKeys(QWidget* control, const QString& keys)
 void TypeText(QWidget* control, const QString& text)
 {
     const QPointer<QWindow> window = Focus(control);
+    TKeyCount count(text.size());
     for (const QChar character : text) {
+        count.Next();
         if (character == '\n')
             SendKey(window, Qt::Key_Return, "\r");
         else
             SendKey(window, character == '\t' ? Qt::Key_Tab : Qt::Key(character.toUpper().unicode()), character);
     }
+}
+
+bool LastKeySent()
+{
+    return lastKeySent;
 }
 
 void Pick(QWidget* control, const QString& text)

@@ -26,9 +26,12 @@ void Click(QWidget* control, QPoint point, Stroke stroke = {});
 void ClickItem(QAbstractItemView* view, const QModelIndex& item, Stroke stroke = {});
 void Drag(QWidget* control, QPoint from, QPoint to, Stroke stroke = {});
 
-/// Presses keys written as Qt writes shortcuts, with spaces between them: "Ctrl+A Del".
-void PressKeys(QWidget* control, const QString& keys);
+/// Presses keys written as Qt writes shortcuts, with spaces between them: "Ctrl+A Del". Unless `last` is false, the
+/// last of them is the last of what the test asked for.
+void PressKeys(QWidget* control, const QString& keys, bool last = true);
 void TypeText(QWidget* control, const QString& text);
+/// Whether the last of the keys being pressed or typed has gone, so that only what it does is still running.
+bool LastKeySent();
 
 /// Picks from a combo box, a view or a row of tabs.
 void Pick(QWidget* control, const QString& text);

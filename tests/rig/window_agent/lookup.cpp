@@ -23,12 +23,17 @@ bool IsWindowCalled(QWidget* window, const QString& name)
            IsOfClass(window, name) || (isPrompt && TextHolds(TextOf(window), name));
 }
 
-QWidget* FindWindow(const QString& name)
+bool IsDialog(const QWidget* window)
+{
+    return qobject_cast<const QDialog*>(window) || window->isModal();
+}
+
+QWidget* FindWindow(const QString& name, bool dialogsOnly = false)
 {
     const QList<QWidget*> windows = VisibleWindows();
     QStringList open;
     for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
-        if (IsWindowCalled(*window, name))
+        if ((!dialogsOnly || IsDialog(*window)) && IsWindowCalled(*window, name))
             return *window;
         open << Describe(*window);
     }
@@ -71,8 +76,8 @@ QWidget* FindControl(const QWidget* parent, const QString& name)
     return label && label->buddy() && label->objectName() != name ? label->buddy() : best[0];
 }
 
-/// The first cell of every row that is not hidden, children after their parent.
-QModelIndexList ShownRows(const QAbstractItemView* view, const QModelIndex& parent)
+/// The first cell of each row under `parent` that is not hidden.
+QModelIndexList ChildRows(const QAbstractItemView* view, const QModelIndex& parent)
 {
     const auto* table = qobject_cast<const QTableView*>(view);
     const auto* list = qobject_cast<const QListView*>(view);
@@ -83,8 +88,30 @@ QModelIndexList ShownRows(const QAbstractItemView* view, const QModelIndex& pare
             (tree && tree->isRowHidden(row, parent)))
             continue;
         rows << view->model()->index(row, list ? list->modelColumn() : 0, parent);
-        if (tree)
-            rows << ShownRows(view, rows.last());
+    }
+    return rows;
+}
+
+/// The first cell of every row that is not hidden, children after their parent.
+QModelIndexList ShownRows(const QAbstractItemView* view, const QModelIndex& parent)
+{
+    QModelIndexList rows;
+    for (const QModelIndex& row : ChildRows(view, parent)) {
+        rows << row;
+        if (qobject_cast<const QTreeView*>(view))
+            rows << ShownRows(view, row);
+    }
+    return rows;
+}
+
+/// The same, a level at a time: the rows at the top first, then those one level in, and so on.
+QModelIndexList RowsByLevel(const QAbstractItemView* view)
+{
+    QModelIndexList rows = ChildRows(view, view->rootIndex());
+    for (qsizetype first = 0, end = rows.size(); first < end && qobject_cast<const QTreeView*>(view);
+         first = std::exchange(end, rows.size())) {
+        for (qsizetype row = first; row < end; ++row)
+            rows << ChildRows(view, rows[row]);
     }
     return rows;
 }
@@ -136,6 +163,11 @@ QWidget* FindWidget(const QStringList& path)
     return widget;
 }
 
+QWidget* FindDialog(const QString& name)
+{
+    return FindWindow(name, true);
+}
+
 QString IdentityOf(QWidget* window)
 {
     if (!window->property(ShowingProperty).isValid())
@@ -169,7 +201,8 @@ QAction* FindAction(const QWidget* menu, const QString& name)
 
 QModelIndex FindItem(const QAbstractItemView* view, const QString& text)
 {
-    for (const QModelIndex& row : ShownRows(view, view->rootIndex())) {
+    // A row of the tree's top level before a nested one of the same caption, such as a font's "Height" under it.
+    for (const QModelIndex& row : RowsByLevel(view)) {
         for (const QModelIndex& cell : CellsOf(row)) {
             if (cell.data().toString() == text || CaptionIs(cell.data().toString(), text))
                 return cell;

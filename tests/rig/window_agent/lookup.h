@@ -30,6 +30,8 @@ bool TextHolds(const QString& text, const QString& wanted);
 
 /// The widget at a path: a visible window, then names of what lies ever deeper within it.
 QWidget* FindWidget(const QStringList& path);
+/// The newest visible dialog, message box or other modal window called `name`, as the first step of a path is.
+QWidget* FindDialog(const QString& name);
 /// A name that finds this very window, and no other, for as long as it is shown.
 QString IdentityOf(QWidget* window);
 /// The visible windows, oldest first.

@@ -2,6 +2,7 @@
 // of them.
 
 #include "tests/rig/window_agent/agent.h"
+#include "tests/rig/window_agent/input.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -67,7 +68,7 @@ private:
             const QWidget* modal = QApplication::activeModalWidget();
             const bool inLoop = thread()->loopLevel() > loopsBefore;
             if ((inLoop && (QApplication::activePopupWidget() || (modal && modal != modalBefore))) ||
-                (longWork.hasExpired() && !IsTyping(request, inLoop)))
+                (longWork.hasExpired() && !IsTyping(request, inLoop)) || (IsKeys(request) && LastKeySent()))
                 reply({});
         });
         watch.start(CheckInterval);
@@ -80,6 +81,13 @@ private:
     static bool IsTyping(const QVariantMap& request, bool inLoop)
     {
         return !inLoop && (request["operation"] == "type" || request["operation"] == "replace");
+    }
+
+    /// Once the last key has gone, the test goes on while what it does runs, such as the logon that a box's Return
+    /// starts: events are served only there by then.
+    static bool IsKeys(const QVariantMap& request)
+    {
+        return request["operation"] == "type" || request["operation"] == "replace" || request["operation"] == "press";
     }
 
     TAgent FAgent;
