@@ -3,6 +3,7 @@
 #include "mimic/model/published.h"
 #include "platform/core/result.h"
 
+#include <QAccessibleWidget>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -109,7 +110,34 @@ private:
     }
 
     TControl& FControl;
+
+    friend class TAccessibleWidget;
 };
+
+/// Tells assistive tools, and the tests' driver, what the control paints: its name, and the value it shows.
+class TControl::TAccessibleWidget : public QAccessibleWidget {
+public:
+    explicit TAccessibleWidget(TWidget* widget) : QAccessibleWidget(widget), FWidget(widget) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        TControl& control = FWidget->FControl;
+        if (kind == QAccessible::Value)
+            return control.FWidget.get() == FWidget ? control.AccessibleValue() : QString();
+        if (kind == QAccessible::Name && FWidget->accessibleName().isEmpty())
+            return FWidget->objectName();
+        return QAccessibleWidget::text(kind);
+    }
+
+private:
+    TWidget* FWidget;
+};
+
+QAccessibleInterface* TControl::AccessibleInterfaceOf(const QString& /*className*/, QObject* object)
+{
+    auto* widget = dynamic_cast<TWidget*>(object);
+    return widget ? new TAccessibleWidget(widget) : nullptr;
+}
 
 const TClass& TControl::StaticClass()
 {
@@ -159,6 +187,10 @@ const TClass& TControl::StaticClass()
 
 TControl::TControl(QSize size, Kind kind) : TComponent(kind), FBounds(QPoint(), size)
 {
+    [[maybe_unused]] static const bool accessible = [] {
+        QAccessible::installFactory(&TControl::AccessibleInterfaceOf);
+        return true;
+    }();
     FWidget = std::make_unique<TWidget>(*this);
     FWidget->resize(size);
     Constraints.OnChange = [this] { Changed(); };

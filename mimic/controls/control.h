@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QWidget>
 
+class QAccessibleInterface;
 class QPainter;
 
 namespace telvo::mimic {
@@ -55,6 +56,8 @@ public:
     virtual bool StaysOnTop() const { return false; }
     /// An instrument builds what it needs for the screen's present mode.
     virtual void RebuildControl() {}
+    /// The value that it paints, as assistive tools read it beside its name; none where it paints no value.
+    virtual QString AccessibleValue() const { return {}; }
 
     void SetName(const QString& name) override;
     /// Repaints, and applies `FitSize`.
@@ -93,6 +96,9 @@ protected:
 
 private:
     class TWidget;
+    class TAccessibleWidget;
+
+    static QAccessibleInterface* AccessibleInterfaceOf(const QString& className, QObject* object);
 
     void Place(const QRect& bounds);
     void FollowAnchors(QSize growth);

@@ -46,6 +46,7 @@ public:
     TDataPointValue() : TDataPoint(Kind::DataPointValue, "TDataPointValue") {}
 
     QString GetLabelText() const override;
+    QString AccessibleValue() const override { return GetLabelText(); }
     void UpdateRTData(const TLiveValueRec& record) override;
     /// Forces the point. What is shown changes only when the unit reports the new value.
     void SetValue(double value);

@@ -87,6 +87,16 @@ QString TLabelledContainer::ValueText() const
     return FormatText("%.2f", FValue);
 }
 
+QString TLabelledContainer::AccessibleValue() const
+{
+    QStringList texts;
+    if (FDisplayValue)
+        texts << ValueText();
+    if (FDisplayPercent)
+        texts << PercentText().trimmed();
+    return texts.join(' ');
+}
+
 void TLabelledContainer::DrawTexts(QPainter& painter, int valueTop, int percentTop) const
 {
     if (FDisplayValue)

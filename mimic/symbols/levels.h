@@ -43,6 +43,8 @@ protected:
 
     int Level(int scale) const override;
     QString ValueText() const;
+    /// The value and the percentage, those that are switched on, as they are painted.
+    QString AccessibleValue() const override;
     /// Draws those that are switched on.
     void DrawTexts(QPainter& painter, int valueTop, int percentTop) const;
 

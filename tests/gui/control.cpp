@@ -128,6 +128,11 @@ QString TControl::Text() const
     return Do("text").toString();
 }
 
+QString TControl::Value() const
+{
+    return Do("value").toString();
+}
+
 QStringList TControl::Items() const
 {
     return Do("items").toStringList();

@@ -84,6 +84,9 @@ public:
     bool IsChecked() const { return Property("checked").toBool(); }
     /// A caption, content, current item, message or window title.
     QString Text() const;
+    /// The value that it paints, as its accessible interface gives it to a screen reader: a tank's level and
+    /// percentage, a lamp's state. Empty where it paints none.
+    QString Value() const;
     QStringList Items() const;
     QList<QStringList> Rows() const;
     QVariant Property(const QString& name) const;

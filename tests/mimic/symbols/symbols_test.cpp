@@ -3,7 +3,7 @@
 #include "mimic/symbols/levels.h"
 #include "mimic/symbols/rotating.h"
 #include "mimic/symbols/valves.h"
-#include "tests/gui/control.h"
+#include "tests/gui/driver.h"
 #include "tests/mimic/symbols/symbol_fixture.h"
 #include "tests/rig/data_server/data_server.h"
 #include "tests/support/test_clock.h"
@@ -47,6 +47,32 @@ TEST_F(Symbols, LevelsFillTheirShareOfRows)
         EXPECT_EQ(RowsOf(symbol, symbol.Width() / 2, clYellow), rows) << type << " at " << value;
     }
     EXPECT_EQ(Beeps, 0);
+}
+
+TEST_F(Symbols, LevelsAndValuesTellAScreenReaderWhatTheyPaint)
+{
+    test::TGui gui;
+    const struct {
+        const char* type;
+        Settings settings;
+        double value;
+        const char* shown;
+    } cases[] = {
+        {"TContainerTank", {}, 38.25, "38.25 38%"},
+        {"TContainerTank", {{"MinValue", -50.0}, {"DisplayValue", false}}, 100, "Max"},
+        {"TGaugeLevel", {{"DisplayPercent", true}}, 50, "50%"},
+        {"TGaugeLevel", {}, 50, ""},
+        {"TContainerVessel", {{"DisplayPercent", false}}, 0, "0.00"},
+        {"TContainerPipe", {}, 50, ""},
+        {"TDataPointValue", {}, 7.5, "7.50"},
+    };
+    screen.SetName("Plant");
+    screen.Widget().show();
+    for (const auto& [type, settings, value, shown] : cases) {
+        TControl& symbol = Add(type, settings);
+        Feed(symbol, value);
+        EXPECT_EQ(gui["Plant"][symbol.Name()].Value(), shown) << type << " at " << value;
+    }
 }
 
 TEST_F(Symbols, NumbersRoundHalfToEvenAndStayInRange)

@@ -237,6 +237,14 @@ QString TextOf(const QWidget* widget)
     return widget->windowTitle();
 }
 
+QString AccessibleValueOf(QWidget* widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    if (!accessible)
+        throw std::runtime_error("it tells assistive tools nothing");
+    return accessible->text(QAccessible::Value);
+}
+
 QStringList ItemsOf(const QWidget* widget)
 {
     if (const auto* combo = qobject_cast<const QComboBox*>(widget))

@@ -44,6 +44,8 @@ QAction* FindAction(const QWidget* menu, const QString& name);
 QModelIndex FindItem(const QAbstractItemView* view, const QString& text);
 
 QString TextOf(const QWidget* widget);
+/// The value that a control's accessible interface gives, as a screen reader reads it: what a gauge or a lamp paints.
+QString AccessibleValueOf(QWidget* widget);
 /// The entries of a combo box, tab bar or menu, or the first column of a view.
 QStringList ItemsOf(const QWidget* widget);
 /// A `QStringList` for each row that a view shows.
