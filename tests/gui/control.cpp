@@ -8,6 +8,8 @@
 
 #include <QDir>
 
+#include <ostream>
+
 namespace telvo::test {
 namespace {
 
@@ -131,6 +133,19 @@ QString TControl::Text() const
 QString TControl::Value() const
 {
     return Do("value").toString();
+}
+
+void PrintTo(const Part& part, std::ostream* stream)
+{
+    *stream << '"' << part.name.toStdString() << "\": \"" << part.value.toStdString() << '"';
+}
+
+QList<Part> TControl::Parts() const
+{
+    QList<Part> parts;
+    for (const QVariant& part : Do("parts").toList())
+        parts << Part{part.toMap()["name"].toString(), part.toMap()["value"].toString()};
+    return parts;
 }
 
 QStringList TControl::Items() const

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <iosfwd>
 #include <optional>
 
 namespace telvo::test {
@@ -36,6 +37,18 @@ struct ButtonPlace {
     QRect place;
     QRect shown;
 };
+
+/// A part that a control paints without a widget of its own, such as an instruction of a ladder, as a screen reader
+/// reads it.
+struct Part {
+    QString name;
+    QString value;
+
+    bool operator==(const Part&) const = default;
+};
+
+/// For the messages of failed expectations.
+void PrintTo(const Part& part, std::ostream* stream);
 
 /// A window or a control, sought anew at each use, so it may be named before it exists.
 ///
@@ -87,6 +100,8 @@ public:
     /// The value that it paints, as its accessible interface gives it to a screen reader: a tank's level and
     /// percentage, a lamp's state. Empty where it paints none.
     QString Value() const;
+    /// The parts that it paints, in their order, as its accessible interface gives them.
+    QList<Part> Parts() const;
     QStringList Items() const;
     QList<QStringList> Rows() const;
     QVariant Property(const QString& name) const;

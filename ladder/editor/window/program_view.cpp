@@ -3,6 +3,7 @@
 #include "ladder/editor/dialogs/controls.h"
 #include "ladder/editor/model/instruction_face.h"
 #include "ladder/editor/state/editor_state.h"
+#include "ladder/editor/window/accessible_view.h"
 #include "ladder/editor/window/label_editor.h"
 #include "ladder/editor/window/object_menus.h"
 #include "platform/core/number_text.h"
@@ -56,6 +57,7 @@ QString HintOf(Label label)
 TProgramView::TProgramView(TEditorState& state) : FState(state), FEditor(new TLabelEditor(*this, state))
 {
     setObjectName("ProgramView");
+    MakeProgramViewsAccessible();
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     DrawProgram();

@@ -67,6 +67,20 @@ TEST_F(Editor, DrawsAndSavesAProgramByMouseAndKeys)
     EXPECT_FALSE(Program().Modified);
 }
 
+TEST_F(Editor, TellsAScreenReaderEachInstructionWithItsLampsAsPainted)
+{
+    WriteProgram("lamps.ldr", {"XIC:I,0,1 XIO:I,0,2 OTE:O,0,0", "XIC:N,0,2 CTU:N,0,5,3"});
+    Start(false, "lamps");
+    InstructionAt(Program(), 0, 0).Live = MonitorRecord{.energized = true};
+    InstructionAt(Program(), 0, 2).Live = MonitorRecord{.energized = true};
+    InstructionAt(Program(), 1, 1).Live = MonitorRecord{.energized = true, .done = true, .values = {3}};
+    View().DrawProgram();
+    main.Screenshot("ladder-lamps");
+    EXPECT_THAT(view.Parts(),
+                ElementsAre(Part{"XIC I,0,1", "lit"}, Part{"XIO I,0,2", "unlit"}, Part{"OTE O,0,0", "lit"},
+                            Part{"XIC N,0,2", "unlit"}, Part{"CTU N,0", "lit, EN lit, DN lit, OV, CNT=3, PRE=3"}));
+}
+
 TEST_F(Editor, MovesCopiesChangesAndDeletes)
 {
     WriteProgram("p.ldr", {"XIC:I,0,1 XIC:I,0,2 CTU:N,0,5,0", "EQU: OTE:O,0,1", "OTE:O,0,2"});

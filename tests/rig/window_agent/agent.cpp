@@ -197,6 +197,7 @@ const std::map<QString, QVariant (*)(QWidget*, Arguments)> Queries = {
     {"identity", [](QWidget* w, Arguments) { return QVariant(IdentityOf(w->window())); }},
     {"text", [](QWidget* w, Arguments) { return QVariant(TextOf(w)); }},
     {"value", [](QWidget* w, Arguments) { return QVariant(AccessibleValueOf(w)); }},
+    {"parts", [](QWidget* w, Arguments) { return QVariant(AccessiblePartsOf(w)); }},
     {"items", [](QWidget* w, Arguments) { return QVariant(ItemsOf(w)); }},
     {"rows", [](QWidget* w, Arguments) { return QVariant(RowsOf(AsView(w))); }},
     {"property", [](QWidget* w, Arguments a) { return PropertyOf(w, a[0]); }},

@@ -245,6 +245,20 @@ QString AccessibleValueOf(QWidget* widget)
     return accessible->text(QAccessible::Value);
 }
 
+QVariantList AccessiblePartsOf(QWidget* widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    if (!accessible)
+        throw std::runtime_error("it tells assistive tools nothing");
+    QVariantList parts;
+    for (int index = 0; index < accessible->childCount(); ++index) {
+        const QAccessibleInterface* part = accessible->child(index);
+        if (part && part->isValid() && !part->object())
+            parts << QVariantMap{{"name", part->text(QAccessible::Name)}, {"value", part->text(QAccessible::Value)}};
+    }
+    return parts;
+}
+
 QStringList ItemsOf(const QWidget* widget)
 {
     if (const auto* combo = qobject_cast<const QComboBox*>(widget))

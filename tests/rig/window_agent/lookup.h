@@ -46,6 +46,9 @@ QModelIndex FindItem(const QAbstractItemView* view, const QString& text);
 QString TextOf(const QWidget* widget);
 /// The value that a control's accessible interface gives, as a screen reader reads it: what a gauge or a lamp paints.
 QString AccessibleValueOf(QWidget* widget);
+/// The parts that a control paints without widgets of their own, such as the instructions of a ladder, each a
+/// `QVariantMap` of the `name` and `value` that its accessible interface gives.
+QVariantList AccessiblePartsOf(QWidget* widget);
 /// The entries of a combo box, tab bar or menu, or the first column of a view.
 QStringList ItemsOf(const QWidget* widget);
 /// A `QStringList` for each row that a view shows.
