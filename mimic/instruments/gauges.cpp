@@ -1,6 +1,7 @@
 #include "mimic/instruments/gauges.h"
 
 #include "mimic/points/force_dialog.h"
+#include "platform/core/number_text.h"
 
 #include <QPainter>
 
@@ -61,6 +62,11 @@ GaugeSettings TGauge::Settings() const
         .title = FTitle,
         .digits = FDisplayValue ? std::optional(Caption{{}, FDataValueX, FDataValueY}) : std::nullopt,
     };
+}
+
+QString TGauge::AccessibleValue() const
+{
+    return FFace ? FormatFixed(FPosition, 2) : QString();
 }
 
 void TGauge::PaintFace(QPainter& painter, const QRect& area) const

@@ -14,6 +14,9 @@ public:
     std::vector<TUAF*> DataPoints() override { return {&UAF}; }
     void UpdateRTData(const TLiveValueRec& record) override;
     void Loaded() override;
+    /// Where the needle or pointer stands, in the digits that the face shows when it shows them; nothing while there
+    /// is no face.
+    QString AccessibleValue() const override;
 
 protected:
     using TCustomActiveX::TCustomActiveX;

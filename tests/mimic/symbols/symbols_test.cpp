@@ -49,7 +49,7 @@ TEST_F(Symbols, LevelsFillTheirShareOfRows)
     EXPECT_EQ(Beeps, 0);
 }
 
-TEST_F(Symbols, LevelsAndValuesTellAScreenReaderWhatTheyPaint)
+TEST_F(Symbols, LevelsGaugesAndValuesTellAScreenReaderWhatTheyPaint)
 {
     test::TGui gui;
     const struct {
@@ -65,6 +65,8 @@ TEST_F(Symbols, LevelsAndValuesTellAScreenReaderWhatTheyPaint)
         {"TContainerVessel", {{"DisplayPercent", false}}, 0, "0.00"},
         {"TContainerPipe", {}, 50, ""},
         {"TDataPointValue", {}, 7.5, "7.50"},
+        {"TAGauge3", {}, 250.0 / 3, "83.33"},
+        {"TLGauge3", {{"DisplayValue", true}}, -5, "-5.00"},
     };
     screen.SetName("Plant");
     screen.Widget().show();
