@@ -21,8 +21,10 @@ constexpr std::chrono::milliseconds UnanswerableGrace{3000};
 
 } // namespace
 
-TDriver::TDriver()
+TDriver::TDriver(bool scriptsApart) : FScriptsApart(scriptsApart)
 {
+    if (scriptsApart)
+        SetWaitGiveWay(&TFiber::GiveWay);
     ScheduleWatch();
 }
 
@@ -112,8 +114,36 @@ bool TDriver::HasScriptFor(const QString& window)
     return AwaitedWindows().contains(window);
 }
 
+void TDriver::FinishScripts()
+{
+    // Each script's own waits end in their patience.
+    if (!WaitFor([this] { return FFibers.empty(); }, 2 * Patience))
+        ADD_FAILURE() << "A script of the window driver never ended";
+}
+
+void TDriver::EndScript(const std::shared_ptr<TFiber>& fiber)
+{
+    const auto found = std::ranges::find(FFibers, fiber);
+    if (found == FFibers.end())
+        return;
+    FFibers.erase(found);
+    --FRunningScripts;
+    if (fiber->Failure())
+        std::rethrow_exception(fiber->Failure());
+}
+
+void TDriver::ResumeScripts()
+{
+    // A copy: a script that is resumed may serve events, and with them this again.
+    for (const std::shared_ptr<TFiber>& fiber : std::vector(FFibers)) {
+        if (!fiber->IsRunning() && !fiber->HasEnded() && fiber->Resume())
+            EndScript(fiber);
+    }
+}
+
 void TDriver::Watch()
 {
+    ResumeScripts();
     // The first script whose window is there runs, so that one whose window never comes holds up none after it.
     const QStringList windows = AwaitedWindows();
     const auto shown = std::ranges::find_if(windows, [](const QString& window) { return !window.isEmpty(); });
@@ -126,6 +156,13 @@ void TDriver::Watch()
     FScripts.erase(pending);
     FScriptedWindows << window;
     ++FRunningScripts;
+    if (FScriptsApart) {
+        const auto fiber = std::make_shared<TFiber>([this, script, window] { script((*this)[window]); });
+        FFibers.push_back(fiber);
+        if (fiber->Resume())
+            EndScript(fiber);
+        return;
+    }
     const auto done = qScopeGuard([this] { --FRunningScripts; });
     script((*this)[window]);
 }
@@ -145,9 +182,14 @@ QVariant TDriver::Perform(const QString& operation, const QStringList& path, con
     throw Exception(QString("%1: \"%2\" failed: %3").arg(path.join(" > "), operation, reason));
 }
 
-TGui::TGui()
+TGui::TGui() : TDriver(true)
 {
     ApplySuiteLook();
+}
+
+TGui::~TGui()
+{
+    FinishScripts();
 }
 
 bool TGui::IsUnanswerable(QWidget* modal)

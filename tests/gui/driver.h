@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/gui/control.h"
+#include "tests/gui/fiber.h"
 #include "tests/rig/window_agent/agent.h"
 
 #include <QDeadlineTimer>
@@ -10,6 +11,8 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace telvo::test {
 
@@ -48,7 +51,11 @@ public:
     QString ClipboardText() { return Perform("clipboard").toString(); }
 
 protected:
-    TDriver();
+    /// With `scriptsApart` each script runs as a `TFiber`, and gives way while it waits.
+    explicit TDriver(bool scriptsApart = false);
+
+    /// Waits until the scripts that have begun have ended. Call it before the agent goes.
+    void FinishScripts();
 
     /// Has the agent serve one request.
     virtual QVariantMap Exchange(const QVariantMap& request) = 0;
@@ -79,18 +86,32 @@ private:
 
     void Expect(const QString& window, Script script, bool dialog);
 
+    /// Resumes each script that has given way, and reports those that have ended.
+    void ResumeScripts();
+    void EndScript(const std::shared_ptr<TFiber>& fiber);
+
     std::deque<Pending> FScripts;
     QSet<QString> FScriptedWindows;
     int FRunningScripts = 0;
+    const bool FScriptsApart;
+    /// The scripts that have begun, and not yet ended, as fibers.
+    std::vector<std::shared_ptr<TFiber>> FFibers;
 };
 
 /// Drives the windows of the test's own process, which it gives the suite's look. Make it before them.
+///
+/// Its scripts run inside whatever loop served events when their windows showed, often a loop of the program's own
+/// that looks at what it waits for between events; so each script gives way while it waits, and goes on at that
+/// loop's next look (see `TFiber`).
 ///
 /// A modal dialog that nobody answers within `Patience` fails the test and is cancelled; one that runs its own event
 /// loop while no script is working it or waiting for it, which nobody can answer, after a few seconds.
 class TGui : public TDriver {
 public:
     TGui();
+    ~TGui() override;
+    TGui(const TGui&) = delete;
+    TGui& operator=(const TGui&) = delete;
 
 protected:
     QVariantMap Exchange(const QVariantMap& request) override { return FAgent.Serve(request); }

@@ -2,10 +2,14 @@
 #include "tests/support/wait.h"
 
 #include <QDeadlineTimer>
+#include <QDialog>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -76,6 +80,35 @@ TEST(Driver, AnswersADialogAndNeverTheMainWindowBeneathIt)
     ASSERT_TRUE(WaitFor([&] { return watched; }));
     EXPECT_EQ(Ask("Delete unit 3?"), QMessageBox::Yes);
     EXPECT_EQ(Ask("Delete unit 4?"), QMessageBox::Yes);
+}
+
+TEST(Driver, AScriptThatWaitsInABoxLetsTheBoxsOwnLoopGoOn)
+{
+    TGui gui;
+    QDialog box;
+    box.setWindowTitle("Logon");
+    box.setModal(true);
+    auto* state = new QLabel("Who?");
+    state->setObjectName("lblState");
+    auto* send = new QPushButton("Send");
+    auto* layout = new QVBoxLayout(&box);
+    layout->addWidget(state);
+    layout->addWidget(send);
+    bool sent = false;
+    QObject::connect(send, &QPushButton::clicked, [&] { sent = true; });
+    gui.When("Logon", [](const TControl& logon) {
+        logon["Send"].Click();
+        logon["lblState"].WaitForText("Granted");
+        logon.Close();
+    });
+    box.show();
+    // The box's own loop, as a wait that serves events has it: it looks at what it waits for between events.
+    while (!sent)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    state->setText("Granted");
+    while (box.isVisible())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    gui.WaitForAnswers();
 }
 
 TEST(Driver, ClicksARowOfATreesTopLevelBeforeANestedOneOfTheSameCaption)

@@ -5,12 +5,15 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <thread>
 
 namespace telvo::test {
 namespace {
 
 constexpr std::chrono::milliseconds PollInterval{2};
+
+std::atomic<bool (*)()> giveWayHook = nullptr;
 
 void AwaitEvent()
 {
@@ -31,10 +34,17 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
+        if (const auto giveWay = giveWayHook.load(); giveWay && giveWay())
+            continue;
         AwaitEvent();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
+}
+
+void SetWaitGiveWay(bool (*giveWay)())
+{
+    giveWayHook = giveWay;
 }
 
 void PumpEvents()
