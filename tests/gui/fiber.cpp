@@ -10,6 +10,8 @@
 #include <cstdint>
 
 #if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
 #if defined(__SANITIZE_THREAD__)
@@ -24,6 +26,26 @@ constexpr std::size_t StackSize = 8 * 1024 * 1024;
 
 /// The fiber that runs now on this thread, if any.
 thread_local TFiber* current = nullptr;
+
+#if defined(__SANITIZE_ADDRESS__)
+/// The C library's own. The address sanitizer's stand-in writes a warning that its support is partial, which a run
+/// that collects its reports takes for a fault; it is told of each switch below instead, as it asks to be.
+int SwapContext(ucontext_t* from, const ucontext_t* to)
+{
+    using Swap = int (*)(ucontext_t*, const ucontext_t*);
+    static const Swap real = [] {
+        void* library = ::dlopen("libc.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        void* found = library ? ::dlsym(library, "swapcontext") : nullptr;
+        return found ? reinterpret_cast<Swap>(found) : &::swapcontext;
+    }();
+    return real(from, to);
+}
+#else
+int SwapContext(ucontext_t* from, const ucontext_t* to)
+{
+    return ::swapcontext(from, to);
+}
+#endif
 
 } // namespace
 
@@ -47,6 +69,10 @@ TFiber::TFiber(std::function<void()> work) : FWork(std::move(work)), FContext(st
         ::mmap(nullptr, StackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
     if (FContext->stack == MAP_FAILED || ::getcontext(&FContext->own) != 0)
         throw Exception("A script has no stack of its own");
+#if defined(__SANITIZE_ADDRESS__)
+    // The place may have been a stack before, whose frames left their marks.
+    __asan_unpoison_memory_region(FContext->stack, StackSize);
+#endif
     FContext->own.uc_stack.ss_sp = FContext->stack;
     FContext->own.uc_stack.ss_size = StackSize;
     FContext->own.uc_link = nullptr;
@@ -83,7 +109,7 @@ bool TFiber::Resume()
     void* fakeStack = nullptr;
     __sanitizer_start_switch_fiber(&fakeStack, FContext->stack, StackSize);
 #endif
-    ::swapcontext(&FContext->resumer, &FContext->own);
+    SwapContext(&FContext->resumer, &FContext->own);
 #if defined(__SANITIZE_ADDRESS__)
     __sanitizer_finish_switch_fiber(fakeStack, nullptr, nullptr);
 #endif
@@ -122,7 +148,7 @@ void TFiber::SwitchOut()
 #if defined(__SANITIZE_THREAD__)
     __tsan_switch_to_fiber(FContext->resumerThreadFiber, 0);
 #endif
-    ::swapcontext(&FContext->own, &FContext->resumer);
+    SwapContext(&FContext->own, &FContext->resumer);
 #if defined(__SANITIZE_ADDRESS__)
     __sanitizer_finish_switch_fiber(FContext->fakeStack, &FContext->resumerBottom, &FContext->resumerSize);
 #endif
