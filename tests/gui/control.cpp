@@ -135,16 +135,16 @@ QString TControl::Value() const
     return Do("value").toString();
 }
 
-void PrintTo(const Part& part, std::ostream* stream)
+void PrintTo(const PaintedPart& part, std::ostream* stream)
 {
     *stream << '"' << part.name.toStdString() << "\": \"" << part.value.toStdString() << '"';
 }
 
-QList<Part> TControl::Parts() const
+QList<PaintedPart> TControl::PaintedParts() const
 {
-    QList<Part> parts;
+    QList<PaintedPart> parts;
     for (const QVariant& part : Do("parts").toList())
-        parts << Part{part.toMap()["name"].toString(), part.toMap()["value"].toString()};
+        parts << PaintedPart{part.toMap()["name"].toString(), part.toMap()["value"].toString()};
     return parts;
 }
 

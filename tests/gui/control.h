@@ -40,15 +40,15 @@ struct ButtonPlace {
 
 /// A part that a control paints without a widget of its own, such as an instruction of a ladder, as a screen reader
 /// reads it.
-struct Part {
+struct PaintedPart {
     QString name;
     QString value;
 
-    bool operator==(const Part&) const = default;
+    bool operator==(const PaintedPart&) const = default;
 };
 
 /// For the messages of failed expectations.
-void PrintTo(const Part& part, std::ostream* stream);
+void PrintTo(const PaintedPart& part, std::ostream* stream);
 
 /// A window or a control, sought anew at each use, so it may be named before it exists.
 ///
@@ -101,7 +101,7 @@ public:
     /// percentage, a lamp's state. Empty where it paints none.
     QString Value() const;
     /// The parts that it paints, in their order, as its accessible interface gives them.
-    QList<Part> Parts() const;
+    QList<PaintedPart> PaintedParts() const;
     QStringList Items() const;
     QList<QStringList> Rows() const;
     QVariant Property(const QString& name) const;

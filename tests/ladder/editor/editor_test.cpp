@@ -76,9 +76,9 @@ TEST_F(Editor, TellsAScreenReaderEachInstructionWithItsLampsAsPainted)
     InstructionAt(Program(), 1, 1).Live = MonitorRecord{.energized = true, .done = true, .values = {3}};
     View().DrawProgram();
     main.Screenshot("ladder-lamps");
-    EXPECT_THAT(view.Parts(),
-                ElementsAre(Part{"XIC I,0,1", "lit"}, Part{"XIO I,0,2", "unlit"}, Part{"OTE O,0,0", "lit"},
-                            Part{"XIC N,0,2", "unlit"}, Part{"CTU N,0", "lit, EN lit, DN lit, OV, CNT=3, PRE=3"}));
+    EXPECT_THAT(view.PaintedParts(), ElementsAre(PaintedPart{"XIC I,0,1", "lit"}, PaintedPart{"XIO I,0,2", "unlit"},
+                                                 PaintedPart{"OTE O,0,0", "lit"}, PaintedPart{"XIC N,0,2", "unlit"},
+                                                 PaintedPart{"CTU N,0", "lit, EN lit, DN lit, OV, CNT=3, PRE=3"}));
 }
 
 TEST_F(Editor, MovesCopiesChangesAndDeletes)
