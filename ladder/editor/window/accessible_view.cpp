@@ -24,11 +24,12 @@ const TLadderInstruction* InstructionOf(TProgramView& view, int index)
     return found;
 }
 
+/// Every instruction of the program, those of its branches too, as `InstructionOf` counts them.
 int InstructionCount(TProgramView& view)
 {
     int count = 0;
     for (const auto& rung : view.Program().Rungs())
-        count += rung->InstructionCount();
+        ForEachInstruction(*rung, [&](TLadderInstruction& /*instruction*/) { ++count; });
     return count;
 }
 

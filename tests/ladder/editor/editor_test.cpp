@@ -69,15 +69,18 @@ TEST_F(Editor, DrawsAndSavesAProgramByMouseAndKeys)
 
 TEST_F(Editor, TellsAScreenReaderEachInstructionWithItsLampsAsPainted)
 {
-    WriteProgram("lamps.ldr", {"XIC:I,0,1 XIO:I,0,2 OTE:O,0,0", "XIC:N,0,2 CTU:N,0,5,3"});
+    // The instructions of a branch come in the order of the program file: its lower path before its upper one.
+    WriteProgram("lamps.ldr", {"XIC:I,0,1 ( XIO:I,0,2 / XIC:I,0,3 ) OTE:O,0,0", "XIC:N,0,2 CTU:N,0,5,3"});
     Start(false, "lamps");
     InstructionAt(Program(), 0, 0).Live = MonitorRecord{.energized = true};
-    InstructionAt(Program(), 0, 2).Live = MonitorRecord{.energized = true};
+    InstructionAt(Program(), 0, 1).Live = MonitorRecord{.energized = true};
+    InstructionAt(Program(), 0, 3).Live = MonitorRecord{.energized = true};
     InstructionAt(Program(), 1, 1).Live = MonitorRecord{.energized = true, .done = true, .values = {3}};
     View().DrawProgram();
     main.Screenshot("ladder-lamps");
-    EXPECT_THAT(view.PaintedParts(), ElementsAre(PaintedPart{"XIC I,0,1", "lit"}, PaintedPart{"XIO I,0,2", "unlit"},
-                                                 PaintedPart{"OTE O,0,0", "lit"}, PaintedPart{"XIC N,0,2", "unlit"},
+    EXPECT_THAT(view.PaintedParts(), ElementsAre(PaintedPart{"XIC I,0,1", "lit"}, PaintedPart{"XIC I,0,3", "lit"},
+                                                 PaintedPart{"XIO I,0,2", "unlit"}, PaintedPart{"OTE O,0,0", "lit"},
+                                                 PaintedPart{"XIC N,0,2", "unlit"},
                                                  PaintedPart{"CTU N,0", "lit, EN lit, DN lit, OV, CNT=3, PRE=3"}));
 }
 
