@@ -1,39 +1,110 @@
+#include "tests/support/files.h"
 #include "tests/support/process.h"
 #include "tests/support/sandbox.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace telvo::test {
 namespace {
 
+/// The checkout that `./run` built this program in, and the preset it built: `./run` builds the preset `name` in
+/// `build-name`, and the default one in `build`. Empty where the build folder is not one that `./run` makes.
+struct Checkout {
+    QString folder;
+    QString preset;
+};
+
+Checkout ThisCheckout()
+{
+    const QFileInfo build(QDir(TestProgramsFolder() + "/../..").canonicalPath());
+    const QString name = build.fileName();
+    const QString folder = build.dir().canonicalPath();
+    if ((name != "build" && !name.startsWith("build-")) || !QFileInfo(folder + "/run").isExecutable())
+        return {};
+    return {folder, name == "build" ? "default" : name.section('-', 1)};
+}
+
+TEST(Probe, RefusesWhatItCannotBuildAndSaysWhy)
+{
+    const Checkout checkout = ThisCheckout();
+    if (checkout.folder.isEmpty())
+        GTEST_SKIP() << "This program was not built by ./run";
+    const QString odd = ScratchPath("a;b/odd_test.cpp");
+    QDir().mkpath(QFileInfo(odd).path());
+    WriteFile(odd, {});
+    const struct {
+        QString file;
+        const char* said;
+    } cases[] = {
+        {"", "there is no file \"\""},
+        {"tests/ladder/editr/upload_test.cpp", "there is no file"},
+        {"tests/ladder/editor", "is a folder"},
+        {"tests/ladder/editor/editor_fixture.h", "is not a test file"},
+        {"tests/ladder/editor/sketch.cpp", "is built into the library of its folder"},
+        {"tests/dialer/program/paging_terminal.cpp", "is built into the library of its folder"},
+        {"bench/support/bench_main.cpp", "is the main of a program"},
+        {odd, "a character in its path that the build cannot take"},
+    };
+    for (const auto& [file, said] : cases) {
+        TProcess probe(checkout.folder + "/run", {"probe", file},
+                       {.environment = {{"PRESET", checkout.preset}}, .workingFolder = checkout.folder});
+        EXPECT_EQ(probe.Wait(), 2) << file.toStdString();
+        EXPECT_THAT(probe.Errors().toStdString(), testing::HasSubstr(said)) << file.toStdString();
+    }
+}
+
 /// Two probes that each pass only while the other runs, built and run at once as from two terminals: each builds
-/// into a program of its own, the builds take turns, and the runs overlap.
+/// into a program of its own, the builds take turns, and the runs overlap. Whether the builds took turns is read from
+/// a log that a `cmake` in front of the real one keeps: each build ends before the next begins.
 TEST(Probe, TwoBuiltAndRunAtOnceFromTwoShellsBothPass)
 {
-    // `./run` builds the preset `name` in `build-name`, and the default one in `build`.
-    const QString buildFolder = QDir(TestProgramsFolder() + "/../..").canonicalPath();
-    const QString folderName = QFileInfo(buildFolder).fileName();
-    const QString preset = folderName == "build" ? "default" : folderName.section('-', 1);
-    if (QFileInfo(buildFolder).dir().canonicalPath() != QDir(TELVO_SOURCE_FOLDER).canonicalPath() ||
-        (folderName != "build" && !folderName.startsWith("build-")))
-        GTEST_SKIP() << buildFolder.toStdString() << " is not a build folder that ./run makes";
+    const Checkout checkout = ThisCheckout();
+    if (checkout.folder.isEmpty())
+        GTEST_SKIP() << "This program was not built by ./run";
+    const QString cmake = QStandardPaths::findExecutable("cmake");
+    ASSERT_FALSE(cmake.isEmpty());
+    const QString front = ScratchPath("front");
+    const QString log = ScratchPath("builds.log");
+    QDir().mkpath(front);
+    WriteFile(front + "/cmake", QString("#!/bin/sh\n"
+                                        "echo \"begins $$\" >>'%1'\n"
+                                        "'%2' \"$@\"\n"
+                                        "status=$?\n"
+                                        "echo \"ends $$\" >>'%1'\n"
+                                        "exit $status\n")
+                                    .arg(log, cmake)
+                                    .toUtf8());
+    QFile(front + "/cmake").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     const QString meeting = ScratchPath("meeting");
     QDir().mkpath(meeting);
-    const ProcessOptions options{
-        .environment = {{"PRESET", preset}, {"JOBS", "2"}, {"TELVO_PROBE_MEETING", meeting}, {"CCACHE_DISABLE", "1"}},
-        .workingFolder = TELVO_SOURCE_FOLDER};
-    TProcess first(TELVO_SOURCE_FOLDER "/run", {"probe", "tests/harness/probes/first_side.cpp"}, options);
-    TProcess second(TELVO_SOURCE_FOLDER "/run", {"probe", "tests/harness/probes/second_side.cpp"}, options);
+    const ProcessOptions options{.environment = {{"PRESET", checkout.preset},
+                                                 {"JOBS", "2"},
+                                                 {"TELVO_PROBE_MEETING", meeting},
+                                                 {"PATH", front + ':' + qEnvironmentVariable("PATH")}},
+                                 .workingFolder = checkout.folder};
+    TProcess first(checkout.folder + "/run", {"probe", "tests/harness/probes/first_side.cpp"}, options);
+    TProcess second(checkout.folder + "/run", {"probe", "tests/harness/probes/second_side.cpp"}, options);
 
     constexpr std::chrono::minutes BuildAndRun{4};
     EXPECT_EQ(first.Wait(BuildAndRun), 0);
     EXPECT_EQ(second.Wait(BuildAndRun), 0);
-    for (const char* program : {"probe_first_side", "probe_second_side"})
+    for (const char* program : {"probe_tests-harness-probes-first_side", "probe_tests-harness-probes-second_side"})
         EXPECT_TRUE(QFileInfo::exists(TestProgramsFolder() + '/' + program)) << program;
+    EXPECT_THAT(first.Errors().toStdString(), testing::HasSubstr("probe_tests-harness-probes-first_side"));
+
+    // Each line that begins a build is followed by the one that ends it.
+    const QStringList lines = QString(ReadFile(log)).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 4) << lines.join(", ").toStdString();
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+        EXPECT_TRUE(lines[i].startsWith("begins ")) << lines.join(", ").toStdString();
+        EXPECT_EQ(lines[i + 1], QString(lines[i]).replace("begins", "ends")) << lines.join(", ").toStdString();
+    }
 }
 
 } // namespace
