@@ -93,16 +93,32 @@ protected:
 
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setFont(FControl.Font.ToQFont());
-        painter.setPen(ToQColor(FControl.Font.Color));
-        FControl.Paint(painter);
+        {
+            QPainter painter(this);
+            painter.setFont(FControl.Font.ToQFont());
+            painter.setPen(ToQColor(FControl.Font.Color));
+            FControl.Paint(painter);
+        }
+        TellPaintedValue();
     }
 
     void mousePressEvent(QMouseEvent* event) override { Click(&TControl::MouseDown, event->button()); }
     void mouseReleaseEvent(QMouseEvent* event) override { Click(&TControl::MouseUp, event->button()); }
 
 private:
+    /// A screen reader hears a value when it is painted anew, not when it is first shown. Qt passes the event on only
+    /// while an assistive tool is attached.
+    void TellPaintedValue()
+    {
+        if (FControl.FWidget.get() != this)
+            return;
+        const QString value = FControl.AccessibleValue();
+        if (std::exchange(FControl.FPaintedValue, value).value_or(value) == value)
+            return;
+        QAccessibleValueChangeEvent change(this, value);
+        QAccessible::updateAccessibility(&change);
+    }
+
     void Click(void (TControl::*handler)(Qt::MouseButton), Qt::MouseButton button)
     {
         if (!FControl.IsDesigning())
@@ -122,10 +138,17 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         TControl& control = FWidget->FControl;
+        // The control is half gone while it destroys its widget.
+        const bool whole = control.FWidget.get() == FWidget;
         if (kind == QAccessible::Value)
-            return control.FWidget.get() == FWidget ? control.AccessibleValue() : QString();
-        if (kind == QAccessible::Name && FWidget->accessibleName().isEmpty())
-            return FWidget->objectName();
+            return whole ? control.AccessibleValue() : QString();
+        if (kind == QAccessible::Name) {
+            const QString title = whole ? control.AccessibleName() : QString();
+            if (!title.isEmpty())
+                return title;
+            if (FWidget->accessibleName().isEmpty())
+                return FWidget->objectName();
+        }
         return QAccessibleWidget::text(kind);
     }
 

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <optional>
+
 class QAccessibleInterface;
 class QPainter;
 
@@ -58,6 +60,9 @@ public:
     virtual void RebuildControl() {}
     /// The value that it paints, as assistive tools read it beside its name; none where it paints no value.
     virtual QString AccessibleValue() const { return {}; }
+    /// What assistive tools call it where it paints a title of its own; else the widget's accessible name, or the
+    /// component's name.
+    virtual QString AccessibleName() const { return {}; }
 
     void SetName(const QString& name) override;
     /// Repaints, and applies `FitSize`.
@@ -108,6 +113,8 @@ private:
     void Unlink();
 
     std::unique_ptr<QWidget> FWidget;
+    /// The value last painted, once it has been painted, so that a change is told to assistive tools.
+    std::optional<QString> FPaintedValue;
     TControl* FParent = nullptr;
     std::vector<TControl*> FControls;
     QRect FBounds;

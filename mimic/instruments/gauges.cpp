@@ -66,7 +66,10 @@ GaugeSettings TGauge::Settings() const
 
 QString TGauge::AccessibleValue() const
 {
-    return FFace ? FormatFixed(FPosition, 2) : QString();
+    if (!FFace)
+        return {};
+    return FDisplayValue ? FormatFixed(FPosition, 2)
+                         : FormatText("%d%%", RoundHalfEven(FRange.Fraction(FPosition) * 100));
 }
 
 void TGauge::PaintFace(QPainter& painter, const QRect& area) const

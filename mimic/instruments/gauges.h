@@ -14,9 +14,11 @@ public:
     std::vector<TUAF*> DataPoints() override { return {&UAF}; }
     void UpdateRTData(const TLiveValueRec& record) override;
     void Loaded() override;
-    /// Where the needle or pointer stands, in the digits that the face shows when it shows them; nothing while there
-    /// is no face.
+    /// The digits that the face shows, where it shows them; else where the needle or pointer stands on the scale, as
+    /// a percentage, which stops at the ends as it does. Nothing while there is no face.
     QString AccessibleValue() const override;
+    /// The title that the face paints.
+    QString AccessibleName() const override { return FFace ? FTitle.text : QString(); }
 
 protected:
     using TCustomActiveX::TCustomActiveX;

@@ -47,6 +47,8 @@ public:
 
     QString GetLabelText() const override;
     QString AccessibleValue() const override { return GetLabelText(); }
+    /// Its component name: what it paints is its value, which changes.
+    QString AccessibleName() const override { return Name(); }
     void UpdateRTData(const TLiveValueRec& record) override;
     /// Forces the point. What is shown changes only when the unit reports the new value.
     void SetValue(double value);

@@ -46,6 +46,11 @@ QString TContainer::PercentText() const
     return FValue >= FRange.max ? "Max" : FormatText("%3d%%", Level(100));
 }
 
+QString TContainer::AccessibleValue() const
+{
+    return FormatText("%d%%", Level(100));
+}
+
 int TContainer::LineUnit() const
 {
     return (Width() < Height() ? Height() / 125 : Width() / 63) + 1;
@@ -214,10 +219,20 @@ const TClass& TContainerPipe::StaticClass()
     return type;
 }
 
+bool TContainerPipe::IsFull() const
+{
+    return FValue > FThreshHold;
+}
+
+QString TContainerPipe::AccessibleValue() const
+{
+    return IsFull() ? "full" : "empty";
+}
+
 void TContainerPipe::Paint(QPainter& painter)
 {
     painter.drawRect(0, 0, Width() - 1, Height() - 1);
-    painter.fillRect(Box(1, 1, Width() - 1, Height() - 1), FValue > FThreshHold ? Fill() : Background());
+    painter.fillRect(Box(1, 1, Width() - 1, Height() - 1), IsFull() ? Fill() : Background());
 }
 
 const TClass& TContainerBoiler::StaticClass()

@@ -16,6 +16,8 @@ public:
 
     /// "Min", "Max", or a percentage such as " 38%".
     QString PercentText() const;
+    /// How full it is painted, such as "38%", where it paints no text.
+    QString AccessibleValue() const override;
 
 protected:
     TContainer(Kind kind, const TClass& type) : TSymbol({62, 124}, kind, type) {}
@@ -81,6 +83,9 @@ class TGaugeLevel : public TLabelledContainer {
 public:
     TGaugeLevel();
 
+    /// The title that it paints, where it has one.
+    QString AccessibleName() const override { return FTitle; }
+
 protected:
     void Paint(QPainter& painter) override;
 
@@ -99,10 +104,15 @@ class TContainerPipe : public TContainer {
 public:
     TContainerPipe() : TContainer(Kind::ContainerPipe, StaticClass()) { SetSize(124, 7); }
 
+    /// "full" or "empty", as painted.
+    QString AccessibleValue() const override;
+
 protected:
     void Paint(QPainter& painter) override;
 
 private:
+    bool IsFull() const;
+
     double FThreshHold = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "tests/support/test_clock.h"
 #include "tests/support/wait.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QTest>
 
@@ -63,10 +64,17 @@ TEST_F(Symbols, LevelsGaugesAndValuesTellAScreenReaderWhatTheyPaint)
         {"TGaugeLevel", {{"DisplayPercent", true}}, 50, "50%"},
         {"TGaugeLevel", {}, 50, ""},
         {"TContainerVessel", {{"DisplayPercent", false}}, 0, "0.00"},
-        {"TContainerPipe", {}, 50, ""},
+        {"TContainerPipe", {}, 50, "full"},
+        {"TContainerPipe", {{"ThreshHold", 50.0}}, 50, "empty"},
+        {"TContainerBoiler", {}, 38.25, "38%"},
+        {"TContainerKettle", {{"MinValue", -10.0}}, -20, "0%"},
         {"TDataPointValue", {}, 7.5, "7.50"},
-        {"TAGauge3", {}, 250.0 / 3, "83.33"},
+        // Without its digits a gauge shows only where its needle or pointer stands, which stops at the scale's ends.
+        {"TAGauge3", {}, 250.0 / 3, "83%"},
+        {"TAGauge3", {}, 250, "100%"},
+        {"TAGauge3", {{"DisplayValue", true}}, 250, "250.00"},
         {"TLGauge3", {{"DisplayValue", true}}, -5, "-5.00"},
+        {"TLGauge3", {{"MinPosition", -10}}, -5, "5%"},
     };
     screen.SetName("Plant");
     screen.Widget().show();
@@ -74,6 +82,29 @@ TEST_F(Symbols, LevelsGaugesAndValuesTellAScreenReaderWhatTheyPaint)
         TControl& symbol = Add(type, settings);
         Feed(symbol, value);
         EXPECT_EQ(gui["Plant"][symbol.Name()].Value(), shown) << type << " at " << value;
+    }
+}
+
+TEST_F(Symbols, AScreenReaderCallsASymbolByTheTitleItPaintsElseByItsName)
+{
+    const struct {
+        const char* type;
+        Settings settings;
+        const char* title;
+    } cases[] = {
+        {"TGaugeLevel", {{"Title", QString("Wet well")}}, "Wet well"},
+        {"TGaugeLevel", {}, nullptr},
+        {"TAGauge3", {{"Title", QString("Flow")}}, "Flow"},
+        {"TContainerTank", {}, nullptr},
+        // What it paints is its value, and changes with it.
+        {"TDataPointValue", {}, nullptr},
+    };
+    screen.Widget().show();
+    for (const auto& [type, settings, title] : cases) {
+        TControl& symbol = Add(type, settings);
+        Feed(symbol, 7.5);
+        const QString name = QAccessible::queryAccessibleInterface(&symbol.Widget())->text(QAccessible::Name);
+        EXPECT_EQ(name, title ? QString(title) : symbol.Name()) << type;
     }
 }
 
