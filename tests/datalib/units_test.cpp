@@ -33,7 +33,7 @@ TEST(UnitNames, TheTableIsNeverCreatedButFoundOnceItExists)
 
 TEST(UnitNames, CloseDBLetsGoOfTheTableThatTheSettingsName)
 {
-    WriteFile("telvo.ini", "[Database]\r\nLocation=Tables\\\r\n");
+    SetSettings("Database", {{"Location", "Tables\\"}});
     CreateUnitTable("Tables/units.db");
     const auto isFree = [] { return bool(TTable::Open(HomePath("Tables/units.db"), TableAccess::Exclusive)); };
     OpenDB();

@@ -3,7 +3,6 @@
 #include "tests/support/sandbox.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -71,15 +70,13 @@ TEST(Probe, TwoBuiltAndRunAtOnceFromTwoShellsBothPass)
     const QString front = ScratchPath("front");
     const QString log = ScratchPath("builds.log");
     QDir().mkpath(front);
-    WriteFile(front + "/cmake", QString("#!/bin/sh\n"
-                                        "echo \"begins $$\" >>'%1'\n"
-                                        "'%2' \"$@\"\n"
-                                        "status=$?\n"
-                                        "echo \"ends $$\" >>'%1'\n"
-                                        "exit $status\n")
-                                    .arg(log, cmake)
-                                    .toUtf8());
-    QFile(front + "/cmake").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    WriteScript(front + "/cmake", QString("echo \"begins $$\" >>'%1'\n"
+                                          "'%2' \"$@\"\n"
+                                          "status=$?\n"
+                                          "echo \"ends $$\" >>'%1'\n"
+                                          "exit $status\n")
+                                      .arg(log, cmake)
+                                      .toUtf8());
 
     const QString meeting = ScratchPath("meeting");
     QDir().mkpath(meeting);

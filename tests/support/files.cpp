@@ -1,6 +1,7 @@
 #include "tests/support/files.h"
 
 #include "platform/core/folders.h"
+#include "platform/core/ini_file.h"
 #include "platform/core/result.h"
 
 #include <QDir>
@@ -41,6 +42,14 @@ void WriteFile(const QString& path, const QByteArray& content)
     QDir().mkpath(QFileInfo(file).absolutePath());
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush())
         throw Exception(QString("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
+}
+
+void SetSettings(const QString& section, const QList<std::pair<QString, QString>>& keys)
+{
+    UpdateIni(SettingsPath(), [&](TIniDocument& ini) {
+        for (const auto& [key, value] : keys)
+            ini.WriteString(section, key, value);
+    }).OrThrow();
 }
 
 void WriteScript(const QString& path, const QByteArray& commands)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 // A relative path is taken from the test's program folder. What cannot be done throws, which fails the test.
 
 namespace telvo::test {
@@ -16,6 +18,9 @@ QByteArray ReadFile(const QString& path);
 QStringList ReadLines(const QString& path);
 /// Creates or replaces a file, and the folders above it.
 void WriteFile(const QString& path, const QByteArray& content);
+/// Sets keys of one section of "telvo.ini" and keeps all else in it, such as the manager's ports that a test set
+/// before.
+void SetSettings(const QString& section, const QList<std::pair<QString, QString>>& keys);
 /// Writes an executable shell script, to stand in for a program of the system.
 void WriteScript(const QString& path, const QByteArray& commands);
 bool Exists(const QString& path);

@@ -131,7 +131,7 @@ TEST(AcceptancePrintouts, TheEventLogViewersResult)
 TEST(AcceptancePrintouts, TheLadderProgram)
 {
     PrintToPdf();
-    WriteFile("telvo.ini", ReadFile("telvo.ini") + "[Ladder]\r\nChildWindowState=2\r\n");
+    SetSettings("Ladder", {{"ChildWindowState", "2"}});
     WriteFile("pump.ldr", "[Rung 0]\r\nTitle=Pump start\r\nComment=\r\n0=3|0|RungNode\r\n1=6|0|XIC|I,0,0|Start|\r\n"
                           "2=3|0|RungNode\r\n3=4|0|BranchStart\r\n4=3|1|RungNode\r\n5=6|1|XIC|O,0,0||\r\n"
                           "6=3|1|RungNode\r\n7=3|0|RungNode\r\n8=7|0|XIO|I,0,1|Stop|\r\n9=3|0|RungNode\r\n"
@@ -156,7 +156,7 @@ TEST(AcceptancePrintouts, TheDisplayProgramsStatusWindow)
     rig::TDataServer server{1};
     server.HangUpUnusedUnits();
     PrintToPdf();
-    WriteFile("telvo.ini", ReadFile("telvo.ini") + "[Mimicrun]\r\nDesigning=0\r\n");
+    SetSettings("Mimicrun", {{"Designing", "0"}});
     {
         const mimic::TRecordingHost host;
         mimic::TfrmRTForm screen;

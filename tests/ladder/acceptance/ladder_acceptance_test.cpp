@@ -19,7 +19,7 @@ constexpr int Unit = 12;
 TEST(AcceptanceLadder, MonitoringGreysOnlyTheCommandsThatWouldChangeTheProgram)
 {
     rig::TDataServer server({Unit});
-    WriteFile("telvo.ini", "[Ladder]\r\nChildWindowState=2\r\n");
+    SetSettings("Ladder", {{"ChildWindowState", "2"}});
     const DatabaseLocation location = ReadDatabaseLocation();
     MakeFolder(location.folder).OrThrow();
     TTable::OpenOrCreate(location.unitTable, UnitTableSchema())

@@ -143,7 +143,7 @@ TEST(Settings, ATimeSliceOutOfRangeIsTheDefaultAndNeverWrittenBack)
         EXPECT_EQ(settings.timeSlice, slice) << text;
         EXPECT_FALSE(settings.designing);
     }
-    test::WriteFile("telvo.ini", "[Mimicrun]\r\nTelvoTimeSlice=5000\r\n");
+    test::SetSettings("Mimicrun", {{"TelvoTimeSlice", "5000"}});
     Settings settings;
     settings.logStatus = true;
     ASSERT_TRUE(WriteSettings(settings));

@@ -22,7 +22,7 @@ class Program : public testing::Test {
 protected:
     Program()
     {
-        test::WriteFile("telvo.ini", "[Mimicrun]\r\nDesigning=0\r\nLogStatus=1\r\nTelvoTimeSlice=10\r\n");
+        test::SetSettings("Mimicrun", {{"Designing", "0"}, {"LogStatus", "1"}, {"TelvoTimeSlice", "10"}});
         server.HangUpUnusedUnits();
         const TRecordingHost host;
         TfrmRTForm screen;

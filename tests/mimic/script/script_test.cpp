@@ -98,7 +98,7 @@ TEST_P(LoopingScript, UpdatesALabelWhileLiveValuesMoveAndStopsThroughItsExitProc
     clock.SetSpeed(1);
     rig::TDataServer server{1};
     server.HangUpUnusedUnits();
-    test::WriteFile("telvo.ini", "[Mimicrun]\r\nDesigning=0\r\nTelvoTimeSlice=10\r\n");
+    test::SetSettings("Mimicrun", {{"Designing", "0"}, {"TelvoTimeSlice", "10"}});
     Give(Loops[GetParam()].first, Loops[GetParam()].second);
     script->Set("AutoRunDelay", 1);
     auto& unit = screen->Add<TTelvo>();

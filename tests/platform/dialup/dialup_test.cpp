@@ -71,7 +71,7 @@ TEST_F(Dialup, SaysWhyADialFailed)
     clock.Advance(4min);
     EXPECT_TRUE(Told("The connection did not come up in time"));
 
-    test::WriteFile("telvo.ini", "[Dialup]\nProgram=no-such-pppd\n");
+    test::SetSettings("Dialup", {{"Program", "no-such-pppd"}});
     EXPECT_FALSE(CheckDialupAvailable());
     EXPECT_FALSE(PhoneBookEntries());
 }

@@ -20,7 +20,7 @@ TEST(Journview, QueriesAndDeletesWhileTwoProcessesAppend)
         ->Insert(
             ValuesOf(EventRow{.time = FirstReading + std::chrono::hours(1), .code = 7, .description = "Dial \"Bob\""}))
         .OrThrow();
-    WriteFile("telvo.ini", "[Events]\r\nSelected=|7|\r\n");
+    SetSettings("Events", {{"Selected", "|7|"}});
     TProcess manager("event_writer", {units[0].dir, "8"});
     TProcess dialer("event_writer", {units[0].dir, "14"});
     const auto append = [&](int count) {
