@@ -110,6 +110,10 @@ int Connect(sqlite3* db, void* files, int argc, const char* const* argv, sqlite3
         sqlite3_vtab_config(db, SQLITE_VTAB_DIRECTONLY);
         *created = table.release();
         return SQLITE_OK;
+    } catch (const TFailure& failure) {
+        // A stop asked for while the file opens ends the statement as one asked for while it runs.
+        *error = sqlite3_mprintf("%s", failure.what());
+        return failure.Cause().kind == TableError::Interrupted ? SQLITE_INTERRUPT : SQLITE_ERROR;
     } catch (const std::exception& failure) {
         *error = sqlite3_mprintf("%s", failure.what());
         return SQLITE_ERROR;

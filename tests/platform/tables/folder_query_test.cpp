@@ -1,5 +1,8 @@
 #include "platform/tables/folder_query.h"
 
+#include "platform/tables/file_tables.h"
+#include "platform/tables/sql_connection.h"
+
 #include "platform/tables/table_files.h"
 #include "tests/platform/tables/sample_table.h"
 #include "tests/support/files.h"
@@ -83,6 +86,24 @@ TEST(FolderQuery, NamesAHundredTablesReadOnlyAndStopsWhenAsked)
         EXPECT_TRUE(FailedWith(endless, TableError::Interrupted)) << endless.Message().toStdString();
     });
     stop.request_stop();
+}
+
+TEST(FolderQuery, AStopWhileATableOpensIsAnInterruption)
+{
+    // The connection that declares the table does not watch the stop, as one that has just begun a statement when
+    // the stop comes; the file's own connection is the first to see it.
+    SampleTable(HomePath("T0.db"), 1);
+    const TTable table = *TTable::Open(HomePath("T0.db"), TableAccess::ReadOnly);
+    sql::TConnection connection({}, {}, DefaultBusyTimeout);
+    std::stop_source stop;
+    sql::TFileTables files(connection, stop.get_token());
+    stop.request_stop();
+    try {
+        connection.Run(files.Declaration("T0", table.Path(), table.Name()));
+        ADD_FAILURE() << "The table was declared";
+    } catch (const sql::TFailure& failure) {
+        EXPECT_EQ(failure.Cause().kind, TableError::Interrupted) << failure.Cause().message.toStdString();
+    }
 }
 
 /// Runs statements on a file made by hand, as the sqlite3 tool would.
