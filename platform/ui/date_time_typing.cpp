@@ -13,6 +13,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto HalfADay = std::chrono::duration_cast<std::chrono::seconds>(12h);
+constexpr int LastHour = 23;
 
 /// While a value is typed over a wider selection, a separator moves on to the next field and a field's first
 /// character replaces what it held. The box itself would take the separator for the start of a field that the digits
@@ -52,6 +53,9 @@ public:
         if (!FField->typed)
             Select(FField->index);
         FField->typed = true;
+        if (FBox.sectionAt(FField->index) == QDateTimeEdit::HourSection &&
+            FBox.displayedSections().testFlag(QDateTimeEdit::AmPmSection))
+            return TakeHourDigit(character);
         return FBox.sectionAt(FField->index) == QDateTimeEdit::AmPmSection && TakeHalfOfDay(character);
     }
 
@@ -59,7 +63,30 @@ private:
     struct Field {
         int index = 0;
         bool typed = false;
+        /// Typed into the field of the hour.
+        QString digits;
     };
+
+    /// A whole time typed without "AM" or "PM" is in 24-hour form: "18" is 6 PM and "05" 5 AM, whatever half the
+    /// box showed. The box itself keeps its half and takes "18" as 1, refusing the 8. A letter typed after the
+    /// seconds still sets the half.
+    bool TakeHourDigit(QChar digit)
+    {
+        if (!digit.isDigit())
+            return true;
+        const QString digits = FField->digits + digit;
+        const int hour = digits.toInt();
+        if (hour > LastHour)
+            return true;
+        FField->digits = digits;
+        const QTime time = FBox.time();
+        FBox.setTime(QTime(hour, time.minute(), time.second(), time.msec()));
+        const bool isWhole = digits.size() == 2 || hour * 10 > LastHour;
+        if (isWhole && FField->index + 1 < FBox.sectionCount())
+            FField = Field{FField->index + 1};
+        Select(FField->index);
+        return true;
+    }
 
     bool SeveralFieldsSelected() const
     {

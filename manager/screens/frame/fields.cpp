@@ -175,8 +175,9 @@ void BindLimits(TUnitScreen& screen, const LimitField& low, const LimitField& hi
 
 QWidget* NextTimeMasks(TUnitScreen& screen, int nextTime, int interval)
 {
-    // In Qt's masks 0 is the digit that may be left out.
-    QLineEdit* time = MaskedEdit("mskTime", "09:99:99>AA;_");
+    // In Qt's masks 0 is the digit that may be left out. The half of the day may be too: a time without it is in
+    // 24-hour form, and "18:00:00" is the time it names rather than none.
+    QLineEdit* time = MaskedEdit("mskTime", "09:99:99>aa;_");
     QLineEdit* date = MaskedEdit("mskDate", "09/09/9999;_");
     const auto show = [=](const TRegClass& item) {
         for (const auto& [edit, picture] : {std::pair{time, u"hh:nn:ssAM/PM"}, {date, u"mm/dd/yyyy"}}) {

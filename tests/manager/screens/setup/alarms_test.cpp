@@ -171,6 +171,9 @@ TEST(ReportingScreen, EstimatesPagesAndSetsTheNextTime)
     screen["mskTime"].Type("3000pm");
     screen["mskDate"].SetText("03042027");
     EXPECT_EQ(site.Integer(reg::NextReportTime), DateTime(2027, 3, 4, 13, 30).ToUnitTime());
+    // Without the half of the day the time is in 24-hour form.
+    screen["mskTime"].SetText("180000");
+    EXPECT_EQ(site.Integer(reg::NextReportTime), DateTime(2027, 3, 4, 18, 0).ToUnitTime());
 }
 
 TEST(ListPicker, LoadsAddsMovesAndStoresWithinItsCapacity)
