@@ -117,7 +117,10 @@ Result<> WriteSmtpJob(const QString& path, const TSMTPEntry& job)
     const QRegularExpression control(R"([\x00-\x1F])");
     QString text;
     for (const MailLine& line : MailLines) {
-        const QString& value = job.*line.value;
+        QString value = job.*line.value;
+        // These become headers of the mail, where a line break in them is a space.
+        if (line.value == &TSMTPEntry::subject || line.value == &TSMTPEntry::fromName)
+            value.replace("\r\n", " ").replace('\r', ' ').replace('\n', ' ');
         if (!value.isEmpty() || !line.mayBeLeftOut)
             text += QString(line.key) + ' ' + value.left(value.indexOf(control)) + "\r\n";
     }

@@ -18,6 +18,13 @@ constexpr qsizetype Base64LineLength = 76;
 /// At four bytes each they still fit an encoded word.
 constexpr qsizetype CharactersPerWord = 10;
 
+/// A name or subject as a header shows it: on one line, each line break a space, as the operator sees the text
+/// elsewhere. Encoded, a break would still reach the reader inside the header.
+QString OneLine(QString text)
+{
+    return text.replace("\r\n", " ").replace('\r', ' ').replace('\n', ' ');
+}
+
 bool IsPlainHeader(const QString& text)
 {
     return text.size() <= MaxPlainHeaderLength && !text.contains(QRegularExpression(R"([^ -~]|=\?)"));
@@ -36,7 +43,7 @@ QString EncodedWords(const QString& text)
 
 QString Sender(const MailMessage& message)
 {
-    QString name = message.fromName;
+    QString name = OneLine(message.fromName);
     name = IsPlainHeader(name) ? '"' + name.replace('\\', "\\\\").replace('"', "\\\"") + '"' : EncodedWords(name);
     return message.fromName.isEmpty() ? message.fromAddress : name + " <" + message.fromAddress + '>';
 }
@@ -95,11 +102,11 @@ Result<QByteArray> ComposeMail(const MailMessage& message)
     }
 
     const QString id = QUuid::createUuid().toString(QUuid::Id128) + '@' + message.fromAddress.section('@', -1);
+    const QString subject = OneLine(message.subject);
     const QStringList headers = {"Date: " + DateNow(),
                                  "From: " + Sender(message),
                                  "To: " + message.recipients.join(",\r\n "),
-                                 "Subject: " +
-                                     (IsPlainHeader(message.subject) ? message.subject : EncodedWords(message.subject)),
+                                 "Subject: " + (IsPlainHeader(subject) ? subject : EncodedWords(subject)),
                                  "Message-ID: <" + id + '>',
                                  "MIME-Version: 1.0",
                                  "Content-Type: text/plain; charset=UTF-8"};
