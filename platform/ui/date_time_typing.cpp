@@ -1,5 +1,7 @@
 #include "platform/ui/date_time_typing.h"
 
+#include "platform/ui/desktop.h"
+
 #include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -76,8 +78,10 @@ private:
             return true;
         const QString digits = FField->digits + digit;
         const int hour = digits.toInt();
-        if (hour > LastHour)
+        if (hour > LastHour) {
+            Beep();
             return true;
+        }
         FField->digits = digits;
         const QTime time = FBox.time();
         FBox.setTime(QTime(hour, time.minute(), time.second(), time.msec()));
