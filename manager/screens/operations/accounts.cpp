@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <ranges>
 
 namespace telvo::manager {
 
@@ -62,9 +61,11 @@ void WriteUser(TOnlineUnit& unit, int user, const UserRecord& record, AccountCha
         saveAndLevel[levelFirst ? 1 : 0],
         saveAndLevel[levelFirst ? 0 : 1],
     };
-    // The port sends the newest write first, so they are queued from the last to the first.
-    for (const Write& write : writes | std::views::reverse)
-        write();
+    {
+        const TWriteBatch batch(unit.Entry()->Queue());
+        for (const Write& write : writes)
+            write();
+    }
 
     const auto isPending = [&map](int index) { return map[index].WritePending(); };
     PumpOptions pump = SelectivePump();

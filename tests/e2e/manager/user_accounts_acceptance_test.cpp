@@ -36,7 +36,8 @@ QStringList WrittenFields(rig::TSimulatedUnit& unit)
     return written;
 }
 
-// The unit takes an account's registers in the order that its manual gives, for an edit and for a deletion.
+// An account's registers go out name, password, last login and login count first; an edit ends with save password and
+// then the level, a deletion with the level and then save password.
 TEST(AcceptanceUserAccounts, AreWrittenInTheirOrderOnTheLine)
 {
     TSite site;
