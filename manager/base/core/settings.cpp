@@ -161,7 +161,7 @@ void LoadLinkdialSettings(InternetSettings& internet)
     internet.phoneBookEntry = ini.ReadString("RAS", "Entry");
 }
 
-void WriteLinkdialSettings(TIniDocument& ini, const InternetSettings& internet)
+void SaveLinkdialSettings(TIniDocument& ini, const InternetSettings& internet)
 {
     ini.WriteInt("Main", "ClientType", ManagerClientType);
     ini.WriteInt("Main", "ConnectType", static_cast<int>(internet.connectType));
@@ -247,7 +247,7 @@ Result<> SaveSettings()
     if (saved) {
         saved = UpdateIniFiles(
             {{SettingsPath(), [&](TIniDocument& ini) { WriteSections(ini, settings, log); }, FileMode::Secret},
-             {HandshakePath(), [&](TIniDocument& ini) { WriteLinkdialSettings(ini, settings.internet); }}},
+             {HandshakePath(), [&](TIniDocument& ini) { SaveLinkdialSettings(ini, settings.internet); }}},
             std::move(passwords));
     }
     if (!saved)
