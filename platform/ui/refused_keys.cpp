@@ -16,14 +16,25 @@ namespace {
 /// Delivers each typed character itself, and sees by the text, the cursor and the selection whether the box took it.
 class TRefusalTeller : public QObject {
 public:
-    TRefusalTeller(QWidget& box, std::function<QLineEdit*()> line, std::function<QString()> range)
-        : QObject(&box), FBox(box), FLine(std::move(line)), FRange(std::move(range))
+    /// `acceptable`, where given, says whether the text is a value that the box keeps when editing ends.
+    TRefusalTeller(QWidget& box, std::function<QLineEdit*()> line, std::function<QString()> range,
+                   std::function<bool()> acceptable = {})
+        : QObject(&box), FBox(box), FLine(std::move(line)), FRange(std::move(range)), FAcceptable(std::move(acceptable))
     {
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (FDelivering || watched != &FBox || event->type() != QEvent::KeyPress)
+        if (FDelivering || watched != &FBox)
+            return false;
+        // A number below the lowest is put back as it was when editing ends: on Return it is refused, and the box
+        // keeps what was typed to be mended; on leaving the box that is said.
+        const bool ending = event->type() == QEvent::FocusOut || IsReturn(event);
+        if (ending && FAcceptable && !FAcceptable()) {
+            Refused();
+            return event->type() != QEvent::FocusOut;
+        }
+        if (event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         const QLineEdit* line = FLine();
@@ -45,6 +56,14 @@ public:
     }
 
 private:
+    static bool IsReturn(const QEvent* event)
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<const QKeyEvent*>(event)->key();
+        return key == Qt::Key_Return || key == Qt::Key_Enter;
+    }
+
     void Refused()
     {
         Beep();
@@ -59,6 +78,7 @@ private:
     QWidget& FBox;
     std::function<QLineEdit*()> FLine;
     std::function<QString()> FRange;
+    std::function<bool()> FAcceptable;
     bool FDelivering = false;
     bool FTold = false;
 };
@@ -79,8 +99,8 @@ void SayWhyKeysAreRefused(QLineEdit& box, std::function<QString()> range)
 void SayWhyKeysAreRefused(QSpinBox& box)
 {
     box.installEventFilter(new TRefusalTeller(
-        box, [&box] { return box.findChild<QLineEdit*>(); },
-        [&box] { return RangeText(box.minimum(), box.maximum()); }));
+        box, [&box] { return box.findChild<QLineEdit*>(); }, [&box] { return RangeText(box.minimum(), box.maximum()); },
+        [&box] { return box.hasAcceptableInput(); }));
 }
 
 } // namespace telvo

@@ -14,7 +14,8 @@ namespace telvo {
 /// value says nothing, so "11" typed for at most 10 silently stays 1.
 void SayWhyKeysAreRefused(QLineEdit& box, std::function<QString()> range);
 
-/// The same for a spin box, which tells its own range.
+/// The same for a spin box, which tells its own range. A number below its lowest, which the box puts back as it was
+/// when editing ends, beeps and is told too; Return leaves it in the box to be mended.
 void SayWhyKeysAreRefused(QSpinBox& box);
 
 /// "Enter a number from 0 to 10."

@@ -332,6 +332,29 @@ TEST(AcceptanceManagerNumbers, ARefusedDigitBeepsAndTellsTheRangeTheFirstTime)
     EXPECT_EQ(manager.Exit(), 0);
 }
 
+// Below the lowest, a number is refused as a digit is: Return beeps, tells the range and keeps the dialog open; leaving
+// the box beeps again, and it puts back what it held.
+TEST(AcceptanceManagerNumbers, ANumberBelowTheLowestBeepsAndTellsTheRange)
+{
+    TManagerProgram manager;
+    manager.UnitList()["btnNew"].Click();
+    const TControl dialog = manager["Create New Unit"];
+    dialog["Unit Description:"].SetText("Weir");
+    dialog["Comm 2: *"].Click();
+    const TControl slave = dialog["spnSlaveID"];
+    const QString kept = slave.Text();
+    slave.SetText("0\n");
+    EXPECT_TRUE(WaitFor([&] { return manager.Beeps() == 1; })) << manager.Beeps();
+    EXPECT_EQ(slave.Property("toolTip").toString(), "Enter a number from 1 to 247.");
+    EXPECT_EQ(slave.Text(), "0");
+    dialog["OK"].Click();
+    EXPECT_TRUE(WaitFor([&] { return manager.Beeps() == 2; })) << manager.Beeps();
+    manager["frmUnitDB"]["cboUnits"].WaitForText("Weir");
+    ASSERT_EQ(EnteredUnits().size(), 1);
+    EXPECT_EQ(QString::number(EnteredUnits().front().slaveId), kept);
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
 // The defaults of the web status reports are one setting with their password: a password file that cannot be
 // written leaves the settings file as it was too.
 TEST(AcceptanceManagerSettings, AreSavedWholeOrNotAtAll)
