@@ -118,9 +118,9 @@ Result<> WriteSmtpJob(const QString& path, const TSMTPEntry& job)
     QString text;
     for (const MailLine& line : MailLines) {
         QString value = job.*line.value;
-        // These become headers of the mail, where a line break in them is a space.
+        // These become headers of the mail, which show them on one line as the direct road does.
         if (line.value == &TSMTPEntry::subject || line.value == &TSMTPEntry::fromName)
-            value.replace("\r\n", " ").replace('\r', ' ').replace('\n', ' ');
+            value = AsOneLine(value);
         if (!value.isEmpty() || !line.mayBeLeftOut)
             text += QString(line.key) + ' ' + value.left(value.indexOf(control)) + "\r\n";
     }

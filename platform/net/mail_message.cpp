@@ -2,6 +2,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/date_text.h"
+#include "platform/core/text.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -17,13 +18,6 @@ constexpr qsizetype MaxPlainHeaderLength = 900;
 constexpr qsizetype Base64LineLength = 76;
 /// At four bytes each they still fit an encoded word.
 constexpr qsizetype CharactersPerWord = 10;
-
-/// A name or subject as a header shows it: on one line, each line break a space, as the operator sees the text
-/// elsewhere. Encoded, a break would still reach the reader inside the header.
-QString OneLine(QString text)
-{
-    return text.replace("\r\n", " ").replace('\r', ' ').replace('\n', ' ');
-}
 
 bool IsPlainHeader(const QString& text)
 {
@@ -43,7 +37,7 @@ QString EncodedWords(const QString& text)
 
 QString Sender(const MailMessage& message)
 {
-    QString name = OneLine(message.fromName);
+    QString name = AsOneLine(message.fromName);
     name = IsPlainHeader(name) ? '"' + name.replace('\\', "\\\\").replace('"', "\\\"") + '"' : EncodedWords(name);
     return message.fromName.isEmpty() ? message.fromAddress : name + " <" + message.fromAddress + '>';
 }
@@ -102,7 +96,7 @@ Result<QByteArray> ComposeMail(const MailMessage& message)
     }
 
     const QString id = QUuid::createUuid().toString(QUuid::Id128) + '@' + message.fromAddress.section('@', -1);
-    const QString subject = OneLine(message.subject);
+    const QString subject = AsOneLine(message.subject);
     const QStringList headers = {"Date: " + DateNow(),
                                  "From: " + Sender(message),
                                  "To: " + message.recipients.join(",\r\n "),

@@ -46,7 +46,7 @@ TEST(Smtp, LogsInAndDeliversAnyTextIntactWithoutAProxy)
     EXPECT_EQ(client.LastReply(), 250);
 
     const MailMessage hostile{"plant@example.com", "Süd\r\nBcc: x@y.z",
-                              SplitAddressList(R"(a@b.c; "Lee, Bo" <d@e.f>,)"), "20 °C in the north\npump house",
+                              SplitAddressList(R"(a@b.c; "Lee, Bo" <d@e.f>,)"), "20 °C in the\u2028north\npump\thouse",
                               QString(2000, u'é') + '\n'};
     client.Await(client.StartSend(Alarm())).OrThrow();
     client.Await(client.StartSend(hostile)).OrThrow();
