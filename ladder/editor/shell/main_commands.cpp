@@ -186,6 +186,7 @@ void TfrmMain::CreateProgramMenu(QToolBar& buttons)
     const unsigned editing = Window | NotMonitoring;
     const auto compiler = [this](auto command) { return OnProgram(std::bind_front(command, &FCompiler)); };
     QAction* check = Add(menu, "Syntax Check", editing | Settled, compiler(&TCompileCommands::SyntaxCheck));
+    // A running program blocks new uploads: that of Compile and Upload as well as the Upload command's.
     QAction* compile =
         Add(menu, "Compile and Upload", editing | Settled | NotRunning, compiler(&TCompileCommands::CompileAndUpload));
     Add(menu, "Execution profile", editing, compiler(&TCompileCommands::ExecutionProfile));
