@@ -347,6 +347,7 @@ TEST(AcceptanceManagerNumbers, ANumberBelowTheLowestBeepsAndTellsTheRange)
     EXPECT_TRUE(WaitFor([&] { return manager.Beeps() == 1; })) << manager.Beeps();
     EXPECT_EQ(slave.Property("toolTip").toString(), "Enter a number from 1 to 247.");
     EXPECT_EQ(slave.Text(), "0");
+    dialog.Screenshot("below-lowest");
     dialog["OK"].Click();
     EXPECT_TRUE(WaitFor([&] { return manager.Beeps() == 2; })) << manager.Beeps();
     manager["frmUnitDB"]["cboUnits"].WaitForText("Weir");

@@ -200,7 +200,10 @@ TEST(ReportingScreen, RefusesATimeOrDateThatIsNone)
     };
     for (const auto& refused : cases) {
         SCOPED_TRACE(refused.typed);
-        site.gui.Answer(refused.message);
+        site.gui.When(refused.message, [](const TControl& box) {
+            box.Screenshot("next-report-refused");
+            box["OK"].Click();
+        });
         screen[refused.box].SetText(refused.typed);
         site.gui.WaitForAnswers();
         EXPECT_EQ(site.Integer(reg::NextReportTime), next);
