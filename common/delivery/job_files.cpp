@@ -117,7 +117,10 @@ Result<> WriteSmtpJob(const QString& path, const TSMTPEntry& job)
     const QRegularExpression control(R"([\x00-\x1F])");
     QString text;
     for (const MailLine& line : MailLines) {
-        const QString& value = job.*line.value;
+        QString value = job.*line.value;
+        // These become headers of the mail, which show them on one line as the direct road does.
+        if (line.value == &TSMTPEntry::subject || line.value == &TSMTPEntry::fromName)
+            value = AsOneLine(value);
         if (!value.isEmpty() || !line.mayBeLeftOut)
             text += QString(line.key) + ' ' + value.left(value.indexOf(control)) + "\r\n";
     }

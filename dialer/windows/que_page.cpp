@@ -3,6 +3,7 @@
 #include "dialer/windows/named.h"
 #include "kits/siren/alarm_texts.h"
 #include "platform/core/date_text.h"
+#include "platform/ui/refused_keys.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -40,6 +41,7 @@ QString TimeText(DateTime time)
 QHBoxLayout* Selector(const QString& caption, QSpinBox* field, int highest, QCheckBox* autoSelect)
 {
     field->setRange(0, highest);
+    SayWhyKeysAreRefused(*field);
     autoSelect->setChecked(true);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(caption));

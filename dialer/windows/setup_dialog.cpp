@@ -7,6 +7,7 @@
 #include "platform/dialup/phone_book.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/refused_keys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -173,6 +174,7 @@ QGroupBox* TfrmSetups::CreateWavAudio()
     auto* form = new QFormLayout(group);
     auto* udVolume = Named<QSpinBox>("udVolume");
     udVolume->setRange(0, HighestVolume);
+    SayWhyKeysAreRefused(*udVolume);
     udVolume->setValue(FSettings.wavVolume);
     form->addRow("SetVol", udVolume);
     auto* btnTest = Named<QPushButton>("btnTest", "Test");

@@ -11,10 +11,13 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
+#include <utility>
 
 namespace telvo {
 namespace {
@@ -163,10 +166,22 @@ void TFileSaver::Flush()
 
 Result<> TFileSaver::Commit()
 {
+    if (const Result<> prepared = Prepare(); !prepared)
+        return prepared;
+    return PutInPlace();
+}
+
+Result<> TFileSaver::Prepare()
+{
     Flush();
     if (FStatus && ::fsync(FAside.handle()) != 0)
         Fail(qt_error_string(errno));
     FAside.close();
+    return FStatus;
+}
+
+Result<> TFileSaver::PutInPlace()
+{
     if (FStatus && ::rename(QFile::encodeName(FAside.fileName()), QFile::encodeName(FPath)) != 0)
         Fail(qt_error_string(errno));
     if (FStatus) {
@@ -174,6 +189,42 @@ Result<> TFileSaver::Commit()
         SyncFolderOf(FPath);
     }
     return FStatus;
+}
+
+void TSaveGroup::Save(const QString& path, QByteArray contents, FileMode mode)
+{
+    FFiles.push_back({path, std::move(contents), mode});
+}
+
+Result<> TSaveGroup::Commit()
+{
+    const std::vector<File> files = std::exchange(FFiles, {});
+    std::vector<std::unique_ptr<TFileSaver>> savers;
+    // What each file held, to put back; none for a file that is new.
+    std::vector<std::optional<QByteArray>> olds;
+    for (const File& file : files) {
+        auto& saver = savers.emplace_back(std::make_unique<TFileSaver>(file.path, file.mode));
+        saver->Write(file.contents);
+        if (const Result<> prepared = saver->Prepare(); !prepared)
+            return prepared;
+        std::optional<QByteArray>& old = olds.emplace_back();
+        if (QFileInfo::exists(saver->FPath)) {
+            Result<QByteArray> contents = ReadFile(saver->FPath);
+            if (!contents)
+                return contents.Failure();
+            old = std::move(*contents);
+        }
+    }
+    for (std::size_t placed = 0; placed < savers.size(); ++placed) {
+        if (const Result<> put = savers[placed]->PutInPlace(); !put) {
+            for (std::size_t back = placed; back-- > 0;) {
+                const QString& path = savers[back]->FPath;
+                std::ignore = olds[back] ? SaveFile(path, *olds[back]) : RemoveFile(path);
+            }
+            return put;
+        }
+    }
+    return {};
 }
 
 Result<> AppendToFile(const QString& path, QByteArrayView bytes)

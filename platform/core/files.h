@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QString>
 
+#include <vector>
+
 /// Reading and writing files. Every path goes through `ResolvePath`, and every error names the file
 /// and the reason.
 namespace telvo {
@@ -41,6 +43,12 @@ public:
     Result<> Commit();
 
 private:
+    friend class TSaveGroup;
+
+    /// Everything but the rename: the contents are on the disk beside the file.
+    Result<> Prepare();
+    /// The rename, after `Prepare`.
+    Result<> PutInPlace();
     void Open(FileMode mode);
     void Flush();
     void Fail(const QString& reason);
@@ -50,6 +58,25 @@ private:
     bool FAsideExists = false;
     QByteArray FBuffer;
     Result<> FStatus;
+};
+
+/// Files that are one setting between them, such as an account and the file of its password: `Commit` replaces
+/// all of them or none. Each is written beside its old self before any is put in place, and should a later one
+/// fail then, those already replaced get their old contents back.
+class TSaveGroup {
+public:
+    void Save(const QString& path, QByteArray contents, FileMode mode = FileMode::Keep);
+    bool IsEmpty() const { return FFiles.empty(); }
+    /// The first failure, naming its file; the group is empty afterwards.
+    Result<> Commit();
+
+private:
+    struct File {
+        QString path;
+        QByteArray contents;
+        FileMode mode;
+    };
+    std::vector<File> FFiles;
 };
 
 /// Adds to the end of a file, creating it when missing. What several processes append does not mix,

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace telvo {
 
@@ -27,5 +28,15 @@ TIniDocument ReadIni(const QString& path);
 /// under that lock: it must not wait, pump messages or call `UpdateIni`.
 Result<> UpdateIni(const QString& path, const std::function<void(TIniDocument&)>& change,
                    FileMode mode = FileMode::Keep);
+
+struct TIniChange {
+    QString path;
+    std::function<void(TIniDocument&)> change;
+    FileMode mode = FileMode::Keep;
+};
+
+/// `UpdateIni` for several files that are one setting between them, with the plain files of `others` besides:
+/// every file changes, or none does.
+Result<> UpdateIniFiles(const std::vector<TIniChange>& changes, TSaveGroup others = {});
 
 } // namespace telvo

@@ -55,6 +55,17 @@ QByteArray ToWindows1252(const QString& text)
     return bytes;
 }
 
+QString AsOneLine(QString text)
+{
+    text.replace("\r\n", " ");
+    for (QChar& character : text) {
+        const QChar::Category kind = character.category();
+        if (kind == QChar::Other_Control || kind == QChar::Separator_Line || kind == QChar::Separator_Paragraph)
+            character = ' ';
+    }
+    return text;
+}
+
 QString CutToBytes(const QString& text, qsizetype size)
 {
     if (text.size() <= size)

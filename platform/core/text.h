@@ -25,6 +25,10 @@ QString ReadTextField(std::span<const char> field);
 /// Fills a fixed-size field with `text` and NULs. The text is cut so that at least one NUL ends it.
 void WriteTextField(std::span<char> field, const QString& text);
 
+/// A text as one line shows it, such as a name or subject in a mail's header: each line break (CR LF counts as one,
+/// and so do VT, FF, NEL and the Unicode line and paragraph separators) and each other control character is a space.
+QString AsOneLine(QString text);
+
 /// Whether two texts are equal but for letter case.
 inline bool SameText(const QString& left, const QString& right)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/date_text.h"
+#include "platform/core/text.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -36,7 +37,7 @@ QString EncodedWords(const QString& text)
 
 QString Sender(const MailMessage& message)
 {
-    QString name = message.fromName;
+    QString name = AsOneLine(message.fromName);
     name = IsPlainHeader(name) ? '"' + name.replace('\\', "\\\\").replace('"', "\\\"") + '"' : EncodedWords(name);
     return message.fromName.isEmpty() ? message.fromAddress : name + " <" + message.fromAddress + '>';
 }
@@ -95,11 +96,11 @@ Result<QByteArray> ComposeMail(const MailMessage& message)
     }
 
     const QString id = QUuid::createUuid().toString(QUuid::Id128) + '@' + message.fromAddress.section('@', -1);
+    const QString subject = AsOneLine(message.subject);
     const QStringList headers = {"Date: " + DateNow(),
                                  "From: " + Sender(message),
                                  "To: " + message.recipients.join(",\r\n "),
-                                 "Subject: " +
-                                     (IsPlainHeader(message.subject) ? message.subject : EncodedWords(message.subject)),
+                                 "Subject: " + (IsPlainHeader(subject) ? subject : EncodedWords(subject)),
                                  "Message-ID: <" + id + '>',
                                  "MIME-Version: 1.0",
                                  "Content-Type: text/plain; charset=UTF-8"};

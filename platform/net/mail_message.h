@@ -22,7 +22,8 @@ struct MailMessage {
 QStringList SplitAddressList(const QString& list);
 
 /// The message as it travels, dated now. Fails without a recipient, and for an address with a blank, a control
-/// character or an angle bracket. Name, subject and body may hold anything: they are encoded where they need it.
+/// character or an angle bracket. Name, subject and body may hold anything: they are encoded where they need it, and
+/// a line break in the name or the subject becomes a space.
 Result<QByteArray> ComposeMail(const MailMessage& message);
 
 } // namespace telvo

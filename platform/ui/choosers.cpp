@@ -11,6 +11,7 @@
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QStringListModel>
 
 #include <algorithm>
@@ -90,28 +91,54 @@ std::optional<QColor> ChooseColour(QWidget* parent, const QColor& colour)
 
 namespace {
 
-/// Keeps the dialog's list of sizes, and what can be typed as one, within `sizes`. The dialog fills its list anew for
-/// each family and style, with the sizes in ascending order; it has no setting of its own for this.
-void OfferOnly(QFontDialog& dialog, FontSizes sizes)
-{
-    // The lists of family, style and size, in that order.
-    const QList<QListView*> lists = dialog.findChildren<QListView*>();
-    auto* model = lists.size() == 3 ? qobject_cast<QStringListModel*>(lists[2]->model()) : nullptr;
-    if (model) {
-        lists[2]->setObjectName("sizeList");
-        QObject::connect(model, &QStringListModel::modelReset, model, [model, sizes] {
-            // Only from the end, since the dialog goes on to select the current size by its position.
-            int kept = model->rowCount();
-            while (kept > 0 && model->index(kept - 1).data().toInt() > sizes.largest)
-                --kept;
-            model->removeRows(kept, model->rowCount() - kept);
-        });
+/// A font dialog that offers only the sizes of `sizes`, and refuses a typed size outside them with a message rather
+/// than store another in its place.
+class TSizedFontDialog : public QFontDialog {
+public:
+    TSizedFontDialog(QWidget* parent, FontSizes sizes) : QFontDialog(parent), FSizes(sizes)
+    {
+        // The lists of family, style and size, in that order.
+        const QList<QListView*> lists = findChildren<QListView*>();
+        auto* model = lists.size() == 3 ? qobject_cast<QStringListModel*>(lists[2]->model()) : nullptr;
+        if (model) {
+            lists[2]->setObjectName("sizeList");
+            // The dialog fills its list anew for each family and style, with the sizes in ascending order. Only from
+            // the end, since it goes on to select the current size by its position.
+            connect(model, &QStringListModel::modelReset, model, [model, sizes] {
+                int kept = model->rowCount();
+                while (kept > 0 && model->index(kept - 1).data().toInt() > sizes.largest)
+                    --kept;
+                model->removeRows(kept, model->rowCount() - kept);
+            });
+        }
+        for (QLineEdit* line : findChildren<QLineEdit*>()) {
+            if (qobject_cast<const QIntValidator*>(line->validator())) {
+                FSizeBox = line;
+                line->setObjectName("sizeEdit");
+            }
+        }
     }
-    for (QLineEdit* line : dialog.findChildren<QLineEdit*>()) {
-        if (qobject_cast<const QIntValidator*>(line->validator()))
-            line->setValidator(new QIntValidator(sizes.smallest, sizes.largest, line));
+
+    void accept() override
+    {
+        if (FSizeBox) {
+            bool isNumber = false;
+            const int size = FSizeBox->text().trimmed().toInt(&isNumber);
+            if (!isNumber || size < FSizes.smallest || size > FSizes.largest) {
+                ShowError(this,
+                          QString("The size must be between %1 and %2.").arg(FSizes.smallest).arg(FSizes.largest));
+                FSizeBox->setFocus();
+                FSizeBox->selectAll();
+                return;
+            }
+        }
+        QFontDialog::accept();
     }
-}
+
+private:
+    FontSizes FSizes;
+    QPointer<QLineEdit> FSizeBox;
+};
 
 } // namespace
 
@@ -120,14 +147,11 @@ std::optional<QFont> ChooseFont(QWidget* parent, const QFont& font, FontSizes si
     QFont shown = font;
     if (shown.pointSize() > 0)
         shown.setPointSize(std::clamp(shown.pointSize(), sizes.smallest, sizes.largest));
-    TModal<QFontDialog> dialog(DialogParent(parent));
-    OfferOnly(*dialog.operator->(), sizes);
+    TModal<TSizedFontDialog> dialog(DialogParent(parent), sizes);
     dialog->setCurrentFont(shown);
     if (!dialog.Run())
         return std::nullopt;
-    QFont chosen = dialog->selectedFont();
-    chosen.setPointSize(std::clamp(chosen.pointSize(), sizes.smallest, sizes.largest));
-    return chosen;
+    return dialog->selectedFont();
 }
 
 } // namespace telvo

@@ -36,7 +36,7 @@ struct FontSizes {
     int largest = 512;
 };
 
-/// A size outside `sizes` is brought to the nearer limit.
+/// Offers the sizes of `sizes`; one typed outside them is refused with a message, and the dialog stays open.
 std::optional<QFont> ChooseFont(QWidget* parent, const QFont& font, FontSizes sizes = {});
 
 } // namespace telvo

@@ -163,18 +163,21 @@ void TfrmMain::CreateFileMenu(QToolBar& buttons)
 
 void TfrmMain::CreateEditMenu(QToolBar& buttons)
 {
-    QMenu& menu = AddMenu("&Edit", NotMonitoring);
+    // While a program is watched, what would change it stays greyed, so that the rungs on the screen stay those
+    // that the unit runs. Copying changes nothing, and a new font or width asks before it closes the watched window.
+    QMenu& menu = AddMenu("&Edit", Nothing);
     const unsigned editing = Window | NotMonitoring;
-    const unsigned clipboard = editing | NotConserving;
+    const unsigned clipboard = Window | NotConserving;
     AddButton(buttons, Add(buttons, "Delete", editing, OnView(&TProgramView::Delete)), Icon::Delete,
               "Delete the selected instruction or rung");
-    AddButton(buttons, Add(menu, "Cut", clipboard, OnView(&TProgramView::Cut)), Icon::Cut, "Cut");
+    AddButton(buttons, Add(menu, "Cut", clipboard | NotMonitoring, OnView(&TProgramView::Cut)), Icon::Cut, "Cut");
     AddButton(buttons, Add(menu, "Copy", clipboard, OnView(&TProgramView::Copy)), Icon::Copy, "Copy");
-    AddButton(buttons, Add(menu, "Paste", clipboard, OnView(&TProgramView::Paste)), Icon::Paste, "Paste");
-    Add(menu, "Change", clipboard, OnView(&TProgramView::Change));
+    AddButton(buttons, Add(menu, "Paste", clipboard | NotMonitoring, OnView(&TProgramView::Paste)), Icon::Paste,
+              "Paste");
+    Add(menu, "Change", clipboard | NotMonitoring, OnView(&TProgramView::Change));
     menu.addSeparator();
-    Add(menu, "Select Instruction font ...", editing, OnProgram([this](auto&) { SelectFont(); }));
-    Add(menu, "Select Instruction width ..", editing, OnProgram([this](auto&) { SelectWidth(); }));
+    Add(menu, "Select Instruction font ...", Window, OnProgram([this](auto&) { SelectFont(); }));
+    Add(menu, "Select Instruction width ..", Window, OnProgram([this](auto&) { SelectWidth(); }));
 }
 
 void TfrmMain::CreateProgramMenu(QToolBar& buttons)
@@ -183,6 +186,7 @@ void TfrmMain::CreateProgramMenu(QToolBar& buttons)
     const unsigned editing = Window | NotMonitoring;
     const auto compiler = [this](auto command) { return OnProgram(std::bind_front(command, &FCompiler)); };
     QAction* check = Add(menu, "Syntax Check", editing | Settled, compiler(&TCompileCommands::SyntaxCheck));
+    // A running program blocks new uploads: that of Compile and Upload as well as the Upload command's.
     QAction* compile =
         Add(menu, "Compile and Upload", editing | Settled | NotRunning, compiler(&TCompileCommands::CompileAndUpload));
     Add(menu, "Execution profile", editing, compiler(&TCompileCommands::ExecutionProfile));

@@ -195,7 +195,13 @@ void TProgramView::Copy()
 {
     if (FEditor->IsOpen())
         return FEditor->copy();
-    Edit([this] { return FProgram.Copy(FState.Clipboard); }, Markers::Nodes);
+    // Copying leaves the program as it is, so a watched one may be copied from too.
+    if (FState.Busy)
+        return;
+    if (!FProgram.Copy(FState.Clipboard))
+        return Beep();
+    ShowMarkers(Markers::Nodes);
+    ShowSelection();
 }
 
 void TProgramView::Paste()

@@ -161,23 +161,26 @@ void LoadLinkdialSettings(InternetSettings& internet)
     internet.phoneBookEntry = ini.ReadString("RAS", "Entry");
 }
 
-Result<> SaveLinkdialSettings(const InternetSettings& internet)
+void SaveLinkdialSettings(TIniDocument& ini, const InternetSettings& internet)
 {
-    return UpdateIni(HandshakePath(), [&](TIniDocument& ini) {
-        ini.WriteInt("Main", "ClientType", ManagerClientType);
-        ini.WriteInt("Main", "ConnectType", static_cast<int>(internet.connectType));
-        ini.WriteString("RAS", "Entry", internet.phoneBookEntry);
-    });
+    ini.WriteInt("Main", "ClientType", ManagerClientType);
+    ini.WriteInt("Main", "ConnectType", static_cast<int>(internet.connectType));
+    ini.WriteString("RAS", "Entry", internet.phoneBookEntry);
 }
 
-Result<> SavePassword(const QString& path, const QString& password)
+/// Puts a password's file into `group`.
+Result<> SavePassword(TSaveGroup& group, const QString& path, const QString& password)
 {
     // A password that could not be read is empty here, and that must not replace it.
     if (password.isEmpty()) {
         if (const Result<QString> stored = ReadPasswordFile(path); !stored)
             return stored.Failure();
     }
-    return WritePasswordFile(path, password);
+    const Result<QByteArray> contents = PasswordFileContents(password);
+    if (!contents)
+        return contents.Failure();
+    group.Save(path, *contents, FileMode::Secret);
+    return {};
 }
 
 void WriteSections(TIniDocument& ini, const ManagerSettings& settings, const LogOptions& log)
@@ -236,30 +239,20 @@ Result<> SaveSettings()
 {
     const ManagerSettings& settings = Settings();
     const LogOptions log = CurrentLogOptions();
-    // A password that cannot be stored leaves every file as it was, rather than the account without its password.
-    for (const QString& password : {settings.internet.smtpPassword, settings.webStatus.password}) {
-        if (const Result<QByteArray> storable = PasswordFileContents(password); !storable) {
-            AddStatusMessage(0, "Unable to save the settings: " + storable.Message());
-            return storable.Failure();
-        }
+    // The settings and their passwords are saved whole or not at all, rather than an account without its password.
+    TSaveGroup passwords;
+    Result<> saved = SavePassword(passwords, SmtpPasswordPath(), settings.internet.smtpPassword);
+    if (saved)
+        saved = SavePassword(passwords, FtpPasswordPath(), settings.webStatus.password);
+    if (saved) {
+        saved = UpdateIniFiles(
+            {{SettingsPath(), [&](TIniDocument& ini) { WriteSections(ini, settings, log); }, FileMode::Secret},
+             {HandshakePath(), [&](TIniDocument& ini) { SaveLinkdialSettings(ini, settings.internet); }}},
+            std::move(passwords));
     }
-    const Result<> smtpPassword = SavePassword(SmtpPasswordPath(), settings.internet.smtpPassword);
-    const auto write = [&](TIniDocument& ini) {
-        const QString clearPassword = ini.ReadString("Internet", ClearPasswordKey);
-        WriteSections(ini, settings, log);
-        // Until the password has a file, this is its only copy.
-        if (!smtpPassword && !clearPassword.isEmpty())
-            ini.WriteString("Internet", ClearPasswordKey, clearPassword);
-    };
-    for (const Result<>& saved :
-         {UpdateIni(SettingsPath(), write, FileMode::Secret), smtpPassword,
-          SavePassword(FtpPasswordPath(), settings.webStatus.password), SaveLinkdialSettings(settings.internet)}) {
-        if (!saved) {
-            AddStatusMessage(0, "Unable to save the settings: " + saved.Message());
-            return saved;
-        }
-    }
-    return {};
+    if (!saved)
+        AddStatusMessage(0, "Unable to save the settings: " + saved.Message());
+    return saved;
 }
 
 void InitializeManagerPaths(const std::function<void(const QString&)>& showStatus)

@@ -1,6 +1,7 @@
 #include "manager/base/windows/controls.h"
 
 #include "platform/core/number_text.h"
+#include "platform/ui/refused_keys.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -55,6 +56,7 @@ QLineEdit* NumberBox(const QString& name, std::int64_t lowest, std::int64_t high
 {
     auto* box = Named<QLineEdit>(name);
     box->setValidator(new TRangeValidator(lowest, highest, box));
+    SayWhyKeysAreRefused(*box, [lowest, highest] { return RangeText(lowest, highest); });
     return box;
 }
 
@@ -70,6 +72,7 @@ QSpinBox* SpinBox(const QString& name, int lowest, int highest, const QString& s
     auto* box = Named<QSpinBox>(name);
     box->setRange(lowest, highest);
     box->setSuffix(suffix);
+    SayWhyKeysAreRefused(*box);
     return box;
 }
 

@@ -84,6 +84,12 @@ bool TModbusPort::QueueWrite(const RegisterTarget& target, ByteSpan value, bool 
     return replaced;
 }
 
+void TModbusPort::SendGatheredWrites()
+{
+    FQueues.AddGatheredWrites();
+    Wake();
+}
+
 void TModbusPort::QueueFileRead(WindowHandle window, const POnlineUnit& unit, int file, int record, int byteCount)
 {
     const QByteArray frame = modbus::FileReadRequest(unit->SlaveAddress(), file, record, byteCount);

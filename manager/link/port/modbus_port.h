@@ -62,6 +62,8 @@ public:
 
     bool QueueRead(const RegisterTarget& target, ReadKind kind) override;
     bool QueueWrite(const RegisterTarget& target, ByteSpan value, bool writeWasPending) override;
+    void GatherWrites() override { FQueues.GatherWrites(); }
+    void SendGatheredWrites() override;
     /// `window` gets WM_FILE_RECORD with a `TFileRecordData`, or WM_FILE_ERROR, after which it cancels.
     /// A record has at most `modbus::MaxRecordSize` bytes.
     void QueueFileRead(WindowHandle window, const POnlineUnit& unit, int file, int record, int byteCount);

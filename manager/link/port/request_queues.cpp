@@ -28,8 +28,27 @@ bool TRequestQueues::AddWrite(PRequest request, bool replaceRead)
         replacedRead |= goes && queued->IsRead();
         return goes;
     });
-    ListOf(Queue::Normal).push_front(std::move(request));
+    std::erase_if(FGathered, [&](const PRequest& queued) { return queued->HasSameRegister(*request); });
+    if (FGatherer == std::this_thread::get_id())
+        FGathered.push_back(std::move(request));
+    else
+        ListOf(Queue::Normal).push_front(std::move(request));
     return replacedRead;
+}
+
+void TRequestQueues::GatherWrites()
+{
+    const std::scoped_lock lock(FMutex);
+    FGatherer = std::this_thread::get_id();
+}
+
+void TRequestQueues::AddGatheredWrites()
+{
+    const std::scoped_lock lock(FMutex);
+    List& normal = ListOf(Queue::Normal);
+    normal.insert(normal.begin(), FGathered.begin(), FGathered.end());
+    FGathered.clear();
+    FGatherer.reset();
 }
 
 void TRequestQueues::AddFileRequest(PRequest request)
@@ -92,12 +111,15 @@ std::vector<PRequest> TRequestQueues::RemoveIf(Queue queue, const std::function<
 {
     const std::scoped_lock lock(FMutex);
     std::vector<PRequest> removed;
-    std::erase_if(ListOf(queue), [&](const PRequest& request) {
+    const auto remove = [&](const PRequest& request) {
         if (!chosen(*request))
             return false;
         removed.push_back(request);
         return true;
-    });
+    };
+    std::erase_if(ListOf(queue), remove);
+    if (queue == Queue::Normal)
+        std::erase_if(FGathered, remove);
     return removed;
 }
 

@@ -6,6 +6,8 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace telvo::manager {
@@ -24,6 +26,10 @@ public:
     /// Goes to the head, in place of an older write of the register and, if so asked, of its read.
     /// Says whether a read went.
     bool AddWrite(PRequest request, bool replaceRead);
+    /// From now on, the writes that this thread adds wait aside, where neither `Next` nor `StartBurst` finds them.
+    void GatherWrites();
+    /// Puts the gathered writes at the head together, in the order they were added.
+    void AddGatheredWrites();
     void AddFileRequest(PRequest request);
 
     /// The request that half duplex sends next, or null.
@@ -48,6 +54,10 @@ private:
 
     mutable std::mutex FMutex;
     std::array<List, 4> FLists;
+    /// The thread whose writes wait in `FGathered`, if any.
+    std::optional<std::thread::id> FGatherer;
+    /// Normal requests still, which a purge of that queue removes too.
+    List FGathered;
 };
 
 } // namespace telvo::manager

@@ -41,6 +41,33 @@ public:
     /// Takes the place of the register's unsent write and, when an earlier write is still pending, of its
     /// unsent urgent or normal read too. True when a read was removed.
     virtual bool QueueWrite(const RegisterTarget& target, ByteSpan value, bool writeWasPending) = 0;
+
+    /// From now until `SendGatheredWrites`, the writes that this thread queues wait aside, so that the port can send
+    /// none of them yet. A queue that sends in the order of the calls needs neither.
+    virtual void GatherWrites() {}
+    /// Puts the gathered writes at the head of the queue together, the first queued first.
+    virtual void SendGatheredWrites() {}
+};
+
+/// Makes the writes queued on this thread while it lives reach the line in the order they were queued, whatever the
+/// port's thread does meanwhile. Nothing is queued on a null queue, so it does nothing then.
+class TWriteBatch {
+public:
+    explicit TWriteBatch(TRequestQueue* queue) : FQueue(queue)
+    {
+        if (FQueue)
+            FQueue->GatherWrites();
+    }
+    ~TWriteBatch()
+    {
+        if (FQueue)
+            FQueue->SendGatheredWrites();
+    }
+    TWriteBatch(const TWriteBatch&) = delete;
+    TWriteBatch& operator=(const TWriteBatch&) = delete;
+
+private:
+    TRequestQueue* const FQueue;
 };
 
 } // namespace telvo::manager

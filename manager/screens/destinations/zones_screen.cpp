@@ -2,6 +2,7 @@
 
 #include "manager/base/windows/controls.h"
 #include "manager/base/windows/light.h"
+#include "manager/link/registers/unit_entry.h"
 #include "manager/screens/destinations/zone_grid.h"
 #include "manager/screens/frame/fields.h"
 #include "platform/ui/choosers.h"
@@ -71,9 +72,13 @@ void TfrmTelvoZones::Write(int index, int value)
 
 void TfrmTelvoZones::Cancel()
 {
-    for (const auto& [index, found] : FFound) {
-        if (LatestInteger(Map()[index]) != found)
-            Write(index, found);
+    {
+        // Day Start, Day End, then the periods, as the registers are numbered.
+        const TWriteBatch batch(Map().Owner().Queue());
+        for (const auto& [index, found] : FFound) {
+            if (LatestInteger(Map()[index]) != found)
+                Write(index, found);
+        }
     }
     Dismiss();
 }

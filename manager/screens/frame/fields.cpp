@@ -5,6 +5,7 @@
 #include "manager/screens/frame/screen.h"
 #include "platform/core/date_text.h"
 #include "platform/core/number_text.h"
+#include "platform/ui/message_boxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +15,10 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 namespace telvo::manager {
 namespace {
@@ -175,8 +180,9 @@ void BindLimits(TUnitScreen& screen, const LimitField& low, const LimitField& hi
 
 QWidget* NextTimeMasks(TUnitScreen& screen, int nextTime, int interval)
 {
-    // In Qt's masks 0 is the digit that may be left out.
-    QLineEdit* time = MaskedEdit("mskTime", "09:99:99>AA;_");
+    // In Qt's masks 0 is the digit that may be left out. The half of the day may be too: a time without it is in
+    // 24-hour form, and "18:00:00" is the time it names rather than none.
+    QLineEdit* time = MaskedEdit("mskTime", "09:99:99>aa;_");
     QLineEdit* date = MaskedEdit("mskDate", "09/09/9999;_");
     const auto show = [=](const TRegClass& item) {
         for (const auto& [edit, picture] : {std::pair{time, u"hh:nn:ssAM/PM"}, {date, u"mm/dd/yyyy"}}) {
@@ -184,7 +190,20 @@ QWidget* NextTimeMasks(TUnitScreen& screen, int nextTime, int interval)
                 SetControlText(edit, FormatDateTime(picture, TimeOf(item)));
         }
     };
+    // Filled in, a box may still hold no time or date, such as "13:00:00PM" or "02/30/2027". That is refused: the next
+    // report goes back to what it was before the typing began ("13:00:00" on the way was a time), and leaving the box
+    // says so and shows it again. Until both boxes are filled in, the next report is one interval from the unit's
+    // clock.
+    const auto isMalformed = [=](const QLineEdit* edit) {
+        return edit->hasAcceptableInput() &&
+               !(edit == time ? ParseTime(edit->text()).has_value() : ParseDate(edit->text()).has_value());
+    };
+    const auto before = std::make_shared<std::optional<std::int32_t>>();
     const auto write = [=, &screen](TRegClass& item) {
+        if (!*before)
+            *before = LatestInteger(item);
+        if (isMalformed(time) || isMalformed(date))
+            return;
         const auto day = date->hasAcceptableInput() ? ParseDate(date->text()) : std::nullopt;
         const auto hour = time->hasAcceptableInput() ? ParseTime(time->text()) : std::nullopt;
         const std::chrono::seconds period{static_cast<std::uint32_t>(LatestInteger(screen.Map()[interval]))};
@@ -192,6 +211,25 @@ QWidget* NextTimeMasks(TUnitScreen& screen, int nextTime, int interval)
         item.SetInteger(static_cast<std::int32_t>(DateTimeToUnitSeconds(next)));
     };
     screen.Watch(nextTime, show).EditedBy(time, write).EditedBy(date, write);
+    for (const auto& [edit, what, picture] :
+         {std::tuple{time, "time", u"hh:nn:ssAM/PM"}, {date, "date", u"mm/dd/yyyy"}}) {
+        QObject::connect(
+            edit, &QLineEdit::editingFinished, edit, [=, &screen, edit = edit, what = what, picture = picture] {
+                const std::optional<std::int32_t> was = std::exchange(*before, std::nullopt);
+                if (!isMalformed(edit))
+                    return;
+                const QString typed = edit->text();
+                TRegClass& item = screen.Map()[nextTime];
+                if (was && LatestInteger(item) != *was)
+                    item.SetInteger(*was);
+                {
+                    const TUnitScreen::TFilling filling(screen);
+                    SetControlText(edit, FormatDateTime(picture, UnitSecondsToDateTime(LatestInteger(item))));
+                }
+                ShowMessage(&screen,
+                            QString("\"%1\" is not a %2. The next report time stays as it was.").arg(typed, what));
+            });
+    }
     return Packed({time, date});
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/text.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace telvo::manager {
 
@@ -43,15 +44,28 @@ std::vector<UserRecord> ReadUsers(const TTelvoMap& map)
     return users;
 }
 
-void WriteUser(TOnlineUnit& unit, int user, const UserRecord& record)
+void WriteUser(TOnlineUnit& unit, int user, const UserRecord& record, AccountChange change)
 {
     TTelvoMap& map = unit.Map();
-    map[reg::UserUsername(user)].SetString(record.name);
-    map[reg::UserPassword(user)].SetString(record.password);
-    map[reg::UserLastLogin(user)].SetInteger(static_cast<std::int32_t>(record.lastLogin));
-    map[reg::UserLoginCount(user)].SetInteger(record.loginCount);
-    map[reg::UserSavePassword(user)].SetBoolean(record.savePassword);
-    map[reg::UserAccessLevel(user)].SetInteger(record.level);
+    using Write = std::function<void()>;
+    const Write saveAndLevel[] = {
+        [&] { map[reg::UserSavePassword(user)].SetBoolean(record.savePassword); },
+        [&] { map[reg::UserAccessLevel(user)].SetInteger(record.level); },
+    };
+    const bool levelFirst = change == AccountChange::Deleted;
+    const Write writes[] = {
+        [&] { map[reg::UserUsername(user)].SetString(record.name); },
+        [&] { map[reg::UserPassword(user)].SetString(record.password); },
+        [&] { map[reg::UserLastLogin(user)].SetInteger(static_cast<std::int32_t>(record.lastLogin)); },
+        [&] { map[reg::UserLoginCount(user)].SetInteger(record.loginCount); },
+        saveAndLevel[levelFirst ? 1 : 0],
+        saveAndLevel[levelFirst ? 0 : 1],
+    };
+    {
+        const TWriteBatch batch(unit.Entry()->Queue());
+        for (const Write& write : writes)
+            write();
+    }
 
     const auto isPending = [&map](int index) { return map[index].WritePending(); };
     PumpOptions pump = SelectivePump();

@@ -30,8 +30,13 @@ struct UserRecord {
 
 UserRecord ReadUser(const TTelvoMap& map, int user);
 std::vector<UserRecord> ReadUsers(const TTelvoMap& map);
-/// Gives the unit a moment to acknowledge, pumping selectively.
-void WriteUser(TOnlineUnit& unit, int user, const UserRecord& record);
+/// The order of an account's writes on the line: an edit ends with the access level, a deletion with the
+/// save-password flag.
+enum class AccountChange { Edited, Deleted };
+
+/// Writes the account's registers so that they reach the unit in the order of `change`, and gives the unit a moment to
+/// acknowledge, pumping selectively.
+void WriteUser(TOnlineUnit& unit, int user, const UserRecord& record, AccountChange change);
 
 /// What a unit keeps of a name or password: all that a comparison may look at.
 QString StoredUserText(const QString& typed);

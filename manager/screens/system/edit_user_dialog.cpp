@@ -91,7 +91,7 @@ void TfrmEditUser::accept()
     FRecord.password = txtPassword->text();
     FRecord.level = cboLevel->currentIndex();
     const TWaitCursor waiting;
-    WriteUser(*FUnit, FUser, FRecord);
+    WriteUser(*FUnit, FUser, FRecord, AccountChange::Edited);
     QDialog::accept();
 }
 

@@ -115,7 +115,7 @@ void TfrmTelvoUsers::DeleteUser()
     if (!Confirm(this, QString("Are you sure you want to delete user %1, %2?").arg(user).arg(lblUsername->text())))
         return;
     const TWaitCursor waiting;
-    WriteUser(*FUnit, user, {});
+    WriteUser(*FUnit, user, {}, AccountChange::Deleted);
     FillList();
 }
 

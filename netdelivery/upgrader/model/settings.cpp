@@ -70,13 +70,17 @@ QString FolderOr(const QString& setting, const QString& fallback)
     return setting.isEmpty() || QDir(folder) == QDir(ProgramFolder()) ? fallback : folder;
 }
 
-Result<> SavePassword(const QString& password)
+/// Puts the password's file into `group` when it changes.
+Result<> SavePassword(TSaveGroup& group, const QString& password)
 {
+    const Result<QByteArray> contents = PasswordFileContents(password);
+    if (!contents)
+        return contents.Failure();
     const Result<QString> stored = ReadPasswordFile(PasswordPath());
     // A password that could not be read is empty here, and that must not replace it.
-    if (password == stored.ValueOr({}))
-        return {};
-    return WritePasswordFile(PasswordPath(), password);
+    if (password != stored.ValueOr({}))
+        group.Save(PasswordPath(), *contents, FileMode::Secret);
+    return {};
 }
 
 } // namespace
@@ -135,19 +139,20 @@ UpgradeSettings ReadUpgradeSettings()
 
 Result<> WriteUpgradeSettings(const UpgradeSettings& settings)
 {
-    // The account and its password are one setting: a password that cannot be stored leaves both files as they were.
-    if (const Result<QByteArray> storable = PasswordFileContents(settings.customServer.password); !storable)
-        return storable.Failure();
-    const Result<> passwordSaved = SavePassword(settings.customServer.password);
+    // The account and its password are one setting: both files change, or neither does.
+    TSaveGroup password;
+    if (const Result<> saved = SavePassword(password, settings.customServer.password); !saved)
+        return saved;
+    const bool hasPasswordFile = !password.IsEmpty() || FileExists(PasswordPath());
     const QString last = GeneralDateTimeText(settings.last);
-    const Result<> saved = UpdateIni(IniPath(), [&](TIniDocument& ini) {
+    const auto write = [&](TIniDocument& ini) {
         const std::optional<QString> clearPassword = ini.ReadRaw("Server", "Password");
         AllKeys<TSectionWriter>(ini, settings, last);
         // Until the password has a file, this is its only copy.
-        if (clearPassword && !(passwordSaved && FileExists(PasswordPath())))
+        if (clearPassword && !hasPasswordFile)
             ini.WriteString("Server", "Password", *clearPassword);
-    });
-    return saved ? passwordSaved : saved;
+    };
+    return UpdateIniFiles({{IniPath(), write}}, std::move(password));
 }
 
 } // namespace telvo::upgrader

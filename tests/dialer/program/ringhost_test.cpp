@@ -63,7 +63,8 @@ TEST_F(Ringhost, MailsAnAlarm)
     Set("EmailHost", server.Host());
     Connect();
     AlarmDetails alarm = test::SampleAlarm();
-    alarm.unitName = "Mühle <Nord>";
+    // The sender's name shows on one line, as it does elsewhere.
+    alarm.unitName = "Mühle\r\n<Nord>";
     EXPECT_THAT(CallOut(Inform(dt_Email, "ann@example.com"), alarm), ElementsAre(15, 21, 24, 9));
     EXPECT_THAT(CallOut(Inform(dt_Email, "a@b.c>\r\nRCPT TO:<x@y.z")), ElementsAre(15, 21, 9));
 
@@ -71,7 +72,7 @@ TEST_F(Ringhost, MailsAnAlarm)
     ASSERT_EQ(mails.size(), 1U);
     EXPECT_EQ(mails[0].subject, "Telvo alarm");
     EXPECT_EQ(mails[0].to, QStringList{"ann@example.com"});
-    EXPECT_EQ(mails[0].fromName, alarm.unitName);
+    EXPECT_EQ(mails[0].fromName, "Mühle <Nord>");
     EXPECT_TRUE(mails[0].body.contains("Alarm 5: Wet well level\n"));
 }
 

@@ -297,6 +297,88 @@ TEST(AcceptanceManagerNumbers, AreRefusedBeyondWhatTheirFieldHoldsAndNeverCutToI
     EXPECT_EQ(manager.Exit(), 0);
 }
 
+// A refused digit is no silent change: it beeps, and the first one tells the field's range.
+TEST(AcceptanceManagerNumbers, ARefusedDigitBeepsAndTellsTheRangeTheFirstTime)
+{
+    TManagerProgram manager;
+    manager.Main().Menu({"Comm", "Setup..."});
+    const TControl setup = manager["Comm Port Setup"];
+    setup["Enable Port"].SetChecked();
+    setup["cboType"].Pick("Phone Modem");
+    int beeps = 0;
+    const auto tryField = [&](const TControl& dialog, const char* field, const char* typed, const char* kept,
+                              int refused, const QString& hint) {
+        SCOPED_TRACE(field);
+        const QString before = dialog[field].Property("toolTip").toString();
+        dialog[field].SetText(typed);
+        EXPECT_EQ(dialog[field].Text(), kept);
+        beeps += refused;
+        EXPECT_TRUE(WaitFor([&] { return manager.Beeps() == beeps; })) << manager.Beeps();
+        // A hint that the field had stays first.
+        EXPECT_EQ(dialog[field].Property("toolTip").toString(), before.isEmpty() ? hint : before + "\n" + hint);
+    };
+    tryField(setup, "Packet Timeout:", "70000", "7000", 1, "Enter a number from 0 to 65535.");
+    setup["Modem Setup"].Click();
+    const TControl modemSetup = manager["Modem Setup"];
+    tryField(modemSetup, "Dial Retries:", "11", "1", 1, "Enter a number from 0 to 10.");
+    tryField(modemSetup, "Inter-Call Delay:", "99999", "99 seconds", 3, "Enter a number from 0 to 300.");
+    // Told once, the field goes on beeping.
+    modemSetup["Dial Retries:"].Type("9");
+    EXPECT_TRUE(WaitFor([&] { return manager.Beeps() == beeps + 1; }));
+    modemSetup["OK"].Click();
+    setup["OK"].Click();
+    setup.WaitUntilGone();
+    EXPECT_EQ(Setting("Comm1", "DialRetries"), "1");
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
+// Below the lowest, a number is refused as a digit is: Return beeps, tells the range and keeps the dialog open; leaving
+// the box beeps again, and it puts back what it held.
+TEST(AcceptanceManagerNumbers, ANumberBelowTheLowestBeepsAndTellsTheRange)
+{
+    TManagerProgram manager;
+    manager.UnitList()["btnNew"].Click();
+    const TControl dialog = manager["Create New Unit"];
+    dialog["Unit Description:"].SetText("Weir");
+    dialog["Comm 2: *"].Click();
+    const TControl slave = dialog["spnSlaveID"];
+    const QString kept = slave.Text();
+    slave.SetText("0\n");
+    EXPECT_TRUE(WaitFor([&] { return manager.Beeps() == 1; })) << manager.Beeps();
+    EXPECT_EQ(slave.Property("toolTip").toString(), "Enter a number from 1 to 247.");
+    EXPECT_EQ(slave.Text(), "0");
+    dialog.Screenshot("below-lowest");
+    dialog["OK"].Click();
+    EXPECT_TRUE(WaitFor([&] { return manager.Beeps() == 2; })) << manager.Beeps();
+    manager["frmUnitDB"]["cboUnits"].WaitForText("Weir");
+    ASSERT_EQ(EnteredUnits().size(), 1);
+    EXPECT_EQ(QString::number(EnteredUnits().front().slaveId), kept);
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
+// The defaults of the web status reports are one setting with their password: a password file that cannot be
+// written leaves the settings file as it was too.
+TEST(AcceptanceManagerSettings, AreSavedWholeOrNotAtAll)
+{
+    WriteFile("pw/in the way", "");
+    TManagerProgram manager;
+    const QByteArray before = ReadFile("telvo.ini");
+    manager.Main().Menu({"File", "Options..."});
+    const TControl options = manager["Options"];
+    options["QTabWidget"].Pick("Web Status");
+    options["Deliver to FTP host:"].SetChecked();
+    options["txtFTPHost"].SetText("ftp.example.test");
+    options["Username:"].SetText("pumps");
+    options["txtFTPPassword"].Click();
+    options["txtFTPPassword"].Type("secret");
+    options["OK"].Click();
+    manager["Cannot save */pw: It is not a file"]["OK"].Click();
+    options.WaitUntilGone();
+    EXPECT_EQ(ReadFile("telvo.ini"), before);
+    EXPECT_EQ(Setting("WebStatus", "DefaultFTP"), "");
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
 TEST(ManagerPorts, NameTheDeviceThatCannotBeOpenedAndWhy)
 {
     WriteFile("not-a-line", "");

@@ -1,6 +1,7 @@
 #include "common/schemas/database_location.h"
 #include "common/schemas/unit_schema.h"
 #include "platform/core/files.h"
+#include "platform/core/ini_file.h"
 #include "tests/gui/program.h"
 #include "tests/rig/data_server/data_server.h"
 #include "tests/support/files.h"
@@ -59,8 +60,17 @@ TEST(AcceptanceLadder, MonitoringGreysOnlyTheCommandsThatWouldChangeTheProgram)
                 testing::IsSupersetOf({"Program mode ...", "New Program", "Load Program", "Save Program", "Print ...",
                                        "Log Status", "Display Status", "Exit"}));
     EXPECT_THAT(enabled("&Window"), testing::ElementsAre("Tile", "Cascade"));
-    // Editing stays barred while the program is watched.
-    EXPECT_THAT(enabled("&Edit"), testing::IsEmpty());
+    // What would change the watched program stays greyed; copying from it and its font and width do not.
+    EXPECT_THAT(enabled("&Edit"),
+                testing::ElementsAre("Copy", "Select Instruction font ...", "Select Instruction width .."));
+    main.Menu({"File", "Conserve WinResources"});
+    EXPECT_THAT(enabled("&Edit"), testing::ElementsAre("Select Instruction font ...", "Select Instruction width .."));
+    main.Menu({"File", "Conserve WinResources"});
+    // A new font closes the watched window, which asks first.
+    main.Menu({"Edit", "Select Instruction font ..."});
+    ladder["QFontDialog"]["OK"].Click();
+    ladder["Can't close Window unless Mimicrun status monitoring of  <PUMP> is disabled*"]["No"].Click();
+    EXPECT_TRUE(main.MenuProperty({"Program", "Mimicrun status*"}, "checked").toBool());
     main.Menu({"File", "Display Status"});
     ladder["frmStatusLog"].WaitUntilShown();
 
@@ -72,6 +82,34 @@ TEST(AcceptanceLadder, MonitoringGreysOnlyTheCommandsThatWouldChangeTheProgram)
     main.Press("Ctrl+F4");
     ASSERT_TRUE(WaitFor([&] { return main.Text() == "Telvo 7000 Ladder   < Unit Tank (Connected) >"; }));
     EXPECT_EQ(main["lblContext"].Text(), "");
+}
+
+// The font dialog offers the sizes 4 to 12; one typed outside them is refused with a message, never kept as another.
+TEST(AcceptanceLadder, AFontSizeTypedOutsideTheOfferedOnesIsRefused)
+{
+    WriteFile("telvo.ini", "[Ladder]\r\nOffLineMode=1\r\nFontSize=8\r\n");
+    WriteFile("pump.ldr", "1\r\n0\r\nXIC:I,0,1 OTE:O,0,0\r\n");
+    TGuiProgram ladder("ladder", {"pump"});
+    ladder["ERROR: Can't open Units.db"]["OK"].Click();
+    ladder["frmProgMode"]["btnOk"].Click();
+    const TControl main = ladder["frmMain"];
+    main["frmLadderProgram"].WaitForText("Ladder Program - PUMP");
+    main.Menu({"Edit", "Select Instruction font ..."});
+    const TControl dialog = ladder["QFontDialog"];
+    for (const char* typed : {"20", "14", "3", "0"}) {
+        SCOPED_TRACE(typed);
+        dialog["sizeEdit"].SetText(typed);
+        dialog["OK"].Click();
+        ladder["The size must be between 4 and 12."]["OK"].Click();
+        EXPECT_TRUE(dialog.IsShown());
+    }
+    dialog["sizeEdit"].SetText("11");
+    dialog["OK"].Click();
+    dialog.WaitUntilGone();
+    main["frmLadderProgram"].WaitForText("Ladder Program - PUMP");
+    main.Menu({"File", "Exit"});
+    EXPECT_EQ(ladder.Process().Wait(), 0);
+    EXPECT_EQ(ReadIni(SettingsPath()).ReadString("Ladder", "FontSize"), "11");
 }
 
 } // namespace

@@ -52,11 +52,14 @@ TEST(DeliveryJob, SaysWhatIsWrong)
 TEST(DeliveryJob, MailValuesCannotAddLinesAndLongBodiesAreCut)
 {
     const QString body = QString("x\r\n").repeated(60000);
-    ASSERT_TRUE(WriteSmtpJob(HomePath("m.txt"), {"h", "", "", "a@b\r\nSUBJECT: no", "Tank: 1", "f@g", "Mill", body}));
+    ASSERT_TRUE(WriteSmtpJob(HomePath("m.txt"), {"h", "", "", "a@b\r\nSUBJECT: no", "Tank: 1", "f@g",
+                                                 "Mill\r\nCreek\nWest\tEnd\x0BPump", body}));
     EXPECT_TRUE(test::ReadFile("m.txt").startsWith("SMTP: h\r\nUSERID: \r\n"));
     const TSMTPEntry job = *ReadSmtpJob(HomePath("m.txt"));
     EXPECT_EQ(job.recipients, "a@b");
     EXPECT_EQ(job.subject, "Tank: 1");
+    // A name becomes a header, where a line break or a tab is a space and cuts nothing short.
+    EXPECT_EQ(job.fromName, "Mill Creek West End Pump");
     EXPECT_TRUE(job.body == QString("x\r").repeated(56000));
 }
 

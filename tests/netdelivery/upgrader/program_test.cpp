@@ -5,6 +5,7 @@
 #include "tests/rig/servers/servers.h"
 #include "tests/support/files.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <csignal>
@@ -93,6 +94,12 @@ TEST_F(AcceptanceUpgrader, APasswordThatCannotBeStoredLeavesTheAccountAsItWas)
     EXPECT_FALSE(WriteUpgradeSettings(settings));
     EXPECT_EQ(ReadFile("Patchfetch.ini"), before);
     EXPECT_FALSE(test::Exists("upgrade.pw"));
+    // Nor does one whose file cannot be written.
+    test::WriteFile("upgrade.pw/in the way", "");
+    settings.customServer.password = "good";
+    EXPECT_FALSE(WriteUpgradeSettings(settings));
+    EXPECT_EQ(ReadFile("Patchfetch.ini"), before);
+    ASSERT_TRUE(QDir(test::HomePath("upgrade.pw")).removeRecursively());
 
     // The dialog refuses it and stays open to mend it.
     TGuiProgram program("Patchfetch");

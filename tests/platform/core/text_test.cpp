@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <utility>
 
 namespace telvo {
 namespace {
@@ -26,6 +27,20 @@ TEST(Text, FieldsAreEndedWhenWrittenAndBoundedWhenRead)
     EXPECT_EQ(ReadTextField(field), "20°");
     WriteTextField(field, "a");
     EXPECT_EQ(field, (std::array<char, 4>{'a'}));
+}
+
+TEST(Text, AsOneLineEveryBreakAndControlCharacterIsASpace)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"North\r\nWell", "North Well"},
+        {"a\rb\nc", "a b c"},
+        {"a\vb\fc", "a b c"},
+        {"a\u0085b\u2028c\u2029d", "a b c d"},
+        {"tab\there\x7F\x01", "tab here  "},
+        {"Mühle ° <Nord>", "Mühle ° <Nord>"},
+    };
+    for (const auto& [text, line] : cases)
+        EXPECT_EQ(AsOneLine(text), line) << text.toStdString();
 }
 
 TEST(Bytes, KeepTheirOrderAndTheirBounds)

@@ -1,4 +1,5 @@
 // file_writer save|stream|append|copy|ini SOURCE TARGET: writes SOURCE's contents to TARGET that way.
+// file_writer together SOURCE TARGET: writes them into TARGET.pw and as a key of the INI file TARGET, in one step.
 // file_writer keys SECTION COUNT: says "ready", awaits a line, and writes that many settings one by one.
 
 #include "platform/core/files.h"
@@ -35,6 +36,12 @@ Result<> Write(const QString& way, const QString& source, const QString& target)
         return CopyFileTo(source, target);
     if (way == "ini")
         return UpdateIni(target, [&](TIniDocument& ini) { ini.WriteString("S", "k", contents); });
+    if (way == "together") {
+        TSaveGroup password;
+        password.Save(target + ".pw", contents);
+        return UpdateIniFiles({{target, [&](TIniDocument& ini) { ini.WriteString("S", "k", contents); }}},
+                              std::move(password));
+    }
     TFileSaver saver(target);
     for (const char byte : contents)
         saver.Write({&byte, 1});

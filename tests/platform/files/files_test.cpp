@@ -60,6 +60,32 @@ TEST(Files, WhicheverWriteFailsTheOldContentsStayAndNothingIsLeftBehind)
     }
 }
 
+TEST(Files, FilesSavedTogetherAllChangeOrNoneDoesWhicheverCallFails)
+{
+    const QByteArray newIni = "[S]\r\nk=" + New + "\r\n";
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE(step);
+        test::WriteFile("source", New);
+        test::WriteFile("data/target", Old);
+        test::WriteFile("data/target.pw", "old password");
+        const auto run = test::RunProgram("file_writer", {"together", "source", "data/target"},
+                                          {{{"LD_PRELOAD", ExecutableFolder() + "/libfailing_disk.so"},
+                                            {"ASAN_OPTIONS", "verify_asan_link_order=0"},
+                                            {"FAIL_AT", QString::number(step)},
+                                            {"ONCE", "1"}}});
+        ASSERT_EQ(test::ListFolder("data"), (QStringList{"target", "target.pw"}));
+        const std::pair stored{test::ReadFile("data/target"), test::ReadFile("data/target.pw")};
+        if (run.exitCode == 0) {
+            EXPECT_TRUE(stored == std::pair(newIni, New));
+            // Two files' writes, syncs and renames.
+            EXPECT_GT(step, 6);
+            break;
+        }
+        ASSERT_TRUE(stored == std::pair(Old, QByteArray("old password")));
+        ASSERT_THAT(run.errors.toStdString(), HasSubstr("No space left"));
+    }
+}
+
 TEST(Files, AKillAtAnyStepOfASaveLeavesTheOldOrTheNewContents)
 {
     QString seen;

@@ -46,7 +46,7 @@ TEST(Smtp, LogsInAndDeliversAnyTextIntactWithoutAProxy)
     EXPECT_EQ(client.LastReply(), 250);
 
     const MailMessage hostile{"plant@example.com", "Süd\r\nBcc: x@y.z",
-                              SplitAddressList(R"(a@b.c; "Lee, Bo" <d@e.f>,)"), "20 °C in the north pump house",
+                              SplitAddressList(R"(a@b.c; "Lee, Bo" <d@e.f>,)"), "20 °C in the\u2028north\npump\thouse",
                               QString(2000, u'é') + '\n'};
     client.Await(client.StartSend(Alarm())).OrThrow();
     client.Await(client.StartSend(hostile)).OrThrow();
@@ -60,8 +60,9 @@ TEST(Smtp, LogsInAndDeliversAnyTextIntactWithoutAProxy)
     EXPECT_TRUE(
         mails[0].raw.contains(QRegularExpression(R"(^Date: \w{3}, \d+ \w{3} \d{4} \d\d:\d\d:\d\d [+-]\d{4}\r)")));
     EXPECT_THAT(mails[1].to, ElementsAre("a@b.c", "d@e.f"));
-    EXPECT_EQ(mails[1].fromName, hostile.fromName);
-    EXPECT_EQ(mails[1].subject, hostile.subject);
+    // A line break in a header's text is a space, as the name shows elsewhere.
+    EXPECT_EQ(mails[1].fromName, "Süd Bcc: x@y.z");
+    EXPECT_EQ(mails[1].subject, "20 °C in the north pump house");
     EXPECT_EQ(mails[1].body, hostile.body);
     EXPECT_FALSE(mails[1].raw.contains("Bcc"));
     EXPECT_EQ(log.filter("> EHLO").size(), 2) << "one connection for each login";

@@ -9,8 +9,6 @@
 #include "platform/core/ini_section.h"
 
 #include <algorithm>
-#include <optional>
-#include <tuple>
 
 namespace telvo::manager {
 namespace {
@@ -123,30 +121,19 @@ Result<> WriteWebSettings(const QString& unitDir, const WebStatusSettings& setti
     WebStatusSettings stored = settings;
     stored.defaultName |= stored.fileName.isEmpty();
     const FtpJob job = JobOf(unitDir, stored);
-    // The account and its password are one setting: a password that cannot be stored leaves both files as they were.
+    // The account and its password are one setting: both files change, or neither does.
     const Result<QByteArray> password = PasswordFileContents(job.server.password);
     if (!password)
         return password.Failure();
     const QString passwordPath = PasswordPath(unitDir);
-    std::optional<QByteArray> oldPassword;
-    if (FileExists(passwordPath)) {
-        const Result<QByteArray> old = ReadFile(passwordPath);
-        if (!old)
-            return old.Failure();
-        oldPassword = *old;
-    }
-    if (Result<> saved = SaveFile(passwordPath, *password, FileMode::Secret); !saved)
-        return saved;
-    Result<> rest = UpdateIni(WebSettingsPath(unitDir), [&](TIniDocument& ini) {
+    TSaveGroup passwordFile;
+    passwordFile.Save(passwordPath, *password, FileMode::Secret);
+    const auto write = [&](TIniDocument& ini) {
         OptionKeys(TSectionWriter(ini, "Options"), stored);
         ini.EraseSection("FTP");
         WriteFtpJob(ini, job, passwordPath);
-    });
-    if (!rest) {
-        // The file still names the old account, whose password this puts back.
-        std::ignore = oldPassword ? SaveFile(passwordPath, *oldPassword, FileMode::Secret) : RemoveFile(passwordPath);
-    }
-    return rest;
+    };
+    return UpdateIniFiles({{WebSettingsPath(unitDir), write}}, std::move(passwordFile));
 }
 
 std::vector<std::int32_t> ReadReportedPoints(const QString& unitDir)

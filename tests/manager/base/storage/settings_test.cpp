@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+
 namespace telvo::manager {
 namespace {
 
@@ -100,15 +102,34 @@ TEST_F(ManagerSettingsFile, PasswordsLiveInFilesOfTheirOwn)
     EXPECT_EQ(Settings().webStatus.password, "ftp secret");
 }
 
-TEST_F(ManagerSettingsFile, APasswordThatCannotBeMovedIsNotLost)
+// A setting and its password are saved whole: a password file that cannot be written leaves every file as it was.
+TEST_F(ManagerSettingsFile, APasswordThatCannotBeStoredLeavesEveryFileAsItWas)
 {
-    test::WriteFile("smtp.pw/in the way", "");
-    Load("[Internet]\nSMTPPassword=secret\n");
-    Settings().options.rings = 5;
-    EXPECT_FALSE(SaveSettings());
-    LoadSettings();
-    EXPECT_EQ(Settings().internet.smtpPassword, "secret");
-    EXPECT_EQ(Settings().options.rings, 5);
+    for (const QString blocked : {"smtp.pw", "pw"}) {
+        SCOPED_TRACE(blocked.toStdString());
+        test::WriteFile(blocked + "/in the way", "");
+        test::WriteFile("linkdial.ini", "[Main]\r\nConnectType=2\r\n");
+        Load("[Internet]\nSMTPPassword=secret\n[WebStatus]\nDefaultFTP=old.example.test\n");
+        const QStringList files{"telvo.ini", "linkdial.ini", "smtp.pw", "pw"};
+        std::map<QString, QByteArray> before;
+        for (const QString& file : files)
+            before[file] = QFileInfo(test::HomePath(file)).isFile() ? test::ReadFile(file) : "(none)";
+
+        Settings().options.rings = 5;
+        Settings().webStatus.ftpHost = "new.example.test";
+        Settings().webStatus.password = "new secret";
+        Settings().internet.connectType = ConnectType::None;
+        EXPECT_FALSE(SaveSettings());
+        for (const QString& file : files) {
+            const QByteArray now = QFileInfo(test::HomePath(file)).isFile() ? test::ReadFile(file) : "(none)";
+            EXPECT_EQ(now, before[file]) << file.toStdString();
+        }
+        LoadSettings();
+        EXPECT_EQ(Settings().internet.smtpPassword, "secret");
+        EXPECT_EQ(Settings().webStatus.ftpHost, "old.example.test");
+        EXPECT_NE(Settings().options.rings, 5);
+        ASSERT_TRUE(QDir(test::HomePath(blocked)).removeRecursively());
+    }
 }
 
 TEST_F(ManagerSettingsFile, AnUpgradeIsCompletedOnceAndKeptUntilItCanBe)

@@ -36,6 +36,25 @@ TEST_P(EitherDuplex, ServesFilesThenNewestWritesAndUrgentReadsThenNormalThenBack
     EXPECT_EQ(Statistic(WM_STAT_HANDLED), 6);
 }
 
+// The port is free to send while the batch is open, and takes the read queued in it; the writes wait for the batch to
+// end and then go in the order they were queued, not the newest first.
+TEST_P(EitherDuplex, ABatchOfWritesReachesTheLineTogetherInTheOrderItWasQueued)
+{
+    Start();
+    Attach();
+    {
+        const TWriteBatch batch(unit->Queue());
+        Reg(reg::OnlineTimeout).SetInteger(600);
+        Reg(reg::AlarmsExist).QueueRead();
+        ASSERT_TRUE(AwaitRead(Reg(reg::AlarmsExist)));
+        Reg(reg::DialingPrefix).SetString("9,");
+        Reg(reg::VoiceReps).SetInteger(3);
+    }
+    ASSERT_TRUE(test::WaitFor([&] { return unit->Map().PendingWriteCount() == 0; }));
+    EXPECT_THAT(Addresses(), ElementsAre(0x0104, 0x0118, 0x0110, 0x0102));
+    EXPECT_EQ(Reg(reg::OnlineTimeout).AsInteger(), 600);
+}
+
 TEST_P(EitherDuplex, AForeignCutOversizedOrLateReplyChangesNoRegister)
 {
     const std::vector<QByteArray> replies{Frame("02 03 02 EEEE"),

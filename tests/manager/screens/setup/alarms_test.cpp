@@ -171,6 +171,44 @@ TEST(ReportingScreen, EstimatesPagesAndSetsTheNextTime)
     screen["mskTime"].Type("3000pm");
     screen["mskDate"].SetText("03042027");
     EXPECT_EQ(site.Integer(reg::NextReportTime), DateTime(2027, 3, 4, 13, 30).ToUnitTime());
+    // Without the half of the day the time is in 24-hour form.
+    screen["mskTime"].SetText("180000");
+    EXPECT_EQ(site.Integer(reg::NextReportTime), DateTime(2027, 3, 4, 18, 0).ToUnitTime());
+}
+
+// Filled in with what is no time or date, a box is refused with a word and shows the next report again, which stays as
+// it was rather than one interval from the clock.
+TEST(ReportingScreen, RefusesATimeOrDateThatIsNone)
+{
+    TScreenFixture site;
+    site.Set(reg::ReportingInterval, 7300);
+    site.Set(reg::RealTimeClock, 1000);
+    const std::int32_t next = DateTime(2027, 3, 4, 13, 30).ToUnitTime();
+    site.Set(reg::NextReportTime, next);
+    site.OpenWindow();
+    const TControl screen = site.Open(ScreenKind::Reporting);
+    const struct {
+        const char* box;
+        const char* typed;
+        QString message;
+        const char* shown;
+    } cases[] = {
+        {"mskTime", "130000PM\t", R"("13:00:00PM" is not a time.*)", "01:30:00PM"},
+        {"mskTime", "060000XY\t", R"("06:00:00XY" is not a time.*)", "01:30:00PM"},
+        {"mskTime", "256000\t", R"("25:60:00" is not a time.*)", "01:30:00PM"},
+        {"mskDate", "02302027\t", R"("02/30/2027" is not a date.*)", "03/04/2027"},
+    };
+    for (const auto& refused : cases) {
+        SCOPED_TRACE(refused.typed);
+        site.gui.When(refused.message, [](const TControl& box) {
+            box.Screenshot("next-report-refused");
+            box["OK"].Click();
+        });
+        screen[refused.box].SetText(refused.typed);
+        site.gui.WaitForAnswers();
+        EXPECT_EQ(site.Integer(reg::NextReportTime), next);
+        EXPECT_EQ(screen[refused.box].Text(), refused.shown);
+    }
 }
 
 TEST(ListPicker, LoadsAddsMovesAndStoresWithinItsCapacity)

@@ -187,6 +187,18 @@ TEST_F(AcceptanceWebStatus, APasswordThatCannotBeStoredLeavesEveryFileAsItWas)
     screen.WaitUntilGone();
     EXPECT_EQ(Stored("FTP", "Username"), "new");
     EXPECT_EQ(ReadPasswordFile(Stored("FTP", "Password")).Value(), "good");
+
+    // Nor does one whose file cannot be written.
+    const QString stored = test::ReadFile(SettingsFile());
+    RemoveFile(passwordFile).OrThrow();
+    test::WriteFile(passwordFile + "/in the way", "");
+    const test::TControl again = OpenScreen();
+    again["txtUsername"].SetText("newer");
+    again["txtPassword"].SetText("better");
+    site.gui.Answer("Cannot save */pw: It is not a file");
+    again["btnOK"].Click();
+    EXPECT_EQ(test::ReadFile(SettingsFile()), stored);
+    EXPECT_TRUE(again.IsShown());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Preloaded into a program, this counts the calls that change a file. The one numbered FAIL_AT and
-// all later ones fail as on a full disk; with DIE set, the program is killed there instead.
+// all later ones fail as on a full disk; with ONCE set, that one alone; with DIE set, the program is killed there
+// instead.
 
 #include <cerrno>
 #include <csignal>
@@ -14,7 +15,8 @@ namespace {
 bool Fails()
 {
     static int calls = 0;
-    if (++calls < std::atoi(std::getenv("FAIL_AT")))
+    const int failAt = std::atoi(std::getenv("FAIL_AT"));
+    if (++calls < failAt || (calls > failAt && std::getenv("ONCE")))
         return false;
     if (std::getenv("DIE"))
         std::raise(SIGKILL);

@@ -1,0 +1,120 @@
+#include "tests/manager/fixtures/program/manager_program.h"
+#include "tests/support/wait.h"
+
+#include <gmock/gmock.h>
+
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace telvo::test {
+namespace {
+
+using testing::ElementsAreArray;
+
+/// Names the registers of the unit's memory, by address.
+using Fields = std::vector<std::pair<int, const char*>>;
+
+/// The fields that writes reached the unit for since the last call, in the order of the line, once `count` have.
+QStringList WrittenFields(rig::TSimulatedUnit& unit, const Fields& fields, qsizetype count)
+{
+    QStringList written;
+    std::ignore = WaitFor([&] {
+        written.clear();
+        for (const rig::Frame& frame : unit.Frames()) {
+            for (const auto& [address, field] : fields) {
+                if (frame.Function() != rig::ReadRegisters && frame.Address() == address)
+                    written << field;
+            }
+        }
+        return written.size() >= count;
+    });
+    unit.ClearFrames();
+    return written;
+}
+
+/// The six fields of account 3, once all have been written.
+QStringList WrittenFields(rig::TSimulatedUnit& unit)
+{
+    const rig::at::User user(3);
+    return WrittenFields(unit,
+                         {{user.name, "name"},
+                          {user.password, "password"},
+                          {user.level, "level"},
+                          {user.lastLogin, "last login"},
+                          {user.loginCount, "login count"},
+                          {user.loginCount + 2, "save password"}},
+                         6);
+}
+
+// An account's registers go out name, password, last login and login count first; an edit ends with save password and
+// then the level, a deletion with the level and then save password.
+TEST(AcceptanceUserAccounts, AreWrittenInTheirOrderOnTheLine)
+{
+    TSite site;
+    // With passwords off, so that the manager needs no logon.
+    const rig::at::User ann(3);
+    site.unit.SetText(ann.name, rig::at::LogonTextSize, "ann");
+    site.unit.SetWord(ann.level, 2);
+    site.unit.SetWord(ann.loginCount, 5);
+    TManagerProgram manager;
+    manager.Connect("Unit 1");
+    manager["frmTelvoMain"]["btnSystem"].Click();
+    manager["frmTelvoSystem"]["btnAccounts"].Click();
+    const TControl users = manager["User Accounts"];
+    users["lstUsers"].Pick("3: ann");
+    site.unit.ClearFrames();
+
+    users["btnEdit"].Click();
+    const TControl edit = manager["Edit Information for User 3"];
+    edit["txtUsername"].SetText("bea");
+    edit["btnOK"].Click();
+    EXPECT_THAT(WrittenFields(site.unit),
+                ElementsAreArray({"name", "password", "last login", "login count", "save password", "level"}));
+
+    manager.Answer("Are you sure you want to delete user 3, bea?", "Yes");
+    users["lstUsers"].Pick("3: bea");
+    users["btnDelete"].Click();
+    users["lblUsed"].WaitForText("0 of 64 used.");
+    EXPECT_THAT(WrittenFields(site.unit),
+                ElementsAreArray({"name", "password", "last login", "login count", "level", "save password"}));
+    users["btnOK"].Click();
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
+// Cancel on the calling zones puts back what changed in the order of the registers: the day's bounds, then the periods.
+TEST(AcceptanceCallingZones, CancelPutsThemBackInTheirOrderOnTheLine)
+{
+    constexpr int DayStart = 0x0600;
+    constexpr int DayEnd = 0x0602;
+    constexpr int MorningPeriods = 0x0604;
+    TSite site;
+    site.unit.SetWord(DayStart, 0);
+    site.unit.SetWord(DayEnd, 17);
+    site.unit.SetWord(MorningPeriods, 0xFC00);
+    TManagerProgram manager;
+    manager.Connect("Unit 1");
+    manager["frmTelvoMain"]["btnDestinations"].Click();
+    const TControl destinations = manager["frmTelvoDest"];
+    destinations["btnZoneEdit"].Click();
+    const TControl zones = manager["Edit Calling Zones for *"];
+    zones["DayTerminator"].Drag({50, 1}, {50, 1 + 6 * 12});
+    zones["NightTerminator"].Drag({50, 1}, {50, 110});
+    zones["pnlFridayMorning"].Click();
+    ASSERT_TRUE(WaitFor([&] {
+        return site.unit.Word(DayStart) == 6 && site.unit.Word(DayEnd) == 23 &&
+               site.unit.Word(MorningPeriods) != 0xFC00;
+    }));
+    site.unit.ClearFrames();
+
+    zones["btnCancel"].Click();
+    EXPECT_THAT(
+        WrittenFields(site.unit, {{DayStart, "day start"}, {DayEnd, "day end"}, {MorningPeriods, "morning"}}, 3),
+        ElementsAreArray({"day start", "day end", "morning"}));
+    EXPECT_EQ(site.unit.Word(MorningPeriods), 0xFC00);
+    destinations["btnOK"].Click();
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
+} // namespace
+} // namespace telvo::test
