@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QMainWindow>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QSocketNotifier>
 #include <QStyle>
 #include <QThread>
@@ -26,6 +27,7 @@ constexpr std::chrono::milliseconds TerminationStep{20};
 TApplication::ExceptionHandler exceptionHandler;
 bool terminating = false;
 int endSignalEvent = -1;
+QPointer<QWidget> endingWindow;
 
 QString WithoutNamespace(const QString& className)
 {
@@ -51,13 +53,31 @@ void Handle(const UnhandledException& exception)
     handling = false;
 }
 
+/// Fusion, on its own light palette whatever the desktop's theme.
+///
+/// The palette is given as the style's polish rather than set on the application: a palette set there makes every
+/// widget's copy of it distinct, and the style caches what it draws by palette, so each window ever shown would leave
+/// its pictures behind (a connect's progress dialog alone kept some 8 kB).
+class TSuiteStyle : public QProxyStyle {
+public:
+    TSuiteStyle() : QProxyStyle("Fusion") {}
+
+    using QProxyStyle::polish;
+    void polish(QPalette& palette) override { palette = baseStyle()->standardPalette(); }
+};
+
 void CloseWindows()
 {
     QList<QPointer<QWidget>> windows;
     for (QWidget* window : QApplication::topLevelWidgets())
         windows << window;
-    std::ranges::stable_partition(
-        windows, [](QWidget* window) { return !window->parent() && qobject_cast<QMainWindow*>(window); });
+    // The program's own window first: closing it may close the others in an order of its own.
+    const auto rank = [](const QWidget* window) {
+        if (window && window == endingWindow)
+            return 0;
+        return !window->parent() && qobject_cast<const QMainWindow*>(window) ? 1 : 2;
+    };
+    std::ranges::stable_sort(windows, {}, [&](const QPointer<QWidget>& window) { return rank(window); });
     for (const QPointer<QWidget>& window : windows) {
         if (window && window->isVisible())
             window->close();
@@ -93,6 +113,11 @@ bool TApplication::Guard(const QString& className, const std::function<void()>& 
         Handle({WithoutNamespace(className), MessageOf(exception)});
         return false;
     }
+}
+
+void TApplication::SetEndingWindow(QWidget* window)
+{
+    endingWindow = window;
 }
 
 bool TApplication::IsTerminating()
@@ -165,8 +190,7 @@ void ApplySuiteLook()
     QLocale::setDefault(locale);
 
     // Status colours are fixed throughout the suite, and are legible only on a light palette.
-    QApplication::setStyle("Fusion");
-    QApplication::setPalette(QApplication::style()->standardPalette());
+    QApplication::setStyle(new TSuiteStyle);
     QApplication::setFont(QFont("Liberation Sans", FontPoints));
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
 }

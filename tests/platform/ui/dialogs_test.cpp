@@ -10,7 +10,9 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 
 #include <gmock/gmock.h>
 
@@ -19,6 +21,18 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+
+// The style caches what it draws by palette: windows with palettes of their own would each leave pictures behind.
+TEST(Look, EveryWidgetSharesTheSuitesLightPalette)
+{
+    const TGui gui;
+    QDialog first;
+    QPushButton second("OK");
+    EXPECT_EQ(first.palette().cacheKey(), second.palette().cacheKey());
+    const QPalette light = QApplication::style()->standardPalette();
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::WindowText, QPalette::Button})
+        EXPECT_EQ(second.palette().color(role), light.color(role)) << role;
+}
 
 TEST(MessageBoxes, ABoxThatGoesUnansweredGivesTheSafeAnswer)
 {
