@@ -13,7 +13,7 @@ TLogonWatch::Kind TLogonWatch::KindOf(bool isWrite, int registerIndex)
 {
     if (isWrite)
         return registerIndex == reg::CurrentUsername || registerIndex == reg::CurrentPassword ? Kind::Logon
-                                                                                              : Kind::Other;
+                                                                                              : Kind::Write;
     if (registerIndex == reg::CurrentAccessLevel)
         return Kind::AccessLevel;
     return registerIndex == reg::PasswordsEnabled ? Kind::PasswordsEnabled : Kind::Other;
@@ -26,11 +26,11 @@ TLogonWatch::Step TLogonWatch::Refused(UnitId unit, Kind kind)
         return Step::None;
     // A unit that refuses the logon itself cannot be logged on by sending it again. One that will not even say
     // whether passwords are on leaves the map thinking them off, and each new try would only ask again.
-    if (kind != Kind::Other)
+    if (kind != Kind::Other && kind != Kind::Write)
         return Report(unit);
-    if (found != FUnits.end())
+    if (found != FUnits.end() && (found->second == State::Relogging || kind == Kind::Write))
         return Step::None;
-    FUnits.emplace(unit, State::Relogging);
+    FUnits.insert_or_assign(unit, State::Relogging);
     return Step::Relogin;
 }
 
@@ -45,7 +45,10 @@ TLogonWatch::Step TLogonWatch::Answered(UnitId unit, Kind kind, int accessLevel)
             return Step::None;
         if (accessLevel < LowestGranted || accessLevel > HighestGranted)
             return Report(unit);
-    } else if (kind != Kind::Other) {
+        found->second = State::Renewed;
+        return Step::Resend;
+    }
+    if (kind != Kind::Other && kind != Kind::Write) {
         // A unit without a logon answers these too.
         return Step::None;
     }

@@ -10,13 +10,16 @@ namespace telvo::manager {
 ///
 /// The first refusal writes the unit's user name and password again, and reads the access level that this gives.
 /// When the unit grants none, or refuses the logon, its session is told, once, until the unit answers a request that
-/// it would refuse without a logon. A unit that merely lacks a register gets its logon written again, as before,
-/// and grants the same access.
+/// it would refuse without a logon. When it grants one, the session is told to send the writes that were refused
+/// meanwhile; one that the unit refuses again right after such a logon is not the logon's doing, and stays pending
+/// rather than drawing another. A unit that merely lacks a register gets its logon written again, as before, and
+/// grants the same access.
 class TLogonWatch {
 public:
-    enum class Step { None, Relogin, Report };
-    /// A write of the user name or password, a read of the access level or of "Passwords Enabled", or any other.
-    enum class Kind { Logon, AccessLevel, PasswordsEnabled, Other };
+    enum class Step { None, Relogin, Report, Resend };
+    /// A write of the user name or password, a read of the access level or of "Passwords Enabled", any other write,
+    /// or any other request.
+    enum class Kind { Logon, AccessLevel, PasswordsEnabled, Write, Other };
 
     static Kind KindOf(bool isWrite, int registerIndex);
 
@@ -31,7 +34,7 @@ public:
     void AccessLevelLost(UnitId unit);
 
 private:
-    enum class State { Relogging, Reported };
+    enum class State { Relogging, Renewed, Reported };
 
     Step Report(UnitId unit);
 

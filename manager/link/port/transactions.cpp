@@ -247,6 +247,8 @@ void TTransactions::TakeLogonStep(const TUnitEntry& unit, TLogonWatch::Step step
         FPortMessages.Post({TM_RELOGIN, unit.Id(), 1});
     else if (step == TLogonWatch::Step::Report)
         unit.Map().NotifyLogonRefused();
+    else if (step == TLogonWatch::Step::Resend)
+        unit.Map().NotifyLogonRenewed();
 }
 
 void TTransactions::WithdrawFileRequests(WindowHandle window)

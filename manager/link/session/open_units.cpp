@@ -240,8 +240,8 @@ int TOpenUnits::IndexOfOpenUnit(const POnlineUnit& unit) const
 
 void TOpenUnits::RegisterNotification(const Message& message)
 {
-    const bool known =
-        message.number == WM_REG_READ || message.number == WM_LOGON_REFUSED || message.number == WM_CALL_ENDED;
+    const bool known = message.number == WM_REG_READ || message.number == WM_LOGON_REFUSED ||
+                       message.number == WM_LOGON_RENEWED || message.number == WM_CALL_ENDED;
     if (!known || IsShuttingDown())
         return;
     const std::shared_ptr<TOnlineUnit> unit = SessionOf(FindById(static_cast<UnitId>(message.wParam)));
@@ -249,6 +249,8 @@ void TOpenUnits::RegisterNotification(const Message& message)
         return;
     if (message.number == WM_LOGON_REFUSED)
         unit->LogOnAgain();
+    else if (message.number == WM_LOGON_RENEWED)
+        unit->LoggedOnAgain();
     else if (message.number == WM_CALL_ENDED)
         EndLostCall(unit);
     else
