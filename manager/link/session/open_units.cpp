@@ -259,6 +259,12 @@ void TOpenUnits::RegisterNotification(const Message& message)
 
 void TOpenUnits::EndLostCall(const std::shared_ptr<TOnlineUnit>& unit)
 {
+    // The connect notices in its own waits, ends, and says why.
+    if (unit->State() == UnitState::Connecting) {
+        unit->FCallLost = true;
+        unit->AbortConnect();
+        return;
+    }
     if (unit->State() != UnitState::Online)
         return;
     const QString text = "The call to '" + unit->Name() + "' has ended.";
