@@ -85,6 +85,8 @@ private:
     void ShowRegister(int index);
     void ShowFault();
     void ShowDialoutState();
+    /// Asks the operator when the name that the unit has given differs from the table's.
+    void CheckUnitName();
     void ShowNameError();
     void ShowPendingWrites();
     void ShowVerification();
