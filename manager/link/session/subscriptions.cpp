@@ -63,8 +63,10 @@ bool TSubscriptions::SubscribeUaf(int index, WindowHandle window)
     const int registerIndex = points[index].ValueRegister;
     if (const auto found = std::ranges::find(FList, index, &TUAFSubscription::index); found != FList.end()) {
         found->windows.push_back(window);
+        // The place now means the point that it has, for every window on it.
+        found->category = points[index].Category;
     } else {
-        FList.push_back({index, registerIndex, {window}});
+        FList.push_back({index, registerIndex, points[index].Category, {window}});
         FPolling.RequestAddPoll(FUnit, registerIndex, PollInterval);
     }
     ++FCount;
@@ -130,10 +132,14 @@ void TSubscriptions::RenewPolls()
 void TSubscriptions::RegisterRead(int registerIndex, bool force)
 {
     const TTelvoMap& map = FUnit->Map();
-    for (const TUAFSubscription& subscription : FList) {
+    for (TUAFSubscription& subscription : FList) {
         if (subscription.registerIndex != registerIndex)
             continue;
         const TUAF& point = map.UafList()[subscription.index];
+        if (subscription.category == UafSource::Unassigned)
+            subscription.category = point.Category;
+        else if (point.Category != subscription.category)
+            continue;
         if (const std::optional<float> value = ValueOf(map, point))
             PushUafValue(subscription, force, StatusOf(map, point), *value);
     }

@@ -13,6 +13,9 @@ namespace telvo::manager {
 struct TUAFSubscription {
     int index = 0;
     int registerIndex = 0;
+    /// What the point was when it was subscribed, or first became once its module was known. A change of modules
+    /// may give its place in the table to a point of another kind, whose values are not the client's.
+    UafSource category = UafSource::Unassigned;
     /// A window that has subscribed twice is listed twice.
     std::vector<WindowHandle> windows;
 };
