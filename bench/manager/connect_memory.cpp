@@ -47,10 +47,11 @@ private:
 
 } // namespace
 
+constexpr int WarmUp = 20;
+constexpr int Measured = 100;
+
 TELVO_BENCHMARK(ConnectCycles)
 {
-    constexpr int WarmUp = 20;
-    constexpr int Measured = 100;
     test::SetSetting("Options", "DebugLog", "1");
     test::TSite site;
     test::TProcess manager("telvo");
@@ -63,6 +64,27 @@ TELVO_BENCHMARK(ConnectCycles)
     for (int cycle = 0; cycle < Measured; ++cycle)
         client.Cycle();
     Report("memory_per_connect_kb", (ResidentMegabytes(manager.Pid()) - before) * 1024 / Measured, "kB");
+}
+
+// As an operator does it: "Online" in the unit list, which shows the unit window, and the main window's disconnect.
+TELVO_BENCHMARK(WindowConnectCycles)
+{
+    test::TSite site;
+    test::TManagerProgram manager;
+    const auto cycle = [&] {
+        manager.Connect(site.row.description);
+        manager["frmTelvoMain"].WaitUntilShown();
+        manager.Disconnect(site.row.description);
+        manager.WaitForOpenUnits({});
+    };
+    for (int count = 0; count < WarmUp; ++count)
+        cycle();
+    const double before = ResidentMegabytes(manager.Process().Pid());
+    for (int count = 0; count < Measured; ++count)
+        cycle();
+    Report("memory_per_window_connect_kb", (ResidentMegabytes(manager.Process().Pid()) - before) * 1024 / Measured,
+           "kB");
+    Require(manager.Exit() == 0, "the manager ends well");
 }
 
 } // namespace telvo::bench

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QMainWindow>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QSocketNotifier>
@@ -64,6 +65,27 @@ public:
 
     using QProxyStyle::polish;
     void polish(QPalette& palette) override { palette = baseStyle()->standardPalette(); }
+};
+
+/// The style caches what it draws by palette, and a widget under one that sets colours of its own has a palette of its
+/// own: once its window is gone, those pictures can never be used again, yet they would fill the cache to its limit.
+/// So the cache is emptied whenever a window that has been shown is deleted.
+class TDrawingJanitor : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() &&
+            !watched->property(Watched).toBool()) {
+            watched->setProperty(Watched, true);
+            connect(watched, &QObject::destroyed, [] { QPixmapCache::clear(); });
+        }
+        return false;
+    }
+
+private:
+    static constexpr auto Watched = "telvoDrawingsWatched";
 };
 
 void CloseWindows()
@@ -191,6 +213,11 @@ void ApplySuiteLook()
 
     // Status colours are fixed throughout the suite, and are legible only on a light palette.
     QApplication::setStyle(new TSuiteStyle);
+    static QPointer<TDrawingJanitor> janitor;
+    if (!janitor) {
+        janitor = new TDrawingJanitor(qApp);
+        qApp->installEventFilter(janitor);
+    }
     QApplication::setFont(QFont("Liberation Sans", FontPoints));
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
 }
