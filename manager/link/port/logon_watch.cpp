@@ -19,8 +19,14 @@ TLogonWatch::Kind TLogonWatch::KindOf(bool isWrite, int registerIndex)
     return registerIndex == reg::PasswordsEnabled ? Kind::PasswordsEnabled : Kind::Other;
 }
 
-TLogonWatch::Step TLogonWatch::Refused(UnitId unit, Kind kind)
+TLogonWatch::Step TLogonWatch::Refused(UnitId unit, Kind kind, int registerIndex)
 {
+    if (kind == Kind::Write) {
+        // Sent again after a logon that took, and still refused: the unit does not take this write at all.
+        const auto [write, first] = FRefusedWrites[unit].try_emplace(registerIndex, false);
+        if (!first && write->second)
+            return Step::None;
+    }
     const auto found = FUnits.find(unit);
     if (found != FUnits.end() && found->second == State::Reported)
         return Step::None;
@@ -34,8 +40,11 @@ TLogonWatch::Step TLogonWatch::Refused(UnitId unit, Kind kind)
     return Step::Relogin;
 }
 
-TLogonWatch::Step TLogonWatch::Answered(UnitId unit, Kind kind, int accessLevel)
+TLogonWatch::Step TLogonWatch::Answered(UnitId unit, Kind kind, int registerIndex, int accessLevel)
 {
+    if (kind == Kind::Write)
+        if (const auto writes = FRefusedWrites.find(unit); writes != FRefusedWrites.end())
+            writes->second.erase(registerIndex);
     const auto found = FUnits.find(unit);
     if (found == FUnits.end())
         return Step::None;
@@ -46,6 +55,8 @@ TLogonWatch::Step TLogonWatch::Answered(UnitId unit, Kind kind, int accessLevel)
         if (accessLevel < LowestGranted || accessLevel > HighestGranted)
             return Report(unit);
         found->second = State::Renewed;
+        for (auto& [write, renewed] : FRefusedWrites[unit])
+            renewed = true;
         return Step::Resend;
     }
     if (kind != Kind::Other && kind != Kind::Write) {
@@ -61,6 +72,12 @@ void TLogonWatch::ReloginHandled(UnitId unit, bool sent)
     // The read of "Passwords Enabled" that the port queues instead lets the next refusal send a logon.
     if (!sent)
         FUnits.erase(unit);
+}
+
+void TLogonWatch::Forget(UnitId unit)
+{
+    FUnits.erase(unit);
+    FRefusedWrites.erase(unit);
 }
 
 void TLogonWatch::AccessLevelLost(UnitId unit)

@@ -11,9 +11,10 @@ namespace telvo::manager {
 /// The first refusal writes the unit's user name and password again, and reads the access level that this gives.
 /// When the unit grants none, or refuses the logon, its session is told, once, until the unit answers a request that
 /// it would refuse without a logon. When it grants one, the session is told to send the writes that were refused
-/// meanwhile; one that the unit refuses again right after such a logon is not the logon's doing, and stays pending
-/// rather than drawing another. A unit that merely lacks a register gets its logon written again, as before, and
-/// grants the same access.
+/// meanwhile. A write that the unit refuses again once a logon has taken after its first refusal is not the logon's
+/// doing: it stays pending rather than drawing another, until the unit takes a write of that register. What answered
+/// reads show of the logon does not change that. A unit that merely lacks a register gets its logon written again,
+/// as before, and grants the same access.
 class TLogonWatch {
 public:
     enum class Step { None, Relogin, Report, Resend };
@@ -23,12 +24,12 @@ public:
 
     static Kind KindOf(bool isWrite, int registerIndex);
 
-    Step Refused(UnitId unit, Kind kind);
+    Step Refused(UnitId unit, Kind kind, int registerIndex);
     /// `accessLevel` is only for `Kind::AccessLevel`.
-    Step Answered(UnitId unit, Kind kind, int accessLevel);
+    Step Answered(UnitId unit, Kind kind, int registerIndex, int accessLevel);
     /// TM_RELOGIN was handled; `sent` is false when the map had passwords off, and nothing was sent.
     void ReloginHandled(UnitId unit, bool sent);
-    void Forget(UnitId unit) { FUnits.erase(unit); }
+    void Forget(UnitId unit);
     /// A read of the access level that will not be answered: dropped, or purged. Without its answer a new logon
     /// would wait for good, and the unit's next refusal is to try again.
     void AccessLevelLost(UnitId unit);
@@ -39,6 +40,9 @@ private:
     Step Report(UnitId unit);
 
     std::map<UnitId, State> FUnits;
+    /// Per unit, the registers of writes refused since the unit last took one, each with whether a logon has taken
+    /// since its refusal.
+    std::map<UnitId, std::map<int, bool>> FRefusedWrites;
 };
 
 } // namespace telvo::manager

@@ -225,12 +225,27 @@ TEST_F(Transactions, ALogonThatTakesAfterARefusedWriteHasItSentAgainAndARefusalR
     ASSERT_TRUE(test::WaitFor([&] { return Posted(WM_LOGON_RENEWED).size() == 1; }));
     EXPECT_EQ(logons, 1);
     EXPECT_TRUE(Reg(reg::VoiceReps).WritePending());
-    // As the session does when it hears of the new logon.
-    unit->Map().SendPendingWrites();
-    ASSERT_TRUE(test::WaitFor([&] { return std::ranges::count(Addresses(), addressOf(reg::VoiceReps)) == 2; }));
+    // Polls go on while the news of the logon travels to the session, and they are answered.
     Reg(reg::DialMethod).QueueRead();
     ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+    // As the session does each time it hears of a new logon.
+    std::size_t renewals = 0;
+    const auto resendOnRenewal = [&] {
+        for (; renewals < Posted(WM_LOGON_RENEWED).size(); ++renewals)
+            unit->Map().SendPendingWrites();
+    };
+    resendOnRenewal();
+    ASSERT_TRUE(test::WaitFor([&] {
+        resendOnRenewal();
+        return std::ranges::count(Addresses(), addressOf(reg::VoiceReps)) >= 2;
+    }));
+    for (int read = 0; read < 3; ++read) {
+        Reg(reg::DialMethod).QueueRead();
+        ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+        resendOnRenewal();
+    }
     EXPECT_EQ(logons, 1);
+    EXPECT_EQ(std::ranges::count(Addresses(), addressOf(reg::VoiceReps)), 2);
     EXPECT_THAT(Posted(WM_LOGON_RENEWED), SizeIs(1));
     EXPECT_THAT(Posted(WM_LOGON_REFUSED), testing::IsEmpty());
     EXPECT_TRUE(Reg(reg::VoiceReps).WritePending());
