@@ -78,6 +78,14 @@ TEST_F(Clients, APointThatAChangeOfModulesTakesAwayGetsNoValueOfThePointInItsPla
     remote.WaitForFrames(2, {.address = rig::at::Point(ModulePoint).value});
     test::PumpEvents();
     EXPECT_EQ(newValues, 0);
+
+    // A second client that asks for the output in that place has its values, and the first still none.
+    int outputValues = 0;
+    TMessageWindow second{[&](const Message& message) { outputValues += message.number == GetNewUAFValueID(); }};
+    clients.AddClientUaf(unitNumber, IndexOf("O,1,0"), second.Handle());
+    remote.SetFloat(rig::at::Point(ModulePoint).value, 8);
+    EXPECT_TRUE(WaitFor([&] { return Shows("O,1,0", 8) && outputValues >= 2; }));
+    EXPECT_EQ(newValues, 0);
 }
 
 TEST_F(Clients, QuickForcesOfOneWordAllArriveInOrderAndNoneFollowsAFailedRead)
