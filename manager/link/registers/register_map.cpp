@@ -121,6 +121,7 @@ void TTelvoMap::NotifyWriteDone(int index) const
 
 void TTelvoMap::SeedQueue()
 {
+    FSeedGivenUp = false;
     for (TRegClass& item : FRegisters)
         item.Seed();
     FSeeded = true;

@@ -65,6 +65,8 @@ public:
     bool Seeded() const { return FSeeded; }
     /// How many of those are still unread.
     int SeedCount() const { return FSeedCount; }
+    /// Whether the port gave up reading one of those: the count then stays above 0 until something reads it.
+    bool SeedGivenUp() const { return FSeedGivenUp; }
 
     /// Tells the read listeners that the unit wants a logon.
     void NotifyLogonRefused() const;
@@ -133,6 +135,7 @@ private:
     TListenerList FWriteListeners;
     TListenerList FQueueListeners;
     std::atomic<int> FSeedCount = 0;
+    std::atomic<bool> FSeedGivenUp = false;
     bool FSeeded = false;
     bool FHasSharedTable = false;
 };

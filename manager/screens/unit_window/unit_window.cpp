@@ -242,8 +242,9 @@ void TfrmTelvoMain::ShowRegister(int index)
     if (index == reg::AlarmsExist) {
         FLights->ShowAlarms(item.AsInteger());
     } else if (index == reg::UnitName) {
-        // While the registers are verified the name may still change; the end of the verification asks.
-        if (!FVerifying)
+        // While the registers are verified the name may still change; the end of the verification asks, or, when a
+        // register that the port gave up on keeps it from ending, this read.
+        if (!FVerifying || FUnit->Map().SeedGivenUp())
             CheckUnitName();
     } else if (index == reg::FaultBitmap) {
         ShowFault();
@@ -285,6 +286,7 @@ void TfrmTelvoMain::ShowNameError()
     // The operator is asked once; the open box already shows the unit's name.
     if (FScreens.contains({ScreenKind::NameError, -1}) && FScreens[{ScreenKind::NameError, -1}].Screen())
         return;
+    FNameAsked = true;
     AddStatusMessage(2, "'" + FUnit->Name() + "' unit name mismatch");
     OpenScreen(ScreenKind::NameError);
 }
@@ -301,14 +303,19 @@ void TfrmTelvoMain::ShowPendingWrites()
 
 void TfrmTelvoMain::ShowVerification()
 {
-    if (!pnlVerification->ShowRemaining(FUnit->Map().SeedCount()))
+    if (!pnlVerification->ShowRemaining(FUnit->Map().SeedCount())) {
+        // Until something reads the register that the port gave up on the verification cannot end.
+        if (FUnit->Map().SeedGivenUp() && !FNameAsked)
+            CheckUnitName();
         return;
+    }
     AddStatusMessage(3, "'" + FUnit->Name() + "' register verification completed.");
     SaveView(FVerificationView);
     FVerifying = false;
     FVerificationView.item->setChecked(false);
     FVerificationView.item->setVisible(false);
-    CheckUnitName();
+    if (!FNameAsked)
+        CheckUnitName();
 }
 
 void TfrmTelvoMain::ArrangePanels()

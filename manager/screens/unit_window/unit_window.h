@@ -122,6 +122,8 @@ private:
     bool FUnitGone = false;
     bool FStatusPolling = false;
     bool FVerifying = false;
+    /// The name error was shown; the end of the verification asks no more.
+    bool FNameAsked = false;
     TMessageWindow FWindow;
 };
 
