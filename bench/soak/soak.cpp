@@ -2,8 +2,9 @@
 // and go, and Ringhost killed under it. TELVO_SOAK_MINUTES sets the length (3).
 //
 // The run goes in rounds. In the rough half of a round the units' values change all the time while frames are lost,
-// late and corrupt, carriers drop, clients are killed and started again, and Ringhost may be killed. In the sound half
-// the faults are cleared, every client is made to see its units connected, and every point is changed once more.
+// late and corrupt, carriers drop, units drop their logon as a force arrives, clients are killed and started again, and
+// Ringhost may be killed. In the sound half the faults are cleared, every client is made to see its units connected,
+// and every point is changed once more.
 //
 // - A wrong value is one that a client read at a point where the unit never held it. Every value that the run gives is
 //   new, so a foreign or corrupt one shows; the unit's own memory is the record of forced values. A stale one is older
@@ -11,6 +12,8 @@
 // - A lost reading is a point whose value, once the round is sound, does not reach a client that subscribed to it:
 //   both the value that it was left with by the rough half and the fresh one after it.
 // - A crash is a death of the manager or of Ringhost that the run did not cause, or a sanitizer's report.
+// - An edit left pending is a force that a unit refused for want of its logon and that has not reached it by the end
+//   of the sound half, although the manager's new logon took.
 
 #include "bench/support/benchmark.h"
 #include "tests/manager/fixtures/dialout/dialing_unit.h"
@@ -30,6 +33,7 @@
 #include <memory>
 #include <numeric>
 #include <random>
+#include <ranges>
 #include <set>
 
 namespace telvo::bench {
@@ -59,6 +63,8 @@ struct TSoakUnit {
     std::map<QString, float> current;
     /// For a modem line: the modem.
     rig::TSimulatedModem* modem = nullptr;
+    /// Passwords are on, and the clients' unattended logon, without a user name, is let in.
+    bool hasLogon = false;
 
     /// Into the unit's memory, as its program or a measurement would put it there, even where the output is forced.
     void Set(const QString& point, float value)
@@ -217,6 +223,12 @@ public:
             test::EnablePort({.portIndex = port, .type = PortType::PhoneModem, .burstRate = 250, .dialRetryWait = 1s});
             AddUnit(line, {"Unit 1", number, port, 1}).modem = &modem;
         }
+        // Every unit but the one that calls out wants a logon, which it drops now and then.
+        for (TSoakUnit& unit : FUnits | std::views::drop(1)) {
+            unit.handle.AddUser(0, "ann", "secret", LogonLevel);
+            unit.handle.AcceptBlankUser(LogonLevel);
+            unit.hasLogon = true;
+        }
         // The first unit calls out by mail on alarm 5 and those after it, one for each time that Ringhost is killed.
         test::SetUpForDialout(FUnits.front().handle);
         test::EnterDestination(FUnits.front().handle, {.number = 0, .name = "Ann", .location = "ann@example.com"});
@@ -276,6 +288,8 @@ public:
         Report("faults_carriers", FCarrierDrops, "drops");
         Report("forces", FForces, "forces");
         Report("forces_given_up", FForcesGivenUp, "forces");
+        Report("logons_dropped", FLogonsDropped, "logons");
+        Report("edits_left_pending", FEditsLeftPending, "edits");
         Report("unnamed_values", FUnnamed, "values");
         Report("calls_left_open", FCallsLeftOpen, "calls");
         Report("clients_killed", FClientKills, "kills");
@@ -303,6 +317,7 @@ public:
 
 private:
     static constexpr int FirstAlarm = 5;
+    static constexpr int LogonLevel = 4;
 
     TSoakUnit& AddUnit(rig::TUnitHandle handle, const manager::UnitDetails& details)
     {
@@ -429,6 +444,12 @@ private:
             } else if (action < 90) {
                 if (TSoakUnit& unit = AnyUnit(); !IsBeingForced(unit)) {
                     const float value = NewValue();
+                    // Its session lapses just then: the force is the first request that the unit refuses.
+                    if (unit.hasLogon && Random(3) == 0) {
+                        unit.handle.DropLogonAt(rig::at::Point(FirstOutput).forcedStatus);
+                        FRefusedForces.emplace_back(&unit, value);
+                        ++FLogonsDropped;
+                    }
                     FClients[unit.modem ? ClientCount : Random(ClientCount)]->Force(unit.row.number, value);
                     FForced.emplace_back(&unit, value);
                     ++FForces;
@@ -566,6 +587,13 @@ private:
         AwaitValues([](const TSoakUnit& unit, const QString& point) { return unit.current.at(point); });
         // A force that has not reached its unit by now, connected on a sound line, was given up by the manager, and a
         // client that was shown it read a value that the unit never held.
+        for (const auto& refused : std::exchange(FRefusedForces, {})) {
+            if (std::ranges::count(FForced, refused) > 0) {
+                std::cerr << "Edit left pending: unit " << refused.first->row.number << " O,0,0 " << refused.second
+                          << '\n';
+                ++FEditsLeftPending;
+            }
+        }
         FForcesGivenUp += static_cast<int>(std::exchange(FForced, {}).size());
         std::ranges::for_each(std::exchange(FUndecided, {}), [&](const auto& reading) { Wrong(reading); });
 
@@ -628,6 +656,8 @@ private:
     std::optional<test::TProcess> FManager;
     std::vector<std::unique_ptr<TSoakClient>> FClients;
     std::vector<std::pair<TSoakUnit*, float>> FForced;
+    /// Forces that went to a unit that had just dropped its logon.
+    std::vector<std::pair<TSoakUnit*, float>> FRefusedForces;
     /// Readings of values that are being forced.
     std::vector<TSoakClient::Reading> FUndecided;
     int FRinghost = 0;
@@ -642,6 +672,8 @@ private:
     int FCarrierDrops = 0;
     int FForces = 0;
     int FForcesGivenUp = 0;
+    int FLogonsDropped = 0;
+    int FEditsLeftPending = 0;
     int FCallsLeftOpen = 0;
     int FUnnamed = 0;
     int FClientKills = 0;

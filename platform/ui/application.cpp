@@ -6,7 +6,9 @@
 
 #include <QDialog>
 #include <QMainWindow>
+#include <QPixmapCache>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QSocketNotifier>
 #include <QStyle>
 #include <QThread>
@@ -26,6 +28,7 @@ constexpr std::chrono::milliseconds TerminationStep{20};
 TApplication::ExceptionHandler exceptionHandler;
 bool terminating = false;
 int endSignalEvent = -1;
+QPointer<QWidget> endingWindow;
 
 QString WithoutNamespace(const QString& className)
 {
@@ -51,13 +54,52 @@ void Handle(const UnhandledException& exception)
     handling = false;
 }
 
+/// Fusion, on its own light palette whatever the desktop's theme.
+///
+/// The palette is given as the style's polish rather than set on the application: a palette set there makes every
+/// widget's copy of it distinct, and the style caches what it draws by palette, so each window ever shown would leave
+/// its pictures behind (a connect's progress dialog alone kept some 8 kB).
+class TSuiteStyle : public QProxyStyle {
+public:
+    TSuiteStyle() : QProxyStyle("Fusion") {}
+
+    using QProxyStyle::polish;
+    void polish(QPalette& palette) override { palette = baseStyle()->standardPalette(); }
+};
+
+/// The style caches what it draws by palette, and a widget under one that sets colours of its own has a palette of its
+/// own: once its window is gone, those pictures can never be used again, yet they would fill the cache to its limit.
+/// So the cache is emptied whenever a window that has been shown is deleted.
+class TDrawingJanitor : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() &&
+            !watched->property(Watched).toBool()) {
+            watched->setProperty(Watched, true);
+            connect(watched, &QObject::destroyed, [] { QPixmapCache::clear(); });
+        }
+        return false;
+    }
+
+private:
+    static constexpr auto Watched = "telvoDrawingsWatched";
+};
+
 void CloseWindows()
 {
     QList<QPointer<QWidget>> windows;
     for (QWidget* window : QApplication::topLevelWidgets())
         windows << window;
-    std::ranges::stable_partition(
-        windows, [](QWidget* window) { return !window->parent() && qobject_cast<QMainWindow*>(window); });
+    // The program's own window first: closing it may close the others in an order of its own.
+    const auto rank = [](const QWidget* window) {
+        if (window && window == endingWindow)
+            return 0;
+        return !window->parent() && qobject_cast<const QMainWindow*>(window) ? 1 : 2;
+    };
+    std::ranges::stable_sort(windows, {}, [&](const QPointer<QWidget>& window) { return rank(window); });
     for (const QPointer<QWidget>& window : windows) {
         if (window && window->isVisible())
             window->close();
@@ -93,6 +135,11 @@ bool TApplication::Guard(const QString& className, const std::function<void()>& 
         Handle({WithoutNamespace(className), MessageOf(exception)});
         return false;
     }
+}
+
+void TApplication::SetEndingWindow(QWidget* window)
+{
+    endingWindow = window;
 }
 
 bool TApplication::IsTerminating()
@@ -165,8 +212,12 @@ void ApplySuiteLook()
     QLocale::setDefault(locale);
 
     // Status colours are fixed throughout the suite, and are legible only on a light palette.
-    QApplication::setStyle("Fusion");
-    QApplication::setPalette(QApplication::style()->standardPalette());
+    QApplication::setStyle(new TSuiteStyle);
+    static QPointer<TDrawingJanitor> janitor;
+    if (!janitor) {
+        janitor = new TDrawingJanitor(qApp);
+        qApp->installEventFilter(janitor);
+    }
     QApplication::setFont(QFont("Liberation Sans", FontPoints));
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
 }

@@ -24,7 +24,8 @@ struct UnhandledException {
 /// The application object of every program with windows.
 ///
 /// SIGTERM, SIGINT and SIGHUP end the program in order: open dialogs are cancelled, the windows are closed, main
-/// windows first, and `exec` returns 0 even if one refuses. The same signal a second time ends it at once.
+/// windows first (the ending window before all), and `exec` returns 0 even if one refuses. The same signal a second
+/// time ends it at once.
 class TApplication : public QApplication {
 public:
     using ExceptionHandler = std::function<void(const UnhandledException&)>;
@@ -36,6 +37,9 @@ public:
 
     /// Runs `work`, such as start-up before `exec`, and hands what it throws to the handler. False when it threw.
     static bool Guard(const QString& className, const std::function<void()>& work);
+
+    /// The window whose close ends the program as its own menu does, and which an end signal closes first.
+    static void SetEndingWindow(QWidget* window);
 
     /// True once a signal has asked the program to end: nobody is there to answer questions.
     static bool IsTerminating();

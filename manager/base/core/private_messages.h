@@ -23,6 +23,9 @@ inline constexpr MessageNumber WM_REG_WRITE_DONE = 0x8067;
 inline constexpr MessageNumber WM_LOGON_REFUSED = 0x8087;
 /// The carrier of the unit's telephone call has gone. lParam as for WM_LOGON_REFUSED.
 inline constexpr MessageNumber WM_CALL_ENDED = 0x8094;
+/// The unit refused requests, and logging on again with its user name and password gave access: what it refused
+/// meanwhile is to be sent again. lParam as for WM_LOGON_REFUSED.
+inline constexpr MessageNumber WM_LOGON_RENEWED = 0x8099;
 
 // To the window that queued a file-record request.
 /// A read: wParam is the byte count, and the record holds the bytes. A write: lParam is the record number.

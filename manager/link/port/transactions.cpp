@@ -198,7 +198,7 @@ void TTransactions::Complete(const PRequest& request, const QByteArray& reply)
     if (!modbus::IsException(reply)) {
         const TLogonWatch::Kind kind = LogonKindOf(*request);
         const int level = kind == TLogonWatch::Kind::AccessLevel ? request->Register().AsInteger() : 0;
-        TakeLogonStep(*request->unit, FLogons.Answered(request->unit->Id(), kind, level));
+        TakeLogonStep(*request->unit, FLogons.Answered(request->unit->Id(), kind, request->registerIndex, level));
     }
 }
 
@@ -228,7 +228,7 @@ bool TTransactions::ApplyRefusal(const TModbusRequest& request)
 {
     // The unit may have dropped the logon. Once a new one has not helped, only the session can do more: a loop
     // of logons would take the line from every other unit.
-    TakeLogonStep(*request.unit, FLogons.Refused(request.unit->Id(), LogonKindOf(request)));
+    TakeLogonStep(*request.unit, FLogons.Refused(request.unit->Id(), LogonKindOf(request), request.registerIndex));
 
     if (request.IsFileRequest()) {
         PostTo(request.window, {WM_FILE_ERROR, 0, FileRequestFailed});
@@ -247,6 +247,8 @@ void TTransactions::TakeLogonStep(const TUnitEntry& unit, TLogonWatch::Step step
         FPortMessages.Post({TM_RELOGIN, unit.Id(), 1});
     else if (step == TLogonWatch::Step::Report)
         unit.Map().NotifyLogonRefused();
+    else if (step == TLogonWatch::Step::Resend)
+        unit.Map().NotifyLogonRenewed();
 }
 
 void TTransactions::WithdrawFileRequests(WindowHandle window)

@@ -11,7 +11,7 @@ namespace telvo::manager {
 class TTransactions {
 public:
     /// A unit that refuses a request is reported to `portMessages` with TM_RELOGIN, and to its map's read listeners
-    /// with WM_LOGON_REFUSED when that does not help.
+    /// with WM_LOGON_REFUSED when that does not help, or WM_LOGON_RENEWED when it does.
     TTransactions(TRequestQueues& queues, TFrameLine& line, const TPortSettings& settings, TPortMonitor& monitor,
                   TMessageQueue& portMessages);
 

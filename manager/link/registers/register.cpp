@@ -277,6 +277,8 @@ void TRegClass::ReadDropped(ReadKind kind)
 {
     const std::scoped_lock lock(FMutex);
     QueuedFlag(kind) = false;
+    if (FCountedInSeed && !FBackgroundReadQueued && !FReadQueued)
+        FMap.FSeedGivenUp = true;
 }
 
 void TRegClass::WriteAcknowledged(ByteSpan sent)

@@ -104,6 +104,11 @@ void TTelvoMap::NotifyCallEnded() const
     FReadListeners.Post({WM_CALL_ENDED, FOwner.Id(), reg::CurrentAccessLevel});
 }
 
+void TTelvoMap::NotifyLogonRenewed() const
+{
+    FReadListeners.Post({WM_LOGON_RENEWED, FOwner.Id(), reg::CurrentAccessLevel});
+}
+
 void TTelvoMap::NotifyWriteQueued(int index) const
 {
     FWriteListeners.Post({WM_REG_WRITE_QUEUED, FOwner.Id(), index});
@@ -116,6 +121,7 @@ void TTelvoMap::NotifyWriteDone(int index) const
 
 void TTelvoMap::SeedQueue()
 {
+    FSeedGivenUp = false;
     for (TRegClass& item : FRegisters)
         item.Seed();
     FSeeded = true;

@@ -50,7 +50,7 @@ public:
 
     // Every notice is posted, with the unit's id in wParam and the register's index in lParam.
 
-    /// For WM_REG_READ, WM_LOGON_REFUSED and WM_CALL_ENDED.
+    /// For WM_REG_READ, WM_LOGON_REFUSED, WM_LOGON_RENEWED and WM_CALL_ENDED.
     void AddReadListener(WindowHandle window) { FReadListeners.Add(window); }
     void RemoveReadListener(WindowHandle window) { FReadListeners.Remove(window); }
     /// For WM_REG_WRITE_QUEUED and WM_REG_WRITE_DONE.
@@ -65,11 +65,14 @@ public:
     bool Seeded() const { return FSeeded; }
     /// How many of those are still unread.
     int SeedCount() const { return FSeedCount; }
+    /// Whether the port gave up reading one of those: the count then stays above 0 until something reads it.
+    bool SeedGivenUp() const { return FSeedGivenUp; }
 
     /// Tells the read listeners that the unit wants a logon.
     void NotifyLogonRefused() const;
     /// Tells the read listeners that the unit's telephone call has ended.
     void NotifyCallEnded() const;
+    void NotifyLogonRenewed() const;
 
     int PendingWriteCount() const;
     /// Sends every pending write that is not held: those that the unit refused while it wanted a logon.
@@ -132,6 +135,7 @@ private:
     TListenerList FWriteListeners;
     TListenerList FQueueListeners;
     std::atomic<int> FSeedCount = 0;
+    std::atomic<bool> FSeedGivenUp = false;
     bool FSeeded = false;
     bool FHasSharedTable = false;
 };

@@ -116,6 +116,11 @@ bool TConnector::Establish(TConnectProgress& progress, const Credentials& logon)
     if (TIdentification(*FUnit, FQuiet).IdentifyUnit() && Login(logon) && FUnit->CanTransact())
         return true;
     progress.SetStep(ConnectStep::Identify, "Failed!");
+    if (FUnit->FCallLost) {
+        const QString text = "The call to " + QuotedName() + " ended while it was being connected.";
+        AddStatusMessage(1, text);
+        ShowError(text);
+    }
     GiveUp();
     return false;
 }

@@ -158,7 +158,7 @@ std::optional<modbus::SlaveId> TIdentification::Ask(int slave, std::chrono::mill
         }
     } while (FUnit.CanTransact() && !Clock::HasPassed(deadline));
 
-    if (!FUnit.CanTransact())
+    if (!FUnit.CanTransact() && !FUnit.FCallLost)
         AddStatusMessage(1, "Connection to '" + FUnit.Name() + "' aborted by user.");
     return std::nullopt;
 }

@@ -30,9 +30,7 @@ void TOnlineUnit::LogOnAgain()
     if (State() != UnitState::Online)
         return;
     if (granted) {
-        FAccess = AccessOfLevel(Map()[reg::CurrentAccessLevel].AsInteger());
-        AddStatusMessage(1, "Logged on to " + quotedName + " again.");
-        Map().SendPendingWrites();
+        LoggedOnAgain();
         return;
     }
 
@@ -41,6 +39,16 @@ void TOnlineUnit::LogOnAgain()
         text += QString(" %1 updates were not sent: they stay pending.").arg(unsent);
     AddStatusMessage(1, text);
     PostMessageBox(text, hasOperator ? NoTimeout : QuietBoxTimeout, BoxButton::Ok, BoxType::Error);
+}
+
+void TOnlineUnit::LoggedOnAgain()
+{
+    if (State() != UnitState::Online)
+        return;
+    FAccess = AccessOfLevel(Map()[reg::CurrentAccessLevel].AsInteger());
+    AddStatusMessage(1, "Logged on to '" + Name() + "' again.");
+    // Whatever the unit refused while it lacked the logon; a write that it still has is replaced, not doubled.
+    Map().SendPendingWrites();
 }
 
 } // namespace telvo::manager

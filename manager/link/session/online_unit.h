@@ -158,6 +158,8 @@ private:
     /// The unit refuses requests for want of a logon: the operator, or else the session's own logon, logs on, and
     /// what the unit refused meanwhile is sent; or the operator is told what was not.
     void LogOnAgain();
+    /// A logon took after the unit had refused requests: what it refused meanwhile is sent.
+    void LoggedOnAgain();
     void TakeAlarmBitmap();
     void ReadAlarm(int alarm);
     void ReadNewAlarm(int alarm);

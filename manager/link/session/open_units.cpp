@@ -240,8 +240,8 @@ int TOpenUnits::IndexOfOpenUnit(const POnlineUnit& unit) const
 
 void TOpenUnits::RegisterNotification(const Message& message)
 {
-    const bool known =
-        message.number == WM_REG_READ || message.number == WM_LOGON_REFUSED || message.number == WM_CALL_ENDED;
+    const bool known = message.number == WM_REG_READ || message.number == WM_LOGON_REFUSED ||
+                       message.number == WM_LOGON_RENEWED || message.number == WM_CALL_ENDED;
     if (!known || IsShuttingDown())
         return;
     const std::shared_ptr<TOnlineUnit> unit = SessionOf(FindById(static_cast<UnitId>(message.wParam)));
@@ -249,6 +249,8 @@ void TOpenUnits::RegisterNotification(const Message& message)
         return;
     if (message.number == WM_LOGON_REFUSED)
         unit->LogOnAgain();
+    else if (message.number == WM_LOGON_RENEWED)
+        unit->LoggedOnAgain();
     else if (message.number == WM_CALL_ENDED)
         EndLostCall(unit);
     else
@@ -257,6 +259,12 @@ void TOpenUnits::RegisterNotification(const Message& message)
 
 void TOpenUnits::EndLostCall(const std::shared_ptr<TOnlineUnit>& unit)
 {
+    // The connect notices in its own waits, ends, and says why.
+    if (unit->State() == UnitState::Connecting) {
+        unit->FCallLost = true;
+        unit->AbortConnect();
+        return;
+    }
     if (unit->State() != UnitState::Online)
         return;
     const QString text = "The call to '" + unit->Name() + "' has ended.";

@@ -61,10 +61,11 @@ bool TSubscriptions::SubscribeUaf(int index, WindowHandle window)
     if (index < 0 || index >= std::ssize(points) || !TTelvoMap::HasRegister(points[index].ValueRegister))
         return false;
     const int registerIndex = points[index].ValueRegister;
+    const TUAFWatcher watcher{window, points[index].Category};
     if (const auto found = std::ranges::find(FList, index, &TUAFSubscription::index); found != FList.end()) {
-        found->windows.push_back(window);
+        found->windows.push_back(watcher);
     } else {
-        FList.push_back({index, registerIndex, {window}});
+        FList.push_back({index, registerIndex, {watcher}});
         FPolling.RequestAddPoll(FUnit, registerIndex, PollInterval);
     }
     ++FCount;
@@ -77,8 +78,8 @@ bool TSubscriptions::UnsubscribeUaf(int index, WindowHandle window)
     const auto subscription = std::ranges::find(FList, index, &TUAFSubscription::index);
     if (subscription == FList.end())
         return false;
-    std::vector<WindowHandle>& windows = subscription->windows;
-    const auto last = std::find(windows.rbegin(), windows.rend(), window);
+    std::vector<TUAFWatcher>& windows = subscription->windows;
+    const auto last = std::ranges::find(windows.rbegin(), windows.rend(), window, &TUAFWatcher::window);
     if (last == windows.rend())
         return false;
     windows.erase(std::next(last).base());
@@ -93,7 +94,7 @@ bool TSubscriptions::UnsubscribeUaf(int index, WindowHandle window)
 void TSubscriptions::UnsubscribeAllUafs()
 {
     while (!FList.empty())
-        UnsubscribeUaf(FList.back().index, FList.back().windows.back());
+        UnsubscribeUaf(FList.back().index, FList.back().windows.back().window);
 }
 
 const TUAFSubscription* TSubscriptions::FindSubscription(int index) const
@@ -106,7 +107,8 @@ std::vector<int> TSubscriptions::PointsOf(WindowHandle window) const
 {
     std::vector<int> points;
     for (const TUAFSubscription& subscription : FList)
-        points.insert(points.end(), std::ranges::count(subscription.windows, window), subscription.index);
+        points.insert(points.end(), std::ranges::count(subscription.windows, window, &TUAFWatcher::window),
+                      subscription.index);
     return points;
 }
 
@@ -114,7 +116,8 @@ std::vector<WindowHandle> TSubscriptions::Windows() const
 {
     std::vector<WindowHandle> windows;
     for (const TUAFSubscription& subscription : FList)
-        windows.insert(windows.end(), subscription.windows.begin(), subscription.windows.end());
+        for (const TUAFWatcher& watcher : subscription.windows)
+            windows.push_back(watcher.window);
     std::ranges::sort(windows);
     const auto [first, last] = std::ranges::unique(windows);
     windows.erase(first, last);
@@ -130,27 +133,36 @@ void TSubscriptions::RenewPolls()
 void TSubscriptions::RegisterRead(int registerIndex, bool force)
 {
     const TTelvoMap& map = FUnit->Map();
-    for (const TUAFSubscription& subscription : FList) {
+    for (TUAFSubscription& subscription : FList) {
         if (subscription.registerIndex != registerIndex)
             continue;
         const TUAF& point = map.UafList()[subscription.index];
+        std::vector<WindowHandle> windows;
+        for (TUAFWatcher& watcher : subscription.windows) {
+            if (watcher.category == UafSource::Unassigned)
+                watcher.category = point.Category;
+            if (watcher.category == point.Category)
+                windows.push_back(watcher.window);
+        }
+        if (windows.empty())
+            continue;
         if (const std::optional<float> value = ValueOf(map, point))
-            PushUafValue(subscription, force, StatusOf(map, point), *value);
+            PushUafValue(subscription.index, windows, force, StatusOf(map, point), *value);
     }
 }
 
-void TSubscriptions::PushUafValue(const TUAFSubscription& subscription, bool force, std::uint8_t status, float value)
+void TSubscriptions::PushUafValue(int point, const std::vector<WindowHandle>& windows, bool force, std::uint8_t status,
+                                  float value)
 {
     const int unitNumber = FUnit->Map().UnitNumber();
-    int index = subscription.index;
+    int index = point;
     QString name;
     std::uint8_t storedStatus = 0;
     const float stored = ReadUAFValue(unitNumber, index, name, storedStatus);
     const bool same = value == stored || (std::isnan(value) && std::isnan(stored));
     const QString update =
-        IsLogged(9)
-            ? QString("UAF Update for '%1','%2'").arg(FUnit->Name(), FUnit->Map().UafDescription(subscription.index))
-            : QString();
+        IsLogged(9) ? QString("UAF Update for '%1','%2'").arg(FUnit->Name(), FUnit->Map().UafDescription(point))
+                    : QString();
 
     if (!force && same && status == storedStatus) {
         if (IsLogged(9)) {
@@ -160,10 +172,10 @@ void TSubscriptions::PushUafValue(const TUAFSubscription& subscription, bool for
         return;
     }
 
-    StoreUAFValue(unitNumber, subscription.index, value, status);
-    for (const WindowHandle window : subscription.windows) {
+    StoreUAFValue(unitNumber, point, value, status);
+    for (const WindowHandle window : windows) {
         // Not at once: the list is being walked, and releasing the unit would pump messages.
-        if (!PostTo(window, {GetNewUAFValueID(), unitNumber, subscription.index}) && onWindowGone)
+        if (!PostTo(window, {GetNewUAFValueID(), unitNumber, point}) && onWindowGone)
             QTimer::singleShot(0, [gone = onWindowGone, window] { gone(window); });
         if (IsLogged(8))
             AddStatusMessage(8, (force ? "Forced " : "Sent ") + update + " to hwnd:" + QString::number(window));

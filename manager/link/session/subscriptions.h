@@ -10,11 +10,18 @@
 
 namespace telvo::manager {
 
+struct TUAFWatcher {
+    WindowHandle window = 0;
+    /// What the point was when this window subscribed, or first became once its module was known. A change of
+    /// modules may give its place in the table to a point of another kind, whose values are not this window's.
+    UafSource category = UafSource::Unassigned;
+};
+
 struct TUAFSubscription {
     int index = 0;
     int registerIndex = 0;
     /// A window that has subscribed twice is listed twice.
-    std::vector<WindowHandle> windows;
+    std::vector<TUAFWatcher> windows;
 };
 
 /// The data points of one unit that clients watch: keeps them polled, and their values in the library's table.
@@ -43,7 +50,9 @@ public:
     void RenewPolls();
 
 private:
-    void PushUafValue(const TUAFSubscription& subscription, bool force, std::uint8_t status, float value);
+    /// To the `windows` that watch the point as the kind that it now is.
+    void PushUafValue(int point, const std::vector<WindowHandle>& windows, bool force, std::uint8_t status,
+                      float value);
 
     const POnlineUnit FUnit;
     TPollingControl& FPolling;

@@ -74,7 +74,7 @@ TfrmTelvoAlarm::TfrmTelvoAlarm(const ScreenContext& context)
       chkVoice(CheckBox("chkVoice", "Use Custom Voice Message:")),
       txtVoice(SpinBox("txtVoice", 0, reg::Voices.count - 1)),
       lstDestinations(Named<QListWidget>("lstDestinations")),
-      FValue(*this, [this](const TUAF* point) { ShowValue(point); })
+      FValue(*this, [this](std::optional<std::int32_t> code) { ShowValue(code ? Map().FindUaf(*code) : nullptr); })
 {
     QLineEdit* txtName = EditBox("txtName", 24);
     QCheckBox* chkEnable = CheckBox("chkEnable");
@@ -126,7 +126,7 @@ QWidget* TfrmTelvoAlarm::BuildSetupPage()
     auto* source =
         new TPointField(*this, "UAF", reg::AlarmSourceUaf, {.invalidText = "Invalid UAF", .unknownText = "-none-"});
     connect(source, &TPointField::PointChanged, this, &TfrmTelvoAlarm::ShowSource);
-    connect(source, &TPointField::Abandoned, this, [this] { FValue.Follow(nullptr); });
+    connect(source, &TPointField::Abandoned, this, [this] { FValue.Follow(nullptr, 0); });
     Bind(cboType, reg::AlarmType).Then([this] { ShowLimits(); });
     BindLimits(*this, {txtLow, reg::AlarmLowLimit}, {txtHigh, reg::AlarmHighLimit}, lblInvalidLimit);
 
@@ -205,13 +205,13 @@ void TfrmTelvoAlarm::ShowState(int state)
     btnAck->setVisible(awaitsOperator && Allows(Access::Operator));
 }
 
-void TfrmTelvoAlarm::ShowSource(const TUAF* point)
+void TfrmTelvoAlarm::ShowSource(const TUAF* point, std::int32_t code)
 {
     lblSourceCaption->setText(point ? point->UafText + ":" : "Source Data Point:");
     lblDescription->setText(point ? Map().UafRecordDescription(point) : "Not Defined");
     lblValueCaption->setText(point ? point->UafText + " Value:" : QString());
     lblValue->setVisible(point);
-    FValue.Follow(point);
+    FValue.Follow(point, code);
 }
 
 void TfrmTelvoAlarm::ShowValue(const TUAF* point)

@@ -27,7 +27,7 @@ private:
     QWidget* BuildVoice();
 
     void ShowState(int state);
-    void ShowSource(const TUAF* point);
+    void ShowSource(const TUAF* point, std::int32_t code);
     void ShowValue(const TUAF* point);
     void ShowLimits();
     void ShowPhrase(int phrase);

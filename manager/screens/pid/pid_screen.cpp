@@ -81,12 +81,14 @@ QLineEdit* TfrmTelvoPID::FloatEdit(const QString& name, reg::Family value)
 QWidget* TfrmTelvoPID::BuildPoint(const QString& name, reg::Family code)
 {
     QLabel* value = ValueLabel("lbl" + name + "Value");
-    TPointWatch& watch = FWatches.emplace_back(*this, [this, value](const TUAF* point) {
-        value->setText(point ? UafValueText(Map(), point->UafCode) : QString());
+    // The value of whatever point has the code now: "Error" once a change of modules has taken it away.
+    TPointWatch& watch = FWatches.emplace_back(*this, [this, value](std::optional<std::int32_t> code) {
+        value->setText(code ? UafValueText(Map(), *code) : QString());
     });
     auto* field = new TPointField(*this, name, code, {});
-    connect(field, &TPointField::PointChanged, this, [&watch](const TUAF* point) { watch.Follow(point); });
-    connect(field, &TPointField::Abandoned, this, [&watch] { watch.Follow(nullptr); });
+    connect(field, &TPointField::PointChanged, this,
+            [&watch](const TUAF* point, std::int32_t code) { watch.Follow(point, code); });
+    connect(field, &TPointField::Abandoned, this, [&watch] { watch.Follow(nullptr, 0); });
     return Packed({field, value});
 }
 

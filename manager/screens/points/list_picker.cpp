@@ -106,19 +106,18 @@ void TfrmUAFSelector::Store(reg::Family block)
 {
     if (!FScreen.Allows(Access::Programming) || FScreen.IsClosed())
         return;
-    const std::vector<const TUAF*> points = Points();
+    const std::vector<std::int32_t> codes = Codes();
     for (int slot = 0; slot < block.count; ++slot)
-        FScreen.Map()[block(block.firstElement + slot)].SetInteger(slot < std::ssize(points) ? points[slot]->UafCode
-                                                                                             : 0);
+        FScreen.Map()[block(block.firstElement + slot)].SetInteger(slot < std::ssize(codes) ? codes[slot] : 0);
     FChanged = false;
 }
 
-std::vector<const TUAF*> TfrmUAFSelector::Points() const
+std::vector<std::int32_t> TfrmUAFSelector::Codes() const
 {
-    std::vector<const TUAF*> points;
+    std::vector<std::int32_t> codes;
     for (int row = 0; row < lstSelected->count(); ++row)
-        points.push_back(PointOfItem(FScreen.Map(), lstSelected->item(row)));
-    return points;
+        codes.push_back(CodeOfItem(*lstSelected->item(row)));
+    return codes;
 }
 
 bool TfrmUAFSelector::ConfirmClose(const QString& question)

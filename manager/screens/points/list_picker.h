@@ -29,7 +29,7 @@ public:
     /// Writes the codes, then 0 to the rest of the block, and clears `Changed`. Nothing below `Programming`.
     void Store(reg::Family block);
 
-    std::vector<const TUAF*> Points() const;
+    std::vector<std::int32_t> Codes() const;
     bool Changed() const { return FChanged; }
     void ClearChanged() { FChanged = false; }
     /// For `CloseQuery`: asks about a changed list, commits on Yes, and is false on Cancel.

@@ -15,31 +15,24 @@ namespace {
 constexpr std::chrono::milliseconds LiveValuePeriod{500};
 }
 
-TPointWatch::TPointWatch(TUnitScreen& screen, std::function<void(const TUAF*)> show)
+TPointWatch::TPointWatch(TUnitScreen& screen, std::function<void(std::optional<std::int32_t>)> show)
     : FScreen(screen),
       FShow(std::move(show)),
-      FBinding(screen.Watch(RegisterRef([this] {
-                                const TUAF* point = Point();
-                                return point ? point->ValueRegister : reg::None;
-                            }),
-                            [this](const TRegClass&) { FShow(Point()); }))
+      FBinding(screen.Watch(RegisterRef([this] { return FRegister; }), [this](const TRegClass&) { FShow(FCode); }))
 {
     FBinding.OnReadsOnly().PolledEvery(LiveValuePeriod);
 }
 
-void TPointWatch::Follow(const TUAF* point)
+void TPointWatch::Follow(const TUAF* point, std::int32_t code)
 {
-    const int index = point ? static_cast<int>(point - FScreen.Map().UafList().data()) : -1;
-    if (point && index == FIndex)
+    const std::optional<std::int32_t> watched = point ? std::optional(code) : std::nullopt;
+    const int index = point ? point->ValueRegister : reg::None;
+    if (point && watched == FCode && index == FRegister)
         return;
-    FIndex = index;
+    FCode = watched;
+    FRegister = index;
     FBinding.Retarget();
-    FShow(nullptr);
-}
-
-const TUAF* TPointWatch::Point() const
-{
-    return FIndex < 0 ? nullptr : &FScreen.Map().UafList()[FIndex];
+    FShow(std::nullopt);
 }
 
 TPointField::TPointField(TUnitScreen& screen, const QString& name, RegisterRef target, const Options& options)
@@ -76,7 +69,7 @@ void TPointField::ShowCode(std::int32_t code)
     const bool unknown = !point && !FUnknownText.isNull();
     SetControlText(FEdit, unknown ? FUnknownText : UafCodeToUaf(code).UafText);
     FInvalid->setVisible(unknown);
-    emit PointChanged(point);
+    emit PointChanged(point, code);
 }
 
 void TPointField::WriteText(TRegClass& item)
@@ -88,7 +81,7 @@ void TPointField::WriteText(TRegClass& item)
         return;
     }
     item.SetInt32(code);
-    emit PointChanged(FScreen.Map().FindUaf(code));
+    emit PointChanged(FScreen.Map().FindUaf(code), code);
 }
 
 void TPointField::Pick()
@@ -99,7 +92,7 @@ void TPointField::Pick()
         return;
     }
     FEdit->setText(point->UafText);
-    emit PointChanged(point);
+    emit PointChanged(point, point->UafCode);
 }
 
 } // namespace telvo::manager

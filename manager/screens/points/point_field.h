@@ -11,22 +11,23 @@ namespace telvo::manager {
 /// Polls the value of one data point at a time, for as long as its screen is open.
 class TPointWatch {
 public:
-    /// `show` gets the point at each reading of its value, and null when there is none yet or no point is watched.
-    /// The point is looked up anew each time, so it shows what the unit's modules have since made of it.
-    TPointWatch(TUnitScreen& screen, std::function<void(const TUAF*)> show);
+    /// `show` gets the watched code at each reading of its point's register, and nothing when there is no reading
+    /// yet or no point is watched.
+    TPointWatch(TUnitScreen& screen, std::function<void(std::optional<std::int32_t> code)> show);
     TPointWatch(const TPointWatch&) = delete;
     TPointWatch& operator=(const TPointWatch&) = delete;
 
-    /// A point of the unit's table as it is now. Null stops it.
-    void Follow(const TUAF* point);
+    /// The point that the unit's table has for `code` now, and its code; a null point stops the watch.
+    ///
+    /// The code is kept, not the point's place in the table: a change of the unit's modules may give that place
+    /// to another point, whose value is not this one's. Its holder then looks the code up anew.
+    void Follow(const TUAF* point, std::int32_t code);
 
 private:
-    const TUAF* Point() const;
-
     TUnitScreen& FScreen;
-    const std::function<void(const TUAF*)> FShow;
-    // The table's index, not the point's address: a unit's first module change gives it a table of its own.
-    int FIndex = -1;
+    const std::function<void(std::optional<std::int32_t>)> FShow;
+    std::optional<std::int32_t> FCode;
+    int FRegister = reg::None;
     TBinding& FBinding;
 };
 
@@ -49,9 +50,9 @@ public:
     TBinding& Binding() const { return FBinding; }
 
 signals:
-    /// The register was shown, or a valid text written. Null for a code that no point has. The point is one of the
-    /// unit's table as it is now; a holder keeps its index, which outlasts a change of the unit's modules.
-    void PointChanged(const telvo::manager::TUAF* point);
+    /// The register was shown, or a valid text written: its code, and the point of the unit's table that has it now,
+    /// which is null for a code that no point has.
+    void PointChanged(const telvo::manager::TUAF* point, std::int32_t code);
     /// The text is no address, or the picker was cancelled.
     void Abandoned();
 

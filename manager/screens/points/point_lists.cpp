@@ -29,13 +29,19 @@ std::vector<const TUAF*> PointsOfSource(const TTelvoMap& map, const QComboBox& c
 QListWidgetItem* NewPointItem(const TTelvoMap& map, const TUAF& point)
 {
     auto* item = new QListWidgetItem(point.UafText + ": " + map.UafRecordDescription(&point));
-    item->setData(Qt::UserRole, static_cast<int>(&point - map.UafList().data()));
+    // The code, not the point's place in the table, which a change of the unit's modules may give to another.
+    item->setData(Qt::UserRole, point.UafCode);
     return item;
+}
+
+std::int32_t CodeOfItem(const QListWidgetItem& item)
+{
+    return item.data(Qt::UserRole).toInt();
 }
 
 const TUAF* PointOfItem(const TTelvoMap& map, const QListWidgetItem* item)
 {
-    return item ? &map.UafList().at(item->data(Qt::UserRole).toInt()) : nullptr;
+    return item ? map.FindUaf(CodeOfItem(*item)) : nullptr;
 }
 
 } // namespace telvo::manager

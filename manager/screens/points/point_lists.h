@@ -16,9 +16,10 @@ void ListSources(QComboBox& combo, UafSource without);
 /// In table order, of the source that is selected in such a box. Whole timers and counters are left out.
 std::vector<const TUAF*> PointsOfSource(const TTelvoMap& map, const QComboBox& combo);
 
-/// "I,0,3: Wet Well", carrying its point.
+/// "I,0,3: Wet Well", carrying its point's code.
 QListWidgetItem* NewPointItem(const TTelvoMap& map, const TUAF& point);
-/// Null for null.
+std::int32_t CodeOfItem(const QListWidgetItem& item);
+/// The point that has the item's code now. Null for null, and when a change of the unit's modules took it away.
 const TUAF* PointOfItem(const TTelvoMap& map, const QListWidgetItem* item);
 
 } // namespace telvo::manager

@@ -89,6 +89,9 @@ void TfrmTelvoMain::FormShow()
     ShowModules();
     for (const int index : {reg::UnitIdNumber, reg::SlaveAddress, reg::PcAlarmDialout})
         ShowRegister(index);
+    // On a fast line the connect may have read the name before this window listened.
+    if (!FVerifying)
+        CheckUnitName();
     // Alarms that another session found before this window came are not announced again.
     for (const int alarm : reg::Alarms.Elements())
         pnlAlarms->SetAlarmLabel(alarm, FUnit->IsAlarmActive(alarm));
@@ -239,8 +242,10 @@ void TfrmTelvoMain::ShowRegister(int index)
     if (index == reg::AlarmsExist) {
         FLights->ShowAlarms(item.AsInteger());
     } else if (index == reg::UnitName) {
-        if (item.AsString() != FUnit->Name() && !pnlPending->Contains(index) && !item.LastRead().IsZero())
-            ShowNameError();
+        // While the registers are verified the name may still change; the end of the verification asks, or, when a
+        // register that the port gave up on keeps it from ending, this read.
+        if (!FVerifying || FUnit->Map().SeedGivenUp())
+            CheckUnitName();
     } else if (index == reg::FaultBitmap) {
         ShowFault();
     } else if (index == reg::PcAlarmDialout) {
@@ -269,8 +274,19 @@ void TfrmTelvoMain::ShowDialoutState()
     FLights->ShowDialout(pcDials, Settings().options.useDialoutServer);
 }
 
+void TfrmTelvoMain::CheckUnitName()
+{
+    const TRegClass& item = FUnit->Map()[reg::UnitName];
+    if (item.AsString() != FUnit->Name() && !pnlPending->Contains(reg::UnitName) && !item.LastRead().IsZero())
+        ShowNameError();
+}
+
 void TfrmTelvoMain::ShowNameError()
 {
+    // The operator is asked once; the open box already shows the unit's name.
+    if (FScreens.contains({ScreenKind::NameError, -1}) && FScreens[{ScreenKind::NameError, -1}].Screen())
+        return;
+    FNameAsked = true;
     AddStatusMessage(2, "'" + FUnit->Name() + "' unit name mismatch");
     OpenScreen(ScreenKind::NameError);
 }
@@ -287,13 +303,19 @@ void TfrmTelvoMain::ShowPendingWrites()
 
 void TfrmTelvoMain::ShowVerification()
 {
-    if (!pnlVerification->ShowRemaining(FUnit->Map().SeedCount()))
+    if (!pnlVerification->ShowRemaining(FUnit->Map().SeedCount())) {
+        // Until something reads the register that the port gave up on the verification cannot end.
+        if (FUnit->Map().SeedGivenUp() && !FNameAsked)
+            CheckUnitName();
         return;
+    }
     AddStatusMessage(3, "'" + FUnit->Name() + "' register verification completed.");
     SaveView(FVerificationView);
     FVerifying = false;
     FVerificationView.item->setChecked(false);
     FVerificationView.item->setVisible(false);
+    if (!FNameAsked)
+        CheckUnitName();
 }
 
 void TfrmTelvoMain::ArrangePanels()

@@ -85,6 +85,8 @@ private:
     void ShowRegister(int index);
     void ShowFault();
     void ShowDialoutState();
+    /// Asks the operator when the name that the unit has given differs from the table's.
+    void CheckUnitName();
     void ShowNameError();
     void ShowPendingWrites();
     void ShowVerification();
@@ -120,6 +122,8 @@ private:
     bool FUnitGone = false;
     bool FStatusPolling = false;
     bool FVerifying = false;
+    /// The name error was shown; the end of the verification asks no more.
+    bool FNameAsked = false;
     TMessageWindow FWindow;
 };
 

@@ -313,10 +313,7 @@ bool TfrmTelvoWebStatus::Apply()
 
 void TfrmTelvoWebStatus::CommitPoints()
 {
-    std::vector<std::int32_t> codes;
-    for (const TUAF* point : frmPoints->Points())
-        codes.push_back(point->UafCode);
-    if (const Result<> saved = WriteReportedPoints(Unit().Directory(), codes))
+    if (const Result<> saved = WriteReportedPoints(Unit().Directory(), frmPoints->Codes()))
         frmPoints->ClearChanged();
     else
         ShowError(this, saved.Message());

@@ -20,6 +20,8 @@ constexpr auto ExitInterval = 10ms;
 TManager::TManager() : FBoxes(PresentMessageBox), FWindow([this](const Message& message) { WndProc(message); })
 {
     connect(&FMainWindow, &TfrmHCCMain::Commanded, this, &TManager::RunCommand);
+    // Its close is File > Exit, which logs the units out from the last opened to the first and closes their windows.
+    TApplication::SetEndingWindow(&FMainWindow);
     OnCommand(MainCommand::Exit, [this] {
         if (TApplication::IsTerminating() || !FHooks.mayClose || FHooks.mayClose())
             ShutdownManager();

@@ -10,7 +10,10 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QPainter>
+#include <QPixmapCache>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 
 #include <gmock/gmock.h>
 
@@ -19,6 +22,33 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+
+// The style caches what it draws by palette: windows with palettes of their own would each leave pictures behind.
+TEST(Look, EveryWidgetSharesTheSuitesLightPalette)
+{
+    const TGui gui;
+    QDialog first;
+    QPushButton second("OK");
+    EXPECT_EQ(first.palette().cacheKey(), second.palette().cacheKey());
+    const QPalette light = QApplication::style()->standardPalette();
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::WindowText, QPalette::Button})
+        EXPECT_EQ(second.palette().color(role), light.color(role)) << role;
+}
+
+// A widget under one that sets colours has a palette of its own, so what the style drew for it serves no other.
+TEST(Look, WhatWasDrawnForAWindowIsForgottenWithIt)
+{
+    const TGui gui;
+    QPixmap picture(8, 8);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(QPixmapCache::insert("drawn", picture));
+    auto* window = new QDialog;
+    window->show();
+    ASSERT_TRUE(WaitFor([&] { return window->isVisible(); }));
+    EXPECT_TRUE(QPixmapCache::find("drawn", &picture));
+    delete window;
+    EXPECT_FALSE(QPixmapCache::find("drawn", &picture));
+}
 
 TEST(MessageBoxes, ABoxThatGoesUnansweredGivesTheSafeAnswer)
 {

@@ -221,6 +221,55 @@ TEST_F(Transactions, AUnitThatLacksARegisterIsLoggedOnAgainEachTimeWithoutTroubl
     EXPECT_THAT(Posted(WM_LOGON_REFUSED), testing::IsEmpty());
 }
 
+TEST_F(Transactions, ALogonThatTakesAfterARefusedWriteHasItSentAgainAndARefusalRightAfterDrawsNoOtherLogon)
+{
+    const auto addressOf = [](int index) { return RegisterLayout()[index].address; };
+    int logons = 0;
+    Start([&](const QByteArray& request, int) {
+        const int address = ReadBigEndian<std::uint16_t>(request, 2);
+        if (request[1] != 3 && address == addressOf(reg::CurrentUsername))
+            ++logons;
+        // The unit has dropped the logon until it is written again, and never takes this write.
+        if (request[1] != 3 && address == addressOf(reg::VoiceReps))
+            return Refusal(request);
+        return request[1] == 3 && address == addressOf(reg::CurrentAccessLevel) ? Frame("01 03 02 0400")
+                                                                                : GoodReply(request);
+    });
+    Reg(reg::PasswordsEnabled).SetBoolean(true);
+    unit->Map().AddReadListener(window.Handle());
+    Attach();
+    ASSERT_TRUE(test::WaitFor([&] { return !Reg(reg::PasswordsEnabled).WritePending(); }));
+
+    Reg(reg::VoiceReps).SetInteger(3);
+    ASSERT_TRUE(test::WaitFor([&] { return Posted(WM_LOGON_RENEWED).size() == 1; }));
+    EXPECT_EQ(logons, 1);
+    EXPECT_TRUE(Reg(reg::VoiceReps).WritePending());
+    // Polls go on while the news of the logon travels to the session, and they are answered.
+    Reg(reg::DialMethod).QueueRead();
+    ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+    // As the session does each time it hears of a new logon.
+    std::size_t renewals = 0;
+    const auto resendOnRenewal = [&] {
+        for (; renewals < Posted(WM_LOGON_RENEWED).size(); ++renewals)
+            unit->Map().SendPendingWrites();
+    };
+    resendOnRenewal();
+    ASSERT_TRUE(test::WaitFor([&] {
+        resendOnRenewal();
+        return std::ranges::count(Addresses(), addressOf(reg::VoiceReps)) >= 2;
+    }));
+    for (int read = 0; read < 3; ++read) {
+        Reg(reg::DialMethod).QueueRead();
+        ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+        resendOnRenewal();
+    }
+    EXPECT_EQ(logons, 1);
+    EXPECT_EQ(std::ranges::count(Addresses(), addressOf(reg::VoiceReps)), 2);
+    EXPECT_THAT(Posted(WM_LOGON_RENEWED), SizeIs(1));
+    EXPECT_THAT(Posted(WM_LOGON_REFUSED), testing::IsEmpty());
+    EXPECT_TRUE(Reg(reg::VoiceReps).WritePending());
+}
+
 TEST_F(Transactions, AUnitThatRefusesEvenToSayWhetherPasswordsAreOnIsAskedOnceAndThenLeftToTheSession)
 {
     // Passwords are off in the map, as when they were switched on elsewhere; the unit refuses everything.

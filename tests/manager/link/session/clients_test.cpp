@@ -54,6 +54,40 @@ TEST_F(Clients, EachKindOfPointIsPushedAndOnlyWhenItChanges)
     EXPECT_EQ(CountLogged("has no data point"), 2);
 }
 
+TEST_F(Clients, APointThatAChangeOfModulesTakesAwayGetsNoValueOfThePointInItsPlace)
+{
+    constexpr int ModulePoint = 24;
+    const auto applyModules = [](TOnlineUnit& unit) {
+        ASSERT_TRUE(unit.ReadAndWait(reg::ModuleType(1)));
+        unit.ReadModuleTypes();
+    };
+    remote.SetWord(rig::at::ModuleType(1), 1);
+    remote.SetFloat(rig::at::Point(ModulePoint).value, 5.5);
+    const auto unit = Connect();
+    applyModules(*unit);
+    Subscribe("I,1,0");
+    EXPECT_TRUE(WaitFor([&] { return Shows("I,1,0", 5.5); }));
+
+    // Module 1 now holds outputs: O,1,0 takes the input's place, and its register.
+    remote.SetWord(rig::at::ModuleType(1), 16);
+    applyModules(*unit);
+    remote.SetFloat(rig::at::Point(ModulePoint).value, 7);
+    test::PumpEvents();
+    newValues = 0;
+    remote.ClearFrames();
+    remote.WaitForFrames(2, {.address = rig::at::Point(ModulePoint).value});
+    test::PumpEvents();
+    EXPECT_EQ(newValues, 0);
+
+    // A second client that asks for the output in that place has its values, and the first still none.
+    int outputValues = 0;
+    TMessageWindow second{[&](const Message& message) { outputValues += message.number == GetNewUAFValueID(); }};
+    clients.AddClientUaf(unitNumber, IndexOf("O,1,0"), second.Handle());
+    remote.SetFloat(rig::at::Point(ModulePoint).value, 8);
+    EXPECT_TRUE(WaitFor([&] { return Shows("O,1,0", 8) && outputValues >= 2; }));
+    EXPECT_EQ(newValues, 0);
+}
+
 TEST_F(Clients, QuickForcesOfOneWordAllArriveInOrderAndNoneFollowsAFailedRead)
 {
     const int word = rig::at::BitWord(0);

@@ -70,6 +70,28 @@ TEST(PidScreen, AnInputShowsTheModuleThatArrivesWhileTheScreenIsOpen)
     pid["lblInputValue"].WaitForText("Off");
 }
 
+TEST(PidScreen, AnInputThatAChangeOfModulesTakesAwayShowsAnErrorAndNotThePointInItsPlace)
+{
+    constexpr int Point = 24;
+    constexpr int Analog = 5;
+    constexpr int Volts = 15;
+    TScreenFixture site;
+    site.Set(reg::ModuleType(1), 1);
+    site.Set(reg::PidInputUaf(0), StrToUafCode(u"I,1,0"));
+    site.Set(reg::PointType(Point), Analog);
+    site.Set(reg::PointLabel(Point), Volts);
+    site.SetFloat(reg::PointRealValue(Point), 5.5);
+    site.OpenWindow();
+    const TControl pid = site.Open(ScreenKind::Pid);
+    pid["lblInputValue"].WaitForText("5.50 Volts");
+
+    // Module 1 now holds outputs, and the input's place in the table is O,1,0's.
+    site.Set(reg::ModuleType(1), 16);
+    site.clock.Advance(std::chrono::minutes(1));
+    pid["lblInputValue"].WaitForText("Error");
+    EXPECT_EQ(pid["txtInput"].Text(), "I,1,0");
+}
+
 TEST(VariablesScreen, NamesAndSetsCVariables)
 {
     TScreenFixture site;

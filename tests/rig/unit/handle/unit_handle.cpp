@@ -132,6 +132,11 @@ void TUnitHandle::DropLogon()
     Ask("drop-logon");
 }
 
+void TUnitHandle::DropLogonAt(int address)
+{
+    Ask(Line("drop-logon-at", address));
+}
+
 void TUnitHandle::Measure(int point, float value)
 {
     Ask(Line("measure", point) + ' ' + QString::number(value, 'g', 9));

@@ -56,6 +56,8 @@ public:
     /// Grants `level` to a logon without name and password; 0 refuses it again.
     void AcceptBlankUser(int level);
     void DropLogon();
+    /// Drops it as the next request for `address` arrives, so that this request is the first that it refuses.
+    void DropLogonAt(int address);
     int AccessLevel() const { return Byte(at::AccessLevel); }
 
     /// A new reading of I/O point 0..143. It shows unless the point is forced, and a running ladder sees it at once.

@@ -36,6 +36,14 @@ void TLogon::OnWritten(const Written& written)
     Store(grant);
 }
 
+void TLogon::Arrived(const Frame& request)
+{
+    if (FLogOffBefore == Any || request.Address() != FLogOffBefore)
+        return;
+    FLogOffBefore = Any;
+    LogOff();
+}
+
 void TLogon::LogOff()
 {
     FMemory.SetText(at::UserName, at::LogonTextSize, {});

@@ -13,6 +13,10 @@ public:
     bool Permits(const Frame& request) const;
     void OnWritten(const Written& written);
     void LogOff();
+    /// Logs off as the next request for `address` arrives, as a unit whose logon lapses between two requests does.
+    void LogOffBefore(int address) { FLogOffBefore = address; }
+    /// Says that a request has arrived, before it is served.
+    void Arrived(const Frame& request);
     void SetBlankUserLevel(int level) { FBlankUserLevel = level; }
 
 private:
@@ -30,6 +34,7 @@ private:
     /// Kept apart from its registers, so that writing them grants nothing.
     Grant FGrant;
     int FBlankUserLevel = 0;
+    int FLogOffBefore = Any;
 };
 
 } // namespace telvo::rig

@@ -112,6 +112,7 @@ void TUnitModel::Install(Upload kind, const QByteArray& content)
 
 QByteArray TUnitModel::Serve(const Frame& request)
 {
+    logon.Arrived(request);
     Require(logon.Permits(request), IllegalFunction);
     if (request.Function() == ReportSlaveId)
         return AsBytes({memory.Byte(at::SlaveAddress), ReportSlaveId, 3, family, 0, model});

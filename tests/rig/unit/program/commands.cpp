@@ -207,6 +207,7 @@ const std::map<QByteArray, void (*)(Call&)> Commands = {
     {"run-clock",      [](Call& c) { c.unit.clock.Run(c.Flag()); }},
     {"blank-user",     [](Call& c) { c.unit.logon.SetBlankUserLevel(c.Number(0, 255)); }},
     {"drop-logon",     [](Call& c) { c.unit.logon.LogOff(); }},
+    {"drop-logon-at",  [](Call& c) { c.unit.logon.LogOffBefore(c.Address()); }},
     {"measure",        Measure},
     {"condition",      SetCondition},
     {"alarm",          SetAlarm},
