@@ -3,7 +3,6 @@
 #include "manager/link/port/frames.h"
 
 #include <algorithm>
-#include <poll.h>
 
 namespace telvo::manager {
 namespace {
@@ -14,9 +13,6 @@ constexpr int BitsPerByte = 10;
 constexpr auto CarrierPollPeriod = 1ms;
 /// How much longer than its frame time a line may take over a frame before it counts as stuck.
 constexpr auto SendingGrace = 1s;
-/// A frame ends with three and a half characters of silence, and at high speeds with no less than this.
-constexpr auto ShortestSilence = 1750us;
-
 /// Bytes travel in real time, whatever the clock that the waits keep: the line's own timing is taken from this.
 using LineClock = std::chrono::steady_clock;
 
@@ -108,25 +104,15 @@ bool TFrameLine::RunsOn()
 {
     if (!FReceived.isEmpty())
         return true;
-    const auto silence = std::max<std::chrono::nanoseconds>(LineTime(7) / 2, ShortestSilence);
-    for (const Instant end = LineClock::now() + silence; !IsStopped();) {
-        const auto left = end - LineClock::now();
-        if (left <= 0ns)
-            return false;
-        pollfd watched{FLine.Descriptor(), POLLIN, 0};
-        const timespec timeout{.tv_sec = 0, .tv_nsec = std::min<long>(left.count(), 999'999'999)};
-        ::ppoll(&watched, 1, &timeout, nullptr);
-        const Result<QByteArray> bytes = FLine.ReadAvailable(modbus::MaxFrameSize);
-        if (!bytes)
-            return false;
-        if (!bytes->isEmpty()) {
-            // They stay, to go with the buffers.
-            FReceived += *bytes;
-            FSeen.insert(FSeen.end(), bytes->size(), LineClock::now());
-            return true;
-        }
-    }
-    return false;
+    // Waiting out the silence would cost a fast line nearly half its transactions. Bytes that come later are seen
+    // when the next request is on its way, before its reply can be, and are refused then.
+    const Result<QByteArray> bytes = FLine.ReadAvailable(modbus::MaxFrameSize);
+    if (!bytes || bytes->isEmpty())
+        return false;
+    // They stay, to go with the buffers.
+    FReceived += *bytes;
+    FSeen.insert(FSeen.end(), bytes->size(), LineClock::now());
+    return true;
 }
 
 void TFrameLine::DiscardReceived()

@@ -18,7 +18,7 @@ class TFrameLine {
 public:
     struct Reply {
         QByteArray frame;
-        /// Other bytes followed it without the silence that ends a frame: it may be anyone's.
+        /// Other bytes ran into it, with no silence between: it may be anyone's.
         bool runOn = false;
     };
 
@@ -28,7 +28,7 @@ public:
     /// Sends the frames back to back.
     bool Send(std::span<const QByteArray> frames);
     /// The reply to the next frame of the last `Send`, or as much of it as came before the line fell silent.
-    /// The reply to the last frame must be followed by silence.
+    /// Nothing may come right behind the reply to the last frame.
     Reply Receive();
 
     void DiscardReceived();
@@ -55,7 +55,7 @@ private:
     /// Takes the frame at the head of what was read, and gives when its first byte was seen.
     QByteArray TakeFrame(Instant& seen);
     void Refuse(const QByteArray& frame);
-    /// Says whether bytes come before the line has been silent for as long as ends a frame.
+    /// Says whether other bytes have come right behind the frame just taken.
     bool RunsOn();
     /// Reads until `FReceived` holds a whole reply, or no more will come.
     void Collect(bool whileCarrier);

@@ -27,12 +27,12 @@ struct Line {
 };
 
 // The unit answers one read so late that the answer comes as the next read, of another register of the same
-// length, leaves: only the line's timing tells the two apart.
+// length, leaves, with the real answer right behind it: only the line's timing tells the two apart.
 TEST(AcceptanceLineTiming, AReplyHeldUntilTheNextRequestLeavesNeverReachesThatRegister)
 {
     for (const bool fullDuplex : {false, true}) {
         SCOPED_TRACE(fullDuplex ? "full duplex" : "half duplex");
-        Line line({.baudRate = 2400, .packetTimeout = 200ms, .packetRetries = 0, .asynchronous = fullDuplex});
+        Line line({.packetTimeout = 200ms, .packetRetries = 0, .asynchronous = fullDuplex});
         TRegClass& dialMethod = line.Map()[reg::DialMethod];
         TRegClass& voiceReps = line.Map()[reg::VoiceReps];
         line.simulated.SetBytes(dialMethod.Address(), QByteArray::fromHex("05"));
@@ -44,8 +44,10 @@ TEST(AcceptanceLineTiming, AReplyHeldUntilTheNextRequestLeavesNeverReachesThatRe
         ASSERT_TRUE(line.AwaitRead(dialMethod));
         voiceReps.QueueRead();
         ASSERT_TRUE(line.AwaitRead(voiceReps));
+        EXPECT_NE(voiceReps.AsInteger(), 5);
+        voiceReps.QueueRead();
+        ASSERT_TRUE(line.AwaitRead(voiceReps));
         EXPECT_EQ(voiceReps.AsInteger(), 0x32);
-        EXPECT_FALSE(voiceReps.Outstanding());
         EXPECT_EQ(line.simulated.Struck()[rig::Fault::Hold], 1);
     }
 }

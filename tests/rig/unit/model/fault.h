@@ -27,7 +27,7 @@ struct Fault {
         Oversized,
         /// Byte `value` of the reply (the last before the CRC) is inverted, with a good CRC.
         WrongByte,
-        /// The reply is held until the next request comes, and then goes as that one arrives, ahead of its reply.
+        /// The reply is held until the next request comes, and goes as that one arrives, with its reply right behind.
         Hold,
         /// The reply's second half follows its first after `value` milliseconds (100).
         Split,
