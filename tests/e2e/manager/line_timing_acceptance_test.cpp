@@ -60,5 +60,19 @@ TEST(AcceptanceManagerLine, AUnitThatFallsSilentOnAFullDuplexMultiLineLeavesItsN
     EXPECT_EQ(manager.Exit(), 0);
 }
 
+// The radio modem echoes each frame, and the port empties its buffers after sending, without keying the radio.
+TEST(AcceptanceManagerLine, AUnitBehindAnUnkeyedRadioThatEchoesConnectsAndIsRead)
+{
+    TSite site({.type = manager::PortType::RadioModem, .baudRate = 9600, .radioFlush = true});
+    site.unit.Inject({.kind = rig::Fault::Echo, .count = rig::Fault::Always});
+    site.unit.SetFloat(rig::at::CVariable(0), 4);
+    TManagerProgram manager;
+    TClientProgram client(site.row.number);
+    client.Subscribe("C,0,0");
+    client.WaitForReading("C,0,0", "4 0");
+    EXPECT_FALSE(TManagerProgram::Log().contains("Failed to get unit id from port"));
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
 } // namespace
 } // namespace telvo::test

@@ -72,16 +72,22 @@ TEST(AcceptanceLineTiming, ASilentUnitOnAFullDuplexMultiLineLeavesTheOtherUnitsS
     EXPECT_TRUE(test::WaitFor([&] { return !silent->Map()[reg::VoiceReps].ReadQueued(); }));
 }
 
-// Without keying, the line reports a frame sent before it has left, and the radio's echo comes after that.
-TEST(AcceptanceLineTiming, AnUnkeyedRadioThatEchoesAndFlushesIsIdentifiedAndRead)
+// Without keying, the line may report a frame sent before it has left, and the radio's echo comes later still: here
+// past the time that the request takes, so that only the wait for its last echoed character keeps it from passing
+// for the reply.
+TEST(AcceptanceLineTiming, AnUnkeyedRadioThatEchoesLateAndFlushesIsIdentifiedAndRead)
 {
+    constexpr int BaudRate = 300;
+    constexpr auto RequestTime = 4 * 10 * 1000ms / BaudRate;
     Line line({.type = PortType::RadioModem,
-               .baudRate = 1200,
-               .packetTimeout = 300ms,
+               .baudRate = BaudRate,
+               .packetTimeout = 500ms,
                .asynchronous = false,
                .burstRate = 1,
                .radioFlush = true});
-    line.simulated.Inject({.kind = rig::Fault::Echo, .count = rig::Fault::Always});
+    line.simulated.Inject({.kind = rig::Fault::Echo,
+                           .value = static_cast<int>((RequestTime + 5ms).count()),
+                           .count = rig::Fault::Always});
     line.simulated.SetBytes(line.Map()[reg::DialMethod].Address(), QByteArray::fromHex("07"));
     line.port.Attach(line.unit);
 

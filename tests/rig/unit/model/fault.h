@@ -31,7 +31,8 @@ struct Fault {
         Hold,
         /// The reply's second half follows its first after `value` milliseconds (100).
         Split,
-        /// The request comes back as it arrives, ahead of the reply, as from a radio modem that echoes.
+        /// The request comes back `value` milliseconds after it arrives (0), ahead of the reply, as from a radio modem
+        /// that echoes.
         Echo
     };
     static constexpr int Always = -1;

@@ -94,7 +94,7 @@ void TStation::Handle(const QByteArray& request, Instant now)
     // What comes as the request arrives goes before the time that the request takes is counted. A held reply goes
     // with the answer to this request right behind it: the unit was late, not slow.
     if (fault && kind == Fault::Echo)
-        wire.Send(request, now);
+        wire.Send(request, now, milliseconds(fault->value));
     const QByteArray heldAhead = std::exchange(FHeld, {});
     const bool behind = !heldAhead.isEmpty() && answers && !timed;
     if (!heldAhead.isEmpty())
