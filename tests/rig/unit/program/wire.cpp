@@ -19,7 +19,6 @@ constexpr qsizetype PieceSize = 16;
 /// Control signals announce no change, so they are looked at this often.
 constexpr auto SignalInterval = 1ms;
 constexpr auto CarrierTail = 10ms;
-constexpr std::chrono::nanoseconds ShortestSilence = 1750us;
 
 TFileDescriptor OpenDevice(const QByteArray& path)
 {
@@ -120,9 +119,8 @@ void TWire::CountReceived(qsizetype size, Instant now)
     const std::chrono::nanoseconds masterByteTime =
         masterSpeed > 0 ? std::chrono::nanoseconds(1s) * BitsPerByte / masterSpeed : 0ns;
     const std::chrono::nanoseconds byteTime = std::max(FByteTime, masterByteTime);
-    // A unit knows that a request has ended only once the line has been silent for three and a half characters,
-    // and at high speeds for no less than the shortest such silence.
-    FReceivedUntil = std::max(FReceivedUntil, now) + size * byteTime + std::max(byteTime * 7 / 2, ShortestSilence);
+    // A unit knows that a request has ended only once the line has been silent for three and a half characters.
+    FReceivedUntil = std::max(FReceivedUntil, now) + size * byteTime + byteTime * 7 / 2;
 }
 
 void TWire::Send(const QByteArray& bytes, Instant now, std::chrono::milliseconds delay)
