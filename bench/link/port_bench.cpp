@@ -114,6 +114,45 @@ TELVO_BENCHMARK(Seeding)
     Report("seed_vs_wire_time", seconds / WireSeconds, "x");
 }
 
+namespace {
+
+/// How many reads a second a sound unit gets from the polling thread on a full-duplex Multi line, with a unit that
+/// never answers beside it or without, at the settings with which the fault was first seen.
+double PolledReadsPerSecond(bool silentNeighbour)
+{
+    constexpr auto Interval = 1s;
+    constexpr auto Window = 30s;
+    rig::TSimulatedUnit simulated;
+    TDeviceLine line;
+    test::TRunningPort port(
+        line, {.multi = true, .packetTimeout = 300ms, .packetRetries = 2, .retryTimeout = 700ms, .asynchronous = true});
+    TPollingControl polling;
+    const POnlineUnit sound = port.AddUnit(Slave);
+    for (const int index : {reg::DialMethod, reg::VoiceReps, reg::AlarmsExist, reg::OnlineTimeout})
+        polling.RequestAddPoll(sound, index, Interval);
+    port.Attach(sound);
+    if (silentNeighbour) {
+        const POnlineUnit silent = port.AddUnit(Slave + 2);
+        polling.RequestAddPoll(silent, reg::DialMethod, Interval);
+        port.Attach(silent);
+    }
+    polling.Start();
+    std::this_thread::sleep_for(5s);
+
+    const int before = simulated.CountFrames({.slave = Slave});
+    const double seconds = SecondsFor([&] { std::this_thread::sleep_for(Window); });
+    return (simulated.CountFrames({.slave = Slave}) - before) / seconds;
+}
+
+} // namespace
+
+TELVO_BENCHMARK(SilentNeighbour)
+{
+    const double alone = PolledReadsPerSecond(false);
+    Require(alone > 0, "the sound unit was read");
+    Report("silent_neighbour_share", PolledReadsPerSecond(true) / alone, "x");
+}
+
 TELVO_BENCHMARK(Idle)
 {
     std::list<rig::TPseudoTerminal> terminals;

@@ -3,8 +3,8 @@
 //
 // The run goes in rounds. In the rough half of a round the units' values change all the time while frames are lost,
 // late and corrupt, carriers drop, units drop their logon as a force arrives, clients are killed and started again, and
-// Ringhost may be killed. In the sound half the faults are cleared, every client is made to see its units connected,
-// and every point is changed once more.
+// Ringhost may be killed; one unit on a full-duplex Multi line falls silent for the whole half. In the sound half the
+// faults are cleared, every client is made to see its units connected, and every point is changed once more.
 //
 // - A wrong value is one that a client read at a point where the unit never held it. Every value that the run gives is
 //   new, so a foreign or corrupt one shows; the unit's own memory is the record of forced values. A stale one is older
@@ -14,6 +14,8 @@
 // - A crash is a death of the manager or of Ringhost that the run did not cause, or a sanitizer's report.
 // - An edit left pending is a force that a unit refused for want of its logon and that has not reached it by the end
 //   of the sound half, although the manager's new logon took.
+// - A starved unit is a neighbour of the silent unit whose value changed early in the rough half, and which no client
+//   then read again before the half was over.
 
 #include "bench/support/benchmark.h"
 #include "tests/manager/fixtures/dialout/dialing_unit.h"
@@ -51,6 +53,19 @@ constexpr int ClientCount = 3;
 constexpr int FirstOutput = 16;
 const QStringList Points{"C,0,0", "C,1,0", "O,0,0"};
 constexpr auto RoughTime = 20s;
+/// A neighbour of the silent unit that changes before this is to be read again within the rough half. A read of the
+/// silent unit holds the line for (PacketRetries + 1) x (PacketTimeout + RetryTimeout), 3 s on a `DirectLine`.
+constexpr auto NeighbourPatience = 8s;
+/// Full duplex, with the time-outs at which one silent unit was once seen to stop every other on its line.
+manager::TPortSettings DirectLine(int portIndex)
+{
+    return {.portIndex = portIndex,
+            .multi = true,
+            .packetTimeout = 300ms,
+            .packetRetries = 2,
+            .retryTimeout = 700ms,
+            .asynchronous = true};
+}
 /// For a sound line to bring every client every value, with its retries and a dial.
 constexpr auto SoundPatience = 120s;
 
@@ -210,7 +225,7 @@ public:
         test::SetSetting("DialPort1", "EmailHost", FMail.Host());
         for (int port = 0; port < DirectLines; ++port) {
             rig::TSimulatedUnit& line = FLines.emplace_back(rig::UnitOptions{.com = port + 1});
-            test::EnablePort({.portIndex = port, .multi = true});
+            test::EnablePort(DirectLine(port));
             for (int slave = 1; slave <= UnitsPerDirectLine; ++slave)
                 AddUnit(slave == 1 ? rig::TUnitHandle(line) : line.AddUnit(slave),
                         {QString("Unit %1").arg(slave), {}, port, slave});
@@ -271,6 +286,7 @@ public:
         Report("stale_values", FStale, "values");
         Report("blank_values", FBlank, "values");
         Report("lost_readings", FLost, "readings");
+        Report("starved_units", FStarved, "units");
         Report("crashes", FCrashes, "crashes");
         Report("rounds", rounds, "rounds");
         Report("minutes", stopwatch.Seconds() / 60, "min");
@@ -375,6 +391,7 @@ private:
         // A unit's map that nothing was read into yet shows its blank values to a new subscriber at once.
         FBlank += static_cast<int>(std::erase_if(readings, [](const auto& reading) { return reading.blank; }));
         for (const TSoakClient::Reading& reading : readings) {
+            FHeard[reading.unit] = steady_clock::now();
             if (reading.stale) {
                 std::cerr << "Stale value: unit " << reading.unit << ' ' << reading.point.toStdString() << ' '
                           << reading.value << '\n';
@@ -416,9 +433,9 @@ private:
     }
 
     /// Lost, late and corrupt frames. A wrong byte under a good CRC is left out: no manager could see it.
-    static constexpr std::array FaultKinds{rig::Fault::Drop,     rig::Fault::LoseReply, rig::Fault::Late,
-                                           rig::Fault::BadCrc,   rig::Fault::Cut,       rig::Fault::Foreign,
-                                           rig::Fault::Oversized};
+    static constexpr std::array FaultKinds{rig::Fault::Drop,      rig::Fault::LoseReply, rig::Fault::Late,
+                                           rig::Fault::BadCrc,    rig::Fault::Cut,       rig::Fault::Foreign,
+                                           rig::Fault::Oversized, rig::Fault::Hold};
 
     void InjectFault()
     {
@@ -434,11 +451,19 @@ private:
         const TStopwatch stopwatch;
         const double ringhostDies = std::chrono::duration<double>(RoughTime).count() * Random(100) / 100;
         bool ringhostKilled = !killsRinghost;
+        // Its session stays, and its polls go on meeting silence until the faults are cleared.
+        const int silentLine = Random(DirectLines);
+        const int silentSlave = 2 + Random(UnitsPerDirectLine - 1);
+        FLines[silentLine].Inject({.kind = rig::Fault::Drop, .count = rig::Fault::Always, .slave = silentSlave});
+        std::map<int, steady_clock::time_point> neighbourChanged;
         while (stopwatch.Seconds() < std::chrono::duration<double>(RoughTime).count() && FManager->IsRunning()) {
             const int action = Random(100);
             if (action < 70) {
                 TSoakUnit& unit = AnyUnit();
                 unit.Set(Points[Random(2)], NewValue());
+                if (unit.row.portNum == silentLine && unit.row.slaveId != silentSlave && !unit.modem &&
+                    stopwatch.Seconds() < std::chrono::duration<double>(RoughTime - NeighbourPatience).count())
+                    neighbourChanged.try_emplace(unit.row.number, steady_clock::now());
             } else if (action < 85) {
                 InjectFault();
             } else if (action < 90) {
@@ -479,6 +504,12 @@ private:
             CheckRinghost();
             test::PumpFor(std::chrono::milliseconds(20 + Random(80)));
             TakeEvents();
+        }
+        for (const auto& [number, changed] : neighbourChanged) {
+            if (!FHeard.contains(number) || FHeard.at(number) <= changed) {
+                std::cerr << "Unit " << number << " was not read beside a silent unit\n";
+                ++FStarved;
+            }
         }
     }
 
@@ -666,6 +697,9 @@ private:
     int FStale = 0;
     int FBlank = 0;
     int FLost = 0;
+    int FStarved = 0;
+    /// When a client last read a value of each unit.
+    std::map<int, steady_clock::time_point> FHeard;
     int FCrashes = 0;
     int FTransactions = 0;
     int FFaultsArmed = 0;

@@ -13,6 +13,8 @@ constexpr int BitsPerByte = 10;
 constexpr auto CarrierPollPeriod = 1ms;
 /// How much longer than its frame time a line may take over a frame before it counts as stuck.
 constexpr auto SendingGrace = 1s;
+/// Bytes travel in real time, whatever the clock that the waits keep: the line's own timing is taken from this.
+using LineClock = std::chrono::steady_clock;
 
 } // namespace
 
@@ -24,8 +26,12 @@ TFrameLine::TFrameLine(TSerialLine& line, const TPortSettings& settings, TPortMo
 bool TFrameLine::Send(std::span<const QByteArray> frames)
 {
     QByteArray bytes;
-    for (const QByteArray& frame : frames)
+    FFrameEnds.clear();
+    FRepliesTaken = 0;
+    for (const QByteArray& frame : frames) {
         bytes += frame;
+        FFrameEnds.push_back(bytes.size());
+    }
     const bool sent = IsRadio() ? PutOnAir(bytes) : Put(bytes);
 
     for (const QByteArray& frame : frames) {
@@ -41,29 +47,78 @@ bool TFrameLine::Send(std::span<const QByteArray> frames)
     return sent;
 }
 
-QByteArray TFrameLine::Receive()
+TFrameLine::Reply TFrameLine::Receive()
 {
+    // A unit answers once the request's last byte has reached it. No line carries bytes faster than its speed, so
+    // whatever was seen before that left its sender earlier: a late answer to an earlier request, or an echo.
+    const std::size_t index = std::min(FRepliesTaken++, std::max<std::size_t>(FFrameEnds.size(), 1) - 1);
+    const Instant requestArrived = FSentAt + LineTime(FFrameEnds.empty() ? 0 : FFrameEnds[index]);
+    const bool last = FRepliesTaken >= FFrameEnds.size();
+
     const bool gated = IsRadio() && FSettings.receiveFlow;
     const bool audible = !gated || AwaitSignal(&LineSignals::dcd, true, FSettings.receiveDcdTimeout);
     FMonitor.Snoop(WM_SNOOP_RX, 1);
-    if (audible)
+    Reply reply;
+    for (Instant seen; audible;) {
         Collect(gated);
+        reply.frame = TakeFrame(seen);
+        if (reply.frame.isEmpty() || seen >= requestArrived)
+            break;
+        Refuse(std::exchange(reply.frame, {}));
+    }
 
-    const QByteArray reply = FReceived.left(modbus::ExpectedReplySize(FReceived));
-    FReceived.remove(0, reply.size());
-    FMonitor.SnoopBytes(WM_SNOOP_RX_BYTE, reply);
+    // Only a frame that has come whole can be run into: a cut one ended in the packet time-out's silence.
+    const bool whole = !reply.frame.isEmpty() && reply.frame.size() == modbus::ExpectedReplySize(reply.frame);
+    reply.runOn = last && whole && RunsOn();
+    FMonitor.SnoopBytes(WM_SNOOP_RX_BYTE, reply.frame);
     FMonitor.Snoop(WM_SNOOP_RX, 0);
     ReportLineError(PortError::LineErrorReceiving);
-    if (!reply.isEmpty()) {
+    if (!reply.frame.isEmpty()) {
         FMonitor.Count(WM_STAT_PACKETS_RECEIVED);
-        FMonitor.Count(WM_STAT_BYTES_RECEIVED, reply.size());
+        FMonitor.Count(WM_STAT_BYTES_RECEIVED, reply.frame.size());
     }
     return reply;
+}
+
+QByteArray TFrameLine::TakeFrame(Instant& seen)
+{
+    const QByteArray frame = FReceived.left(modbus::ExpectedReplySize(FReceived));
+    if (!frame.isEmpty())
+        seen = FSeen[0];
+    FReceived.remove(0, frame.size());
+    FSeen.erase(FSeen.begin(), FSeen.begin() + frame.size());
+    return frame;
+}
+
+void TFrameLine::Refuse(const QByteArray& frame)
+{
+    FMonitor.SnoopBytes(WM_SNOOP_RX_BYTE, frame);
+    FMonitor.Count(WM_STAT_PACKETS_RECEIVED);
+    FMonitor.Count(WM_STAT_BYTES_RECEIVED, frame.size());
+    FMonitor.ReportError(PortError::WrongReply);
+    FMonitor.Count(WM_STAT_BAD_CRCS);
+    FMonitor.ReportError(PortError::BadCrc);
+}
+
+bool TFrameLine::RunsOn()
+{
+    if (!FReceived.isEmpty())
+        return true;
+    // Waiting out the silence would cost a fast line nearly half its transactions. Bytes that come later are seen
+    // when the next request is on its way, before its reply can be, and are refused then.
+    const Result<QByteArray> bytes = FLine.ReadAvailable(modbus::MaxFrameSize);
+    if (!bytes || bytes->isEmpty())
+        return false;
+    // They stay, to go with the buffers.
+    FReceived += *bytes;
+    FSeen.insert(FSeen.end(), bytes->size(), LineClock::now());
+    return true;
 }
 
 void TFrameLine::DiscardReceived()
 {
     FReceived.clear();
+    FSeen.clear();
     FLine.DiscardInput();
 }
 
@@ -91,6 +146,7 @@ void TFrameLine::Stop()
 
 bool TFrameLine::Put(QByteArrayView bytes)
 {
+    FSentAt = LineClock::now();
     const Result<> written = FLine.Write(bytes, FrameTime(bytes.size()) + SendingGrace);
     // An unplugged adapter has no line error code, yet the operator must see that the port fails.
     if (!written)
@@ -105,9 +161,13 @@ bool TFrameLine::PutOnAir(QByteArrayView bytes)
     const bool flushEcho = FSettings.radioFlush && !FSettings.asynchronous;
     bool sent = false;
     if (!FSettings.transmitFlow) {
+        // As when keyed: the line may report the frame sent before it has left, and the echo of its last byte
+        // comes a character after that.
+        const Instant echoEnd = Clock::After(FrameTime(bytes.size() + 1));
         sent = Put(bytes);
         if (flushEcho) {
             AwaitSent(bytes.size());
+            Pause(std::chrono::ceil<std::chrono::milliseconds>(echoEnd - Clock::Now()));
             EmptyBuffers();
         }
     } else if (KeyTransmitter()) {
@@ -150,6 +210,11 @@ std::chrono::milliseconds TFrameLine::FrameTime(qsizetype size) const
     return std::chrono::milliseconds(size * BitsPerByte * 1000 / std::max(FSettings.baudRate, 1) + 1);
 }
 
+std::chrono::nanoseconds TFrameLine::LineTime(qsizetype size) const
+{
+    return std::chrono::nanoseconds(std::chrono::seconds(1)) * size * BitsPerByte / std::max(FSettings.baudRate, 1);
+}
+
 void TFrameLine::Collect(bool whileCarrier)
 {
     Instant deadline = Clock::After(FSettings.packetTimeout);
@@ -164,6 +229,7 @@ void TFrameLine::Collect(bool whileCarrier)
         if (!bytes)
             return;
         FReceived += *bytes;
+        FSeen.insert(FSeen.end(), bytes->size(), LineClock::now());
         if (carrierLost || (bytes->isEmpty() && Clock::HasPassed(deadline)))
             return;
         if (!bytes->isEmpty())

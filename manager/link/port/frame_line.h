@@ -6,19 +6,30 @@
 #include "platform/serial/serial_line.h"
 
 #include <span>
+#include <vector>
 
 namespace telvo::manager {
 
 /// Sends and receives whole frames on a port's serial line, keying the transmitter of a radio. For the port thread.
+///
+/// RTU frames carry no transaction number, so a reply is also known by its timing: what began to arrive before
+/// its request could have reached the unit is someone else's, and is refused on the spot.
 class TFrameLine {
 public:
+    struct Reply {
+        QByteArray frame;
+        /// Other bytes ran into it, with no silence between: it may be anyone's.
+        bool runOn = false;
+    };
+
     TFrameLine(TSerialLine& line, const TPortSettings& settings, TPortMonitor& monitor);
 
     bool IsOpen() const { return FLine.IsOpen(); }
     /// Sends the frames back to back.
     bool Send(std::span<const QByteArray> frames);
-    /// One reply, or as much of it as came before the line fell silent.
-    QByteArray Receive();
+    /// The reply to the next frame of the last `Send`, or as much of it as came before the line fell silent.
+    /// Nothing may come right behind the reply to the last frame.
+    Reply Receive();
 
     void DiscardReceived();
     /// Also discards what is not yet sent.
@@ -39,6 +50,13 @@ private:
     bool AwaitSignal(bool LineSignals::*signal, bool on, std::chrono::milliseconds timeout);
     void AwaitSent(qsizetype size);
     std::chrono::milliseconds FrameTime(qsizetype size) const;
+    /// What `size` bytes take on the wire, exactly.
+    std::chrono::nanoseconds LineTime(qsizetype size) const;
+    /// Takes the frame at the head of what was read, and gives when its first byte was seen.
+    QByteArray TakeFrame(Instant& seen);
+    void Refuse(const QByteArray& frame);
+    /// Says whether other bytes have come right behind the frame just taken.
+    bool RunsOn();
     /// Reads until `FReceived` holds a whole reply, or no more will come.
     void Collect(bool whileCarrier);
     void ReportLineError(PortError as);
@@ -49,6 +67,12 @@ private:
     TEvent FStopped;
     /// Read from the line but not yet taken: the replies to a burst come without gaps.
     QByteArray FReceived;
+    /// When each byte of `FReceived` was seen: no later than that, it arrived.
+    std::vector<Instant> FSeen;
+    /// Of the last `Send`: when its first byte could leave at the earliest, and where each frame ends.
+    Instant FSentAt;
+    std::vector<qsizetype> FFrameEnds;
+    std::size_t FRepliesTaken = 0;
 };
 
 } // namespace telvo::manager

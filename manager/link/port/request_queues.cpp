@@ -96,7 +96,11 @@ bool TRequestQueues::Remove(const PRequest& request)
 void TRequestQueues::MoveToTail(const PRequest& request)
 {
     const std::scoped_lock lock(FMutex);
-    if (List* list = Extract(request))
+    List* list = Extract(request);
+    // In flight it would be all that full duplex sends; the burst took it from the head of the normal queue.
+    if (list == &ListOf(Queue::InFlight))
+        list = &ListOf(Queue::Normal);
+    if (list)
         list->push_back(request);
 }
 

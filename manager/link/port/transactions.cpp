@@ -79,7 +79,13 @@ modbus::SlaveId TTransactions::ReportSlaveId(int slave)
     FLine.Pause(std::max(PauseLeft(), PauseBeforeSlaveId));
     FLine.EmptyBuffers();
     const QByteArray request = modbus::SlaveIdRequest(slave);
-    const QByteArray reply = FLine.IsOpen() && FLine.Send({&request, 1}) ? FLine.Receive() : QByteArray();
+    const TFrameLine::Reply received =
+        FLine.IsOpen() && FLine.Send({&request, 1}) ? FLine.Receive() : TFrameLine::Reply();
+    if (received.runOn) {
+        FMonitor.Count(WM_STAT_BAD_CRCS);
+        FMonitor.ReportError(PortError::BadCrc);
+    }
+    const QByteArray reply = received.runOn ? QByteArray() : received.frame;
     if (modbus::HasGoodCrc(reply) && modbus::IsException(reply))
         FMonitor.Count(WM_STAT_EXCEPTIONS);
 
@@ -113,12 +119,21 @@ void TTransactions::RunBurst(const std::vector<PRequest>& burst)
     const auto [outcome, replies] = Transact(burst);
     // Only its place in the row ties a read's reply, or a refusal, to its request, and one lost frame shifts the
     // row. So unless all were answered, those stay in flight and go again alone. An echo names its request.
+    std::vector<bool> completed(burst.size(), false);
     for (std::size_t index = 0; index < replies.size(); ++index) {
-        if (outcome == Outcome::Answered || (burst[index]->IsWrite() && !modbus::IsException(replies[index])))
+        if (outcome == Outcome::Answered || (burst[index]->IsWrite() && !modbus::IsException(replies[index]))) {
             Complete(burst[index], replies[index]);
+            completed[index] = true;
+        }
     }
-    if (outcome == Outcome::BadReply && burst.size() == 1)
-        ExhaustIfSpent(burst.front());
+    if (outcome == Outcome::Answered || outcome == Outcome::NotSent)
+        return;
+    // A unit that has fallen silent would otherwise keep the line, and every other unit on it, for ever: a request
+    // that has had its tries is used up as in half duplex, and the unit's session finds that it stopped answering.
+    for (std::size_t index = 0; index < burst.size(); ++index) {
+        if (!completed[index])
+            ExhaustIfSpent(burst[index]);
+    }
 }
 
 TTransactions::Exchange TTransactions::Transact(std::span<const PRequest> requests)
@@ -136,10 +151,10 @@ TTransactions::Exchange TTransactions::Transact(std::span<const PRequest> reques
     Exchange exchange{FLine.Send(frames) ? Outcome::Answered : Outcome::NotSent};
     for (auto request = requests.begin(); request != requests.end() && exchange.outcome == Outcome::Answered;
          ++request) {
-        QByteArray reply = FLine.Receive();
+        TFrameLine::Reply reply = FLine.Receive();
         exchange.outcome = Check(reply, **request);
         if (exchange.outcome == Outcome::Answered)
-            exchange.replies.push_back(std::move(reply));
+            exchange.replies.push_back(std::move(reply.frame));
     }
     if (exchange.outcome == Outcome::Answered)
         return exchange;
@@ -152,8 +167,9 @@ TTransactions::Exchange TTransactions::Transact(std::span<const PRequest> reques
     return exchange;
 }
 
-TTransactions::Outcome TTransactions::Check(const QByteArray& reply, const TModbusRequest& request)
+TTransactions::Outcome TTransactions::Check(const TFrameLine::Reply& received, const TModbusRequest& request)
 {
+    const QByteArray& reply = received.frame;
     if (reply.isEmpty()) {
         FMonitor.Count(WM_STAT_NO_REPLIES);
         FMonitor.ReportError(PortError::NoReply);
@@ -161,7 +177,7 @@ TTransactions::Outcome TTransactions::Check(const QByteArray& reply, const TModb
     }
     const bool stray = FSettings.asynchronous && !modbus::IsFromAddressee(reply, request.frame);
     if (!stray && modbus::HasGoodCrc(reply)) {
-        if (modbus::Matches(reply, request.frame)) {
+        if (!received.runOn && modbus::Matches(reply, request.frame)) {
             FMonitor.NoteAnswer();
             return Outcome::Answered;
         }

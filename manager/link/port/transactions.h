@@ -43,7 +43,7 @@ private:
     void RunHalfDuplex(const PRequest& request);
     void RunBurst(const std::vector<PRequest>& burst);
     Exchange Transact(std::span<const PRequest> requests);
-    Outcome Check(const QByteArray& reply, const TModbusRequest& request);
+    Outcome Check(const TFrameLine::Reply& received, const TModbusRequest& request);
     void ExhaustIfSpent(const PRequest& request);
 
     void Complete(const PRequest& request, const QByteArray& reply);

@@ -54,6 +54,9 @@ TEST(AlarmsReachPeople, ByMailAndAreThenAcknowledgedOnTheUnit)
         return static_cast<std::uint8_t>(site.unit.WaitForFrames(1, command).front().Data().front());
     };
     site.unit.Measure(0, 9.5);
+    // The mail gives the value that the manager has read, and a line takes its time over the connect's reads.
+    client.Do("add", "I,0,0");
+    client.WaitForReading("I,0,0", "9.5 0");
     EXPECT_EQ(trip(5), 197);
     EXPECT_THAT(EventCodes(site.row, 1), ElementsAre(15, 21, 24, 9));
     const std::vector<rig::ReceivedMail> mails = server.Mails();

@@ -243,7 +243,8 @@ TEST(ManagerPorts, AreSetUpUsedAndWatched)
     status["btnStop"].Click();
     status["btnClear"].Click();
     status["btnSingle"].Click();
-    status["memoSnooper"].WaitForText("OUT: 01 03 *\nIN: 01 03 *");
+    // Replies to a burst that left before the capture was asked for may come first: one request and its reply end it.
+    status["memoSnooper"].WaitForText("*OUT: 01 03 *\nIN: 01 03 *");
     EXPECT_TRUE(WaitFor([&] { return status["btnSingle"].IsEnabled(); }));
     EXPECT_GT(status["lblPacketsReceived"].Text().toInt(), 0);
     status.Screenshot("port-status");

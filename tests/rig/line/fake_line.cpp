@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sys/eventfd.h>
+#include <thread>
 
 namespace telvo::rig {
 namespace {
@@ -21,6 +22,7 @@ void TFakeLine::SetPeer(Peer peer)
 void TFakeLine::Receive(QByteArrayView bytes)
 {
     const std::scoped_lock lock(FMutex);
+    std::this_thread::sleep_until(FSentUntil);
     if (!CheckUsable())
         return;
     FInput.append(bytes);
@@ -51,6 +53,12 @@ void TFakeLine::SetUnplugged(bool unplugged)
     const std::scoped_lock lock(FMutex);
     FUnplugged = unplugged;
     SetReadable(FOpen && (unplugged || !FInput.isEmpty()));
+}
+
+int TFakeLine::InputDiscards() const
+{
+    const std::scoped_lock lock(FMutex);
+    return FInputDiscards;
 }
 
 int TFakeLine::ComNumber() const
@@ -159,6 +167,7 @@ void TFakeLine::DiscardInput()
 {
     const std::scoped_lock lock(FMutex);
     FInput.clear();
+    ++FInputDiscards;
     SetReadable(false);
 }
 
@@ -222,6 +231,10 @@ void TFakeLine::Transmit()
         return;
     const QByteArray bytes = std::exchange(FPending, {});
     FSent += bytes;
+    constexpr int BitsPerByte = 10;
+    FSentUntil = std::max(FSentUntil, std::chrono::steady_clock::now()) +
+                 std::chrono::nanoseconds(std::chrono::seconds(1)) * bytes.size() * BitsPerByte /
+                     std::max(FSettings.baudRate, 1);
     if (FPeer.onBytes)
         FPeer.onBytes(bytes);
 }

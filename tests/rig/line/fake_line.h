@@ -2,6 +2,7 @@
 
 #include "platform/serial/serial_line.h"
 
+#include <chrono>
 #include <functional>
 #include <mutex>
 
@@ -20,7 +21,8 @@ public:
     TFakeLine();
 
     void SetPeer(Peer peer);
-    /// Bytes from the far end. They are lost while the line is closed.
+    /// Bytes from the far end. They are lost while the line is closed. As on a wire, they arrive no sooner than what
+    /// was sent has had the time to leave at the line's speed, so an answer comes after its request.
     void Receive(QByteArrayView bytes);
     /// What has left the line since the last call. Hardware flow control holds bytes back while CTS is off.
     QByteArray TakeSent();
@@ -29,6 +31,8 @@ public:
     /// While unplugged, the line cannot be opened, read or written.
     void SetUnplugged(bool unplugged);
 
+    /// How often the receive buffer was emptied.
+    int InputDiscards() const;
     int ComNumber() const;
     LineSettings Settings() const;
     bool Rts() const;
@@ -70,6 +74,9 @@ private:
     QByteArray FInput;
     QByteArray FPending;
     QByteArray FSent;
+    int FInputDiscards = 0;
+    /// When the last byte sent has left, at the line's speed.
+    std::chrono::steady_clock::time_point FSentUntil;
 };
 
 } // namespace telvo::rig

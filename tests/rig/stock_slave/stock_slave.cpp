@@ -1,7 +1,9 @@
 #include "tests/rig/stock_slave/stock_slave.h"
 
+#include <algorithm>
 #include <array>
 #include <numeric>
+#include <thread>
 
 namespace telvo::rig {
 namespace {
@@ -12,7 +14,8 @@ constexpr int StopCheckMicroseconds = 50'000;
 } // namespace
 
 TStockSlave::TStockSlave(const TPseudoTerminal& terminal, int slaveAddress)
-    : FContext(modbus_new_rtu("unused", 38400, 'N', 8, 1), modbus_free),
+    : FTerminal(terminal),
+      FContext(modbus_new_rtu("unused", 38400, 'N', 8, 1), modbus_free),
       FMemory(modbus_mapping_new(0, 0, WordCount, 0), modbus_mapping_free)
 {
     std::iota(FMemory->tab_registers, FMemory->tab_registers + WordCount, 0);
@@ -33,6 +36,10 @@ void TStockSlave::Serve(const std::stop_token& stop)
     std::array<std::uint8_t, MODBUS_RTU_MAX_ADU_LENGTH> request{};
     while (!stop.stop_requested()) {
         if (const int size = modbus_receive(FContext.get(), request.data()); size > 0) {
+            // As on a wire: the request has not all arrived before it has had the time to, at the master's speed.
+            constexpr int BitsPerByte = 10;
+            std::this_thread::sleep_for(std::chrono::nanoseconds(std::chrono::seconds(1)) * size * BitsPerByte /
+                                        std::max(FTerminal.Settings().baudRate, 1));
             const std::scoped_lock lock(FMutex);
             modbus_reply(FContext.get(), request.data(), size, FMemory.get());
         }

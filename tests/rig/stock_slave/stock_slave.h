@@ -23,6 +23,7 @@ public:
 private:
     void Serve(const std::stop_token& stop);
 
+    const TPseudoTerminal& FTerminal;
     PModbusContext FContext;
     mutable std::mutex FMutex;
     std::unique_ptr<modbus_mapping_t, decltype(&modbus_mapping_free)> FMemory;

@@ -233,23 +233,22 @@ TEST_F(Radio, FlushesTheEchoButOnlyOnceTheFrameHasLeft)
 {
     settings.radioFlush = true;
     settings.packetTimeout = 1h;
-    Start([](const QByteArray& echoed, int) { return echoed; });
+    // A reply that comes before the flush goes with the echo.
+    Start([](const QByteArray& echoed, int) { return echoed + Frame("01 03 02 0600"); });
     Attach();
     // Flow control stands in for a slow line: the frame stays in the buffer until CTS comes.
     line.SetSignal(&LineSignals::cts, false);
-    line.Configure({.hardwareFlow = true}).OrThrow();
+    line.Configure({.baudRate = settings.baudRate, .hardwareFlow = true}).OrThrow();
     port->Command({TM_PORT_OPEN}, &NamedEvents::PortInitialized);
-    clock.SetSpeed(0);
     Reg(reg::DialMethod).QueueRead();
     ASSERT_TRUE(test::WaitFor([&] { return line.PendingOutput() > 0; }));
+    const int discards = line.InputDiscards();
     line.SetSignal(&LineSignals::cts, true);
     ASSERT_THAT(Requests(), SizeIs(1));
 
-    // A reply that comes before the flush goes with the echo.
-    ASSERT_TRUE(test::WaitFor([&] {
-        line.Receive(Frame("01 03 02 0700"));
-        return !Reg(reg::DialMethod).ReadQueued();
-    }));
+    ASSERT_TRUE(test::WaitFor([&] { return line.InputDiscards() > discards; }));
+    line.Receive(Frame("01 03 02 0700"));
+    ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
     EXPECT_EQ(Reg(reg::DialMethod).AsInteger(), 7);
 }
 

@@ -77,6 +77,22 @@ TEST_P(EitherDuplex, AForeignCutOversizedOrLateReplyChangesNoRegister)
     EXPECT_THAT(Errors(PortError::WrongReply), SizeIs(GetParam() ? 2 : 3));
 }
 
+// RTU frames carry no transaction number, so a reply is known by its timing too.
+TEST_P(EitherDuplex, AReplyThatOtherBytesRunIntoIsNotTrusted)
+{
+    Start([](const QByteArray& request, int nth) {
+        return nth == 0 ? Frame("01 03 02 0500") + GoodReply(request) : GoodReply(request);
+    });
+    Reg(reg::DialMethod).QueueRead();
+    Attach();
+
+    ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+    EXPECT_EQ(Reg(reg::DialMethod).AsInteger(), 1);
+    EXPECT_THAT(Requests(), SizeIs(2));
+    EXPECT_EQ(Statistic(WM_STAT_BAD_CRCS), 1);
+    EXPECT_EQ(Statistic(WM_STAT_HANDLED), 1);
+}
+
 TEST_P(EitherDuplex, FileRecordsReportToTheirWindow)
 {
     const QByteArray record(244, 'r');
@@ -352,18 +368,41 @@ TEST_F(FullDuplex, EveryRegisterEndsRightWhenEveryFiftiethRequestIsLost)
     EXPECT_EQ(checked, 4297);
 }
 
-TEST_F(FullDuplex, AnEchoedWriteIsNotRepeatedAndSilenceDropsNoRead)
+TEST_F(FullDuplex, AnEchoedWriteIsNotRepeatedAndSilenceUsesUpTheReadAsInHalfDuplex)
 {
     Start([](const QByteArray& request, int nth) { return nth == 0 ? request : QByteArray(); });
     Reg(reg::DialMethod).QueueBackgroundRead();
     Reg(reg::RunDiagnostic).SetInteger(1);
     Attach();
 
-    ASSERT_TRUE(AwaitRequests(8));
+    ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
     EXPECT_EQ(std::ranges::count(Addresses(), 0x083A), 1);
-    EXPECT_TRUE(Reg(reg::DialMethod).BackgroundReadQueued());
-    port->Command({TM_CLEAR_PORT_QUEUE, unit->Id(), 1}, &NamedEvents::PortQueueCleared);
-    EXPECT_FALSE(Reg(reg::DialMethod).BackgroundReadQueued());
+    EXPECT_EQ(std::ranges::count(Addresses(), 0x0100), 3);
+    EXPECT_EQ(Statistic(WM_STAT_DROPPED), 1);
+}
+
+TEST_F(FullDuplex, ASilentUnitsRequestsAreUsedUpWhileTheOtherUnitOnTheLineIsServed)
+{
+    Start([](const QByteArray& request, int) { return request[0] == 2 ? QByteArray() : GoodReply(request); });
+    const POnlineUnit silent = port->AddUnit(2);
+    TTelvoMap& silentMap = silent->Map();
+    silentMap[reg::DialMethod].QueueRead();
+    silentMap[reg::VoiceReps].QueueRead();
+    silentMap[reg::OnlineTimeout].SetInteger(600);
+    port->Attach(silent);
+    Attach();
+    for (int round = 0; round < 3; ++round) {
+        Reg(reg::DialMethod).QueueRead();
+        ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod))) << round;
+    }
+
+    ASSERT_TRUE(AwaitRead(silentMap[reg::DialMethod]));
+    ASSERT_TRUE(AwaitRead(silentMap[reg::VoiceReps]));
+    EXPECT_EQ(Statistic(WM_STAT_DROPPED), 2);
+    // A write is never given up, but it waits its turn behind the other unit's requests.
+    EXPECT_TRUE(silentMap[reg::OnlineTimeout].WritePending());
+    Reg(reg::VoiceReps).QueueRead();
+    EXPECT_TRUE(AwaitRead(Reg(reg::VoiceReps)));
 }
 
 TEST_F(FullDuplex, TheSlowRestOfASpoiltBurstIsNotTakenForLaterAnswers)

@@ -30,7 +30,8 @@ class Flash : public testing::Test {
 protected:
     Flash()
     {
-        for (int position = 0; position < 300'001; ++position)
+        // A hundred records and a byte: small enough for the wire's time at 38400 baud to stay within a test's wait.
+        for (int position = 0; position < 24'401; ++position)
             firmware += static_cast<char>(position % 251);
         WriteFile("COMM-430.HEX", firmware);
         site.OpenWindow();
@@ -58,8 +59,8 @@ TEST_F(Flash, TheUnitGetsTheFileAndTheOperatorLogsOut)
     flash["lblStatus"].WaitForText("Completed.");
     flash.Screenshot("flash");
     EXPECT_FALSE(site.gui["frmTelvoControl"].IsShown());
-    EXPECT_EQ(site.remote.CountFrames({.file = 2}), 1229);
-    EXPECT_EQ(site.remote.CountFrames({.file = 3, .record = 1229}), 1);
+    EXPECT_EQ(site.remote.CountFrames({.file = 2}), 100);
+    EXPECT_EQ(site.remote.CountFrames({.file = 3, .record = 100}), 1);
     EXPECT_TRUE(site.remote.Uploaded(rig::Upload::CommFirmware) == firmware + '\0');
 
     flash["btnLogout"].Click();
@@ -69,7 +70,7 @@ TEST_F(Flash, TheUnitGetsTheFileAndTheOperatorLogsOut)
 
 TEST_F(Flash, ABadEchoOfTheLastRecordButOneIsNoSuccess)
 {
-    site.remote.Inject({.kind = rig::Fault::WrongByte, .value = 17, .file = 2, .record = 1228});
+    site.remote.Inject({.kind = rig::Fault::WrongByte, .value = 17, .file = 2, .record = 99});
     Upload();
     site.gui.Answer("Flash Mismatch on byte 17!");
     site.gui.WaitForAnswers();
@@ -85,14 +86,14 @@ TEST_F(Flash, OnlyAbortOrTheUnitWindowEndsAnUpload)
 {
     site.remote.SetBaudRate(19200);
     Upload();
-    flash["lblStatus"].WaitForText("* of 1230 packets...");
+    flash["lblStatus"].WaitForText("* of 101 packets...");
     flash.Close();
     EXPECT_TRUE(flash.IsShown());
     flash["btnAbort"].Click();
     EXPECT_TRUE(site.unit->ReadAndWait(reg::UnitName));
 
     Upload();
-    flash["lblStatus"].WaitForText("* of 1230 packets...");
+    flash["lblStatus"].WaitForText("* of 101 packets...");
     SendTo(site.unit->UnitWindow(), {WM_CLOSE_UNIT_FORMS});
     EXPECT_FALSE(flash.IsShown());
     EXPECT_TRUE(site.unit->ReadAndWait(reg::UnitName));

@@ -72,7 +72,10 @@ TEST_F(UnitLine, SpoilsRepliesOnCommand)
         {{Fault::Foreign}, WithCrc(Hex("02 06 0118 0258")), true},
         {{Fault::Exception, 4}, WithCrc(Hex("01 86 04")), false},
         {{Fault::Oversized, 5}, WithCrc(Hex("01 06 05 180258 5555")), true},
-        {{Fault::WrongByte}, WithCrc(Hex("01 06 0118 02A7")), true}};
+        {{Fault::WrongByte}, WithCrc(Hex("01 06 0118 02A7")), true},
+        {{Fault::Hold}, request, true},
+        {{Fault::Split, 20}, request, true},
+        {{Fault::Echo}, request + request, true}};
     for (const auto& [fault, reply, stored] : cases) {
         SCOPED_TRACE(FaultNames[fault.kind]);
         unit.SetWord(0x0118, 0);

@@ -26,7 +26,14 @@ struct Fault {
         /// The reply announces `value` bytes (255) and brings them, with a good CRC.
         Oversized,
         /// Byte `value` of the reply (the last before the CRC) is inverted, with a good CRC.
-        WrongByte
+        WrongByte,
+        /// The reply is held until the next request comes, and goes as that one arrives, with its reply right behind.
+        Hold,
+        /// The reply's second half follows its first after `value` milliseconds (100).
+        Split,
+        /// The request comes back `value` milliseconds after it arrives (0), ahead of the reply, as from a radio modem
+        /// that echoes.
+        Echo
     };
     static constexpr int Always = -1;
 
@@ -47,7 +54,7 @@ struct Fault {
 };
 
 /// On the control channel, in the order of `Fault::Kind`.
-inline constexpr std::array FaultNames{"drop",    "lose-reply", "bad-crc",   "cut",       "late",
-                                       "foreign", "exception",  "oversized", "wrong-byte"};
+inline constexpr std::array FaultNames{"drop",      "lose-reply", "bad-crc",    "cut",  "late",  "foreign",
+                                       "exception", "oversized",  "wrong-byte", "hold", "split", "echo"};
 
 } // namespace telvo::rig

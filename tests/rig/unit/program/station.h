@@ -57,6 +57,8 @@ private:
     Instant FLastInput;
     QByteArray FInput;
     int FBurst = 0;
+    /// A reply that waits for the next request.
+    QByteArray FHeld;
     std::vector<ArmedFault> FFaults;
     std::array<int, FaultNames.size()> FStruck{};
 };

@@ -28,6 +28,28 @@ TFileDescriptor OpenDevice(const QByteArray& path)
     return device;
 }
 
+/// The speed that the other end has set on the device, or 0.
+int SpeedOf(const TFileDescriptor& device)
+{
+    constexpr std::array<std::pair<speed_t, int>, 12> Speeds{{{B300, 300},
+                                                              {B600, 600},
+                                                              {B1200, 1200},
+                                                              {B2400, 2400},
+                                                              {B4800, 4800},
+                                                              {B9600, 9600},
+                                                              {B19200, 19200},
+                                                              {B38400, 38400},
+                                                              {B57600, 57600},
+                                                              {B115200, 115200},
+                                                              {B230400, 230400},
+                                                              {B460800, 460800}}};
+    termios mode{};
+    if (::tcgetattr(device.Get(), &mode) != 0)
+        return 0;
+    const auto found = std::ranges::find(Speeds, ::cfgetospeed(&mode), &std::pair<speed_t, int>::first);
+    return found == Speeds.end() ? 0 : found->second;
+}
+
 bool HasUnreadInput(const TFileDescriptor& terminal)
 {
     // Unlike FIONREAD, this counts bytes that the kernel is still handing over.
@@ -92,7 +114,13 @@ QByteArray TWire::Receive()
 
 void TWire::CountReceived(qsizetype size, Instant now)
 {
-    FReceivedUntil = std::max(FReceivedUntil, now) + size * FByteTime;
+    // Whatever the speed asked of the rig, the master's own sets when its request has all arrived.
+    const int masterSpeed = FAttached ? SpeedOf(FAttached) : FTerminal.Settings().baudRate;
+    const std::chrono::nanoseconds masterByteTime =
+        masterSpeed > 0 ? std::chrono::nanoseconds(1s) * BitsPerByte / masterSpeed : 0ns;
+    const std::chrono::nanoseconds byteTime = std::max(FByteTime, masterByteTime);
+    // A unit knows that a request has ended only once the line has been silent for three and a half characters.
+    FReceivedUntil = std::max(FReceivedUntil, now) + size * byteTime + byteTime * 7 / 2;
 }
 
 void TWire::Send(const QByteArray& bytes, Instant now, std::chrono::milliseconds delay)

@@ -31,7 +31,7 @@ public:
     int Descriptor() const;
     /// To be called when the descriptor is readable.
     QByteArray Receive();
-    /// Accounts for the time that `size` bytes take to arrive.
+    /// Accounts for the time that `size` bytes take to arrive: at least what they take at the master's speed.
     void CountReceived(qsizetype size, Instant now);
     /// Queues bytes behind earlier ones, to leave `delay` after the last that were received.
     void Send(const QByteArray& bytes, Instant now, std::chrono::milliseconds delay = {});

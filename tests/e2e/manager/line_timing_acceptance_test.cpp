@@ -1,0 +1,78 @@
+#include "tests/manager/fixtures/program/manager_program.h"
+#include "tests/support/files.h"
+
+#include <gmock/gmock.h>
+
+namespace telvo::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The unit answers reads of C,0,0 late, as the next read leaves, which is of C,1,0, as long: a reply is known by its
+// timing, for Modbus RTU has no transaction number. The port gives a read one try, so the next read is another's.
+TEST(AcceptanceManagerLine, AReplyThatComesAsTheNextReadLeavesNeverReachesAClientOfThatPoint)
+{
+    TSite site({.packetRetries = 0});
+    site.unit.SetFloat(rig::at::CVariable(0), 5);
+    site.unit.SetFloat(rig::at::CVariable(1), 50);
+    TManagerProgram manager;
+    TClientProgram client(site.row.number);
+    client.Subscribe("C,0,0 C,1,0");
+    client.WaitForReading("C,1,0", "50 0");
+
+    site.unit.Inject(
+        {.kind = rig::Fault::Hold, .count = 4, .function = rig::ReadRegisters, .address = rig::at::CVariable(0)});
+    ASSERT_TRUE(WaitFor([&] { return site.unit.Struck()[rig::Fault::Hold] == 4; }));
+    site.unit.SetFloat(rig::at::CVariable(1), 60);
+    client.WaitForReading("C,1,0", "60 0");
+    client.WaitForReading("C,0,0", "5 0");
+    const QString events = client.Ask("events");
+    EXPECT_THAT(events.toStdString(), testing::Not(testing::HasSubstr("C,1,0 5 ")));
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
+// Full duplex, the serial port's default, on a Multi line with the time-outs at which the fault was seen.
+TEST(AcceptanceManagerLine, AUnitThatFallsSilentOnAFullDuplexMultiLineLeavesItsNeighbourServed)
+{
+    TSite site(
+        {.multi = true, .packetTimeout = 300ms, .packetRetries = 2, .retryTimeout = 700ms, .asynchronous = true});
+    rig::TUnitHandle neighbour = site.unit.AddUnit(3);
+    neighbour.SetText(rig::at::UnitName, rig::at::NameSize, "Unit 3");
+    const UnitRow neighbourRow = EnterUnit({"Unit 3", {}, 0, 3});
+    TManagerProgram manager;
+    TClientProgram client(site.row.number);
+    TClientProgram neighbourClient(neighbourRow.number);
+    neighbourClient.Subscribe("C,0,0");
+    client.Subscribe("C,0,0");
+    site.unit.SetFloat(rig::at::CVariable(0), 1);
+    client.WaitForReading("C,0,0", "1 0");
+
+    site.unit.Inject({.kind = rig::Fault::Drop, .count = rig::Fault::Always, .slave = 3});
+    for (const int value : {2, 3, 4}) {
+        site.unit.SetFloat(rig::at::CVariable(0), static_cast<float>(value));
+        client.WaitForReading("C,0,0", QString("%1 0").arg(value));
+    }
+
+    // And it comes back.
+    site.unit.ClearFaults();
+    neighbour.SetFloat(rig::at::CVariable(0), 7);
+    neighbourClient.WaitForReading("C,0,0", "7 0");
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
+// The radio modem echoes each frame, and the port empties its buffers after sending, without keying the radio.
+TEST(AcceptanceManagerLine, AUnitBehindAnUnkeyedRadioThatEchoesConnectsAndIsRead)
+{
+    TSite site({.type = manager::PortType::RadioModem, .baudRate = 9600, .radioFlush = true});
+    site.unit.Inject({.kind = rig::Fault::Echo, .count = rig::Fault::Always});
+    site.unit.SetFloat(rig::at::CVariable(0), 4);
+    TManagerProgram manager;
+    TClientProgram client(site.row.number);
+    client.Subscribe("C,0,0");
+    client.WaitForReading("C,0,0", "4 0");
+    EXPECT_FALSE(TManagerProgram::Log().contains("Failed to get unit id from port"));
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
+} // namespace
+} // namespace telvo::test

@@ -1,0 +1,104 @@
+#include "platform/serial/device_line.h"
+#include "tests/manager/fixtures/port/running_port.h"
+#include "tests/rig/unit/handle/simulated_unit.h"
+#include "tests/support/wait.h"
+
+#include <gtest/gtest.h>
+
+namespace telvo::manager {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// The port thread on the simulated unit's terminal.
+struct Line {
+    explicit Line(const TPortSettings& settings) : port(device, settings), unit(port.AddUnit(1)) {}
+
+    TTelvoMap& Map() { return unit->Map(); }
+    bool AwaitRead(const TRegClass& field) const
+    {
+        return test::WaitFor([&] { return !field.ReadQueued(); });
+    }
+
+    rig::TSimulatedUnit simulated;
+    TDeviceLine device;
+    test::TRunningPort port;
+    POnlineUnit unit;
+};
+
+// The unit answers one read so late that the answer comes as the next read, of another register of the same
+// length, leaves, with the real answer right behind it: only the line's timing tells the two apart.
+TEST(AcceptanceLineTiming, AReplyHeldUntilTheNextRequestLeavesNeverReachesThatRegister)
+{
+    for (const bool fullDuplex : {false, true}) {
+        SCOPED_TRACE(fullDuplex ? "full duplex" : "half duplex");
+        Line line({.packetTimeout = 200ms, .packetRetries = 0, .asynchronous = fullDuplex});
+        TRegClass& dialMethod = line.Map()[reg::DialMethod];
+        TRegClass& voiceReps = line.Map()[reg::VoiceReps];
+        line.simulated.SetBytes(dialMethod.Address(), QByteArray::fromHex("05"));
+        line.simulated.SetBytes(voiceReps.Address(), QByteArray::fromHex("32"));
+        line.simulated.Inject({.kind = rig::Fault::Hold, .function = 3, .address = dialMethod.Address()});
+        line.port.Attach(line.unit);
+
+        dialMethod.QueueRead();
+        ASSERT_TRUE(line.AwaitRead(dialMethod));
+        voiceReps.QueueRead();
+        ASSERT_TRUE(line.AwaitRead(voiceReps));
+        EXPECT_NE(voiceReps.AsInteger(), 5);
+        voiceReps.QueueRead();
+        ASSERT_TRUE(line.AwaitRead(voiceReps));
+        EXPECT_EQ(voiceReps.AsInteger(), 0x32);
+        EXPECT_EQ(line.simulated.Struck()[rig::Fault::Hold], 1);
+    }
+}
+
+// Full duplex, the serial port's default, on a Multi line: the silent unit at slave 3 has no simulated unit.
+TEST(AcceptanceLineTiming, ASilentUnitOnAFullDuplexMultiLineLeavesTheOtherUnitsServed)
+{
+    Line line({.multi = true, .packetTimeout = 300ms, .packetRetries = 2, .retryTimeout = 700ms, .asynchronous = true});
+    const POnlineUnit silent = line.port.AddUnit(3);
+    silent->Map()[reg::DialMethod].QueueRead();
+    silent->Map()[reg::VoiceReps].QueueRead();
+    line.port.Attach(silent);
+    line.port.Attach(line.unit);
+
+    TRegClass& dialMethod = line.Map()[reg::DialMethod];
+    for (const char value : {'\x01', '\x02', '\x03'}) {
+        line.simulated.SetBytes(dialMethod.Address(), QByteArray(1, value));
+        dialMethod.QueueRead();
+        ASSERT_TRUE(line.AwaitRead(dialMethod));
+        EXPECT_EQ(dialMethod.AsInteger(), value);
+    }
+    EXPECT_TRUE(test::WaitFor([&] { return !silent->Map()[reg::VoiceReps].ReadQueued(); }));
+}
+
+// Without keying, the line may report a frame sent before it has left, and the radio's echo comes later still: here
+// past the time that the request takes, so that only the wait for its last echoed character keeps it from passing
+// for the reply.
+TEST(AcceptanceLineTiming, AnUnkeyedRadioThatEchoesLateAndFlushesIsIdentifiedAndRead)
+{
+    constexpr int BaudRate = 300;
+    constexpr auto RequestTime = 4 * 10 * 1000ms / BaudRate;
+    Line line({.type = PortType::RadioModem,
+               .baudRate = BaudRate,
+               .packetTimeout = 500ms,
+               .asynchronous = false,
+               .burstRate = 1,
+               .radioFlush = true});
+    line.simulated.Inject({.kind = rig::Fault::Echo,
+                           .value = static_cast<int>((RequestTime + 5ms).count()),
+                           .count = rig::Fault::Always});
+    line.simulated.SetBytes(line.Map()[reg::DialMethod].Address(), QByteArray::fromHex("07"));
+    line.port.Attach(line.unit);
+
+    line.port.Command({TM_REPORT_SLAVE_ID, 1}, &NamedEvents::UnitIdCompleted);
+    EXPECT_EQ(line.port->LastSlaveId().slave, 1);
+    TRegClass& dialMethod = line.Map()[reg::DialMethod];
+    dialMethod.QueueRead();
+    ASSERT_TRUE(line.AwaitRead(dialMethod));
+    EXPECT_EQ(dialMethod.AsInteger(), 7);
+    EXPECT_FALSE(dialMethod.Outstanding());
+}
+
+} // namespace
+} // namespace telvo::manager
