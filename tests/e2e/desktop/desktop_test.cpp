@@ -8,6 +8,7 @@
 #include "tests/manager/fixtures/installation/installation.h"
 #include "tests/manager/fixtures/program/manager_program.h"
 #include "tests/mimic/fixtures/screen_fixture.h"
+#include "tests/rig/window_agent/lookup.h"
 #include "tests/support/display.h"
 #include "tests/support/files.h"
 #include "tests/support/process.h"
@@ -61,6 +62,90 @@ QString Printed(const QRect& place)
     return QString("%1,%2 %3x%4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height());
 }
 
+/// The windows of the display from the lowest to the highest, as the window manager stacks them.
+QStringList Stacking()
+{
+    const QString listed = RunProgram("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"}).output;
+    QStringList windows;
+    for (const QString& id : listed.section('#', 1).split(',', Qt::SkipEmptyParts))
+        windows << QString::number(id.trimmed().toULong(nullptr, 16));
+    return windows;
+}
+
+/// What the window manager knows of a program's window.
+struct TopWindow {
+    QString id;
+    QString title;
+    int pid = 0;
+    QString transientFor;
+    /// Shown without asking for the keyboard, as a status window is.
+    bool unasked = false;
+};
+
+TopWindow Described(const QString& id)
+{
+    TopWindow window{id};
+    const QString described =
+        RunProgram("xprop", {"-id", id, "_NET_WM_NAME", "_NET_WM_PID", "WM_TRANSIENT_FOR", "_NET_WM_USER_TIME"}).output;
+    for (const QString& line : described.split('\n')) {
+        const QString value = line.section(QRegularExpression("[=#] "), 1).trimmed();
+        if (line.startsWith("_NET_WM_NAME"))
+            window.title = value.mid(1, value.size() - 2);
+        else if (line.startsWith("_NET_WM_PID"))
+            window.pid = value.toInt();
+        else if (line.startsWith("WM_TRANSIENT_FOR"))
+            window.transientFor = QString::number(value.toULong(nullptr, 16));
+        else if (line.startsWith("_NET_WM_USER_TIME"))
+            window.unasked = value == "0";
+    }
+    return window;
+}
+
+/// The windows of a process, from the lowest to the highest.
+std::vector<TopWindow> WindowsOf(int pid)
+{
+    std::vector<TopWindow> windows;
+    for (const QString& id : Stacking()) {
+        if (TopWindow window = Described(id); window.pid == pid)
+            windows.push_back(std::move(window));
+    }
+    return windows;
+}
+
+QString ActiveWindow(const TDisplay& display)
+{
+    try {
+        return display.Xdotool({"getactivewindow"}).trimmed();
+    } catch (const std::exception&) {
+        return {}; // None has the keyboard.
+    }
+}
+
+bool IsMessageBox(const TControl& window)
+{
+    try {
+        // Only a message box has it.
+        static_cast<void>(window.Property("informativeText"));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+/// Checks that the title bar of a framed window has room for its whole title.
+void ExpectWholeTitle(const TControl& window)
+{
+    // A message box's text is its name, not its title.
+    const QString title = window.Property("windowTitle").toString();
+    const QRect frame = window.Property("frameGeometry").toRect();
+    // The title bar holds the window's icon, the title, and three buttons, each as wide as the bar is high, and a gap
+    // on either side of each.
+    const int barHeight = window.Property("geometry").toRect().top() - frame.top();
+    const int room = frame.width() - 4 * barHeight - 10 * TitleGap;
+    EXPECT_LE(QFontMetrics(TDisplay::TitleFont()).horizontalAdvance(title), room)
+        << "the title \"" << title.toStdString() << "\" is cut in a frame of " << Printed(frame).toStdString();
+}
+
 class Desktop : public testing::TestWithParam<std::tuple<Screen, Walk>> {
 protected:
     /// Checks a window that has just opened, and saves the screen.
@@ -101,12 +186,52 @@ protected:
             std::cout << "  " << title.toStdString() << " went: " << gone.what() << '\n';
             return;
         }
+        ExpectInFront(program, title);
+        // A message box sizes itself to its text, and its title must fit as well.
+        if (IsMessageBox(window))
+            ExpectWholeTitle(window);
         ++FShots;
         const QString name = QString("%1-%2-%3-%4")
                                  .arg(std::get<0>(GetParam()).name, std::get<1>(GetParam()).name)
                                  .arg(FShots, 2, 10, QChar('0'))
                                  .arg(QString(title).replace(QRegularExpression("[^A-Za-z0-9]+"), "_").left(48));
         SaveScreenshot(FDisplay, name);
+    }
+
+    /// Checks that a window opened for the operator has the keyboard, or one that opened over it since has, and that
+    /// the one that has it stands above the program's other windows, but for those that stay above it.
+    void ExpectInFront(TGuiProgram& program, const QString& title)
+    {
+        const int pid = program.Process().Pid();
+        std::vector<TopWindow> windows = WindowsOf(pid);
+        const auto opened = std::ranges::find(windows, title, &TopWindow::title);
+        // A window shown without asking for the keyboard, such as a status window, leaves it where it was.
+        if (opened == windows.end() || opened->unasked)
+            return;
+        const int showing = program[title].Property(agent::ShowingProperty).toInt();
+        std::vector<TopWindow>::const_iterator active;
+        const bool inFront = WaitFor(
+            [&] {
+                windows = WindowsOf(pid);
+                const QString id = ActiveWindow(FDisplay);
+                active = std::ranges::find(windows, id, &TopWindow::id);
+                if (active == windows.end() ||
+                    (active->title != title &&
+                     program[active->title].Property(agent::ShowingProperty).toInt() < showing))
+                    return false;
+                return std::all_of(active + 1, windows.cend(), [&](const TopWindow& above) {
+                    return above.unasked || above.transientFor == active->id;
+                });
+            },
+            FramingTime);
+        QStringList stacking;
+        for (const TopWindow& window : windows)
+            stacking << '"' + window.title + '"';
+        EXPECT_TRUE(inFront) << "\"" << title.toStdString()
+                             << "\" is not the active window above the program's others; "
+                             << (active == windows.cend() ? std::string("none of its windows")
+                                                          : '"' + active->title.toStdString() + '"')
+                             << " has the keyboard, and they stand " << stacking.join(" < ").toStdString();
     }
 
     TDisplay FDisplay{std::get<0>(GetParam()).size, Panel};
@@ -240,6 +365,35 @@ TEST(DesktopPlaces, AConfigurationScreenOfAUnitWindowThatSitsLowShowsWhole)
     EXPECT_TRUE(display.AvailableArea().contains(ok->place)) << Printed(ok->place).toStdString();
 }
 
+TEST(DesktopPlaces, AUnitWindowReopenedInTheSessionComesBackWhereItWasLeft)
+{
+    const TDisplay display({1024, 768}, Panel);
+    const TSite site;
+    WriteFile(site.row.dir + "/7000.ini", "[Main]\r\nTop=400\r\nLeft=99\r\n");
+    TManagerProgram manager;
+    QPoint left(99, 400);
+    for (const int opening : {1, 2, 3}) {
+        SCOPED_TRACE(opening);
+        manager.Connect(site.row.description);
+        const TControl window = manager["frmTelvoMain"].WaitUntilShown();
+        EXPECT_TRUE(WaitFor([&] { return window.Property("frameGeometry").toRect().topLeft() == left; }))
+            << Printed(window.Property("frameGeometry").toRect()).toStdString() << " is not at " << left.x() << ','
+            << left.y();
+        SaveScreenshot(display, QString("UnitWindowOpening%1").arg(opening));
+        // The operator moves it before the last closing.
+        if (opening == 2) {
+            display.Xdotool({"windowmove", display.Activate("^" + window.Text() + "$"), "160", "300"});
+            ASSERT_TRUE(WaitFor([&] { return window.Property("frameGeometry").toRect().topLeft() != left; }));
+            left = window.Property("frameGeometry").toRect().topLeft();
+        }
+        manager.Disconnect(site.row.description);
+        window.WaitUntilGone();
+    }
+    EXPECT_EQ(manager.Exit(), 0);
+    const TIniDocument unit = ReadIni(HomePath(site.row.dir + "/7000.ini"));
+    EXPECT_EQ(QPoint(unit.ReadInt("Main", "Left", 0), unit.ReadInt("Main", "Top", 0)), left);
+}
+
 /// Checks that a window that has just opened lies within the available area with its whole title and default button.
 void ExpectShownWhole(const TDisplay& display, const TControl& window)
 {
@@ -251,12 +405,7 @@ void ExpectShownWhole(const TDisplay& display, const TControl& window)
         frame = window.Property("frameGeometry").toRect();
         return area.contains(frame);
     })) << Printed(frame).toStdString();
-    // The title bar holds the window's icon, the title, and three buttons, each as wide as the bar is high, and a gap
-    // on either side of each.
-    const int barHeight = window.Property("geometry").toRect().top() - frame.top();
-    const int room = frame.width() - 4 * barHeight - 10 * TitleGap;
-    EXPECT_LE(QFontMetrics(TDisplay::TitleFont()).horizontalAdvance(title), room)
-        << "the title is cut in a frame of " << Printed(frame).toStdString();
+    ExpectWholeTitle(window);
     if (const std::optional<ButtonPlace> button = window.DefaultButton()) {
         EXPECT_EQ(button->shown, button->place) << button->name.toStdString();
         EXPECT_TRUE(area.contains(button->place)) << Printed(button->place).toStdString();
@@ -375,16 +524,6 @@ TEST(DesktopAccess, OnlyTheProgramsOfTheTestReachItsDisplay)
                                           {.environment = {{"XAUTHORITY", HomePath("no-cookie")}}});
     EXPECT_NE(stranger.exitCode, 0);
     EXPECT_THAT(stranger.errors.toStdString(), testing::HasSubstr("unable to open display"));
-}
-
-/// The windows of the display from the lowest to the highest, as the window manager stacks them.
-QStringList Stacking()
-{
-    const QString listed = RunProgram("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"}).output;
-    QStringList windows;
-    for (const QString& id : listed.section('#', 1).split(',', Qt::SkipEmptyParts))
-        windows << QString::number(id.trimmed().toULong(nullptr, 16));
-    return windows;
 }
 
 TEST(DesktopStacking, TheScreenProgramsInspectorStaysAboveItsOwnWindowsAndNotAboveOthers)
