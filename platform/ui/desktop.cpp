@@ -29,6 +29,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
@@ -289,26 +290,56 @@ void MakeTransientFor(QWidget& window, QWindow& parent)
     xcb_flush(x11->connection());
 }
 
+/// The X connection, where the program runs on X.
+xcb_connection_t* XConnection()
+{
+    if (QGuiApplication::platformName() != "xcb")
+        return nullptr;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t AtomNamed(xcb_connection_t* connection, std::string_view name)
+{
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, name.size(), name.data()), nullptr),
+        &std::free);
+    return atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+xcb_window_t RootWindow(xcb_connection_t* connection)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    return screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+/// Sends the window manager a request about `window`, as a pager does, whose word it takes.
+void AskWindowManager(xcb_connection_t* connection, xcb_window_t window, std::string_view request,
+                      std::array<std::uint32_t, 5> data)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = AtomNamed(connection, request);
+    std::copy(data.begin(), data.end(), message.data.data32);
+    xcb_send_event(connection, 0, RootWindow(connection),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+}
+
 /// The window of the desktop that has the keyboard, where it is another program's: none where it is one of ours, or
 /// where the desktop does not tell.
 std::optional<WId> OthersActiveWindow()
 {
-    if (QGuiApplication::platformName() != "xcb")
-        return std::nullopt;
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return std::nullopt;
-    constexpr std::string_view name = "_NET_ACTIVE_WINDOW";
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, name.size(), name.data()), nullptr),
-        &std::free);
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    if (!atom || atom->atom == XCB_ATOM_NONE || !screen)
+    xcb_connection_t* connection = XConnection();
+    const xcb_atom_t atom = connection ? AtomNamed(connection, "_NET_ACTIVE_WINDOW") : xcb_atom_t(XCB_ATOM_NONE);
+    if (atom == XCB_ATOM_NONE)
         return std::nullopt;
     const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
         xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, screen->root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr),
+            connection, xcb_get_property(connection, 0, RootWindow(connection), atom, XCB_ATOM_WINDOW, 0, 1), nullptr),
         &std::free);
     if (!reply || xcb_get_property_value_length(reply.get()) < int(sizeof(xcb_window_t)))
         return std::nullopt;
@@ -322,6 +353,21 @@ std::optional<WId> OthersActiveWindow()
     return WId(active);
 }
 
+/// A window shown over another program's window, now framed: the window manager holds it as a plain transient of
+/// that window, not as a modal one, which it would give the keyboard to whenever the other window is meant to have
+/// it; and the keyboard goes back to the other window, which the platform's activation of a modal window took.
+void LeaveTheKeyboardWithTheOther(const QWindow& window, WId other)
+{
+    xcb_connection_t* connection = XConnection();
+    if (!connection)
+        return;
+    constexpr std::uint32_t Remove = 0;
+    constexpr std::uint32_t FromPager = 2;
+    AskWindowManager(connection, xcb_window_t(window.winId()), "_NET_WM_STATE",
+                     {Remove, AtomNamed(connection, "_NET_WM_STATE_MODAL"), 0, FromPager, 0});
+    AskWindowManager(connection, xcb_window_t(other), "_NET_ACTIVE_WINDOW", {FromPager, XCB_CURRENT_TIME, 0, 0, 0});
+}
+
 /// Has a window that is being shown stand above the window that the operator works in, where that is another
 /// program's, as its transient, and not take the keyboard from it; so the window manager neither raises the program's
 /// other windows with it nor, when it closes, gives the keyboard to them. Otherwise it shows as it would.
@@ -333,6 +379,8 @@ void OpenOverOthersActiveWindow(QWidget& window, std::unique_ptr<QWindow>& stand
     std::unique_ptr<QWindow> previous = std::move(standIn);
     const std::optional<WId> active = OthersActiveWindow();
     window.setAttribute(Qt::WA_ShowWithoutActivating, active.has_value());
+    // The window's handle took the attribute when it was made, and the X platform reads it from there as it shows.
+    handle->setProperty("_q_showWithoutActivating", active.has_value());
     if (active) {
         // A stand-in for the other program's window, which it leaves alone, even as it goes.
         standIn.reset(QWindow::fromWinId(*active));
@@ -535,6 +583,9 @@ private:
         disconnect(&handle, &QObject::destroyed, this, nullptr);
         if (!window)
             return;
+        if (auto* holder = window->findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly);
+            holder && holder->othersWindow)
+            LeaveTheKeyboardWithTheOther(handle, holder->othersWindow->winId());
         TPlacement& placement = PlacementOf(*window);
         const bool placed = placement.ToGive().has_value();
         Keep(*window);

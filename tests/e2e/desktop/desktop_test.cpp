@@ -556,5 +556,105 @@ TEST(DesktopStacking, TheScreenProgramsInspectorStaysAboveItsOwnWindowsAndNotAbo
         << "the inspector covers another program's window";
 }
 
+/// The id of a window of the display whose title is `title`, if any.
+QString WindowTitled(const QString& title)
+{
+    for (const QString& id : Stacking()) {
+        if (Described(id).title == title)
+            return id;
+    }
+    return {};
+}
+
+/// Whether `upper` stands above `lower` in the window manager's stacking.
+bool StandsAbove(const QString& upper, const QString& lower)
+{
+    const QStringList stacking = Stacking();
+    return stacking.contains(upper) && stacking.contains(lower) && stacking.indexOf(upper) > stacking.indexOf(lower);
+}
+
+// A client's request brings up the manager's connect, which may stand above the client's window, but neither it nor
+// the manager's main window takes the keyboard from it or covers it, and once it has gone the operator is still there.
+TEST(DesktopStacking, AClientsConnectLeavesTheOperatorInTheClientsWindow)
+{
+    const TDisplay display({1024, 768}, Panel);
+    TSite site;
+    // Slow enough that the connect is seen.
+    site.unit.SetBaudRate(1200);
+    TManagerProgram manager;
+    SetSetting("Mimicrun", "Designing", "0");
+    {
+        const mimic::TRecordingHost host;
+        mimic::TfrmRTForm screen;
+        screen.SetBounds({200, 150, 500, 400});
+        mimic::AddPoint(screen, &mimic::AddUnit(screen, site.row.description, site.row.number), "I,0,0");
+        mimic::WriteScreenFile(HomePath("Plant.7KF"), screen, "Plant").OrThrow();
+    }
+    const QString main = WindowTitled(manager.Main().Text());
+    TGuiProgram mimic("Mimicrun", {HomePath("Plant.7KF")});
+    // The connect holds up the manager's driver, so its window is known by what the window manager tells.
+    const QString progress = "Connecting: '" + site.row.description + "'";
+    QString screen;
+    bool seen = false;
+    bool inFront = false;
+    ASSERT_TRUE(WaitFor([&] {
+        QString connecting;
+        const QStringList stacking = Stacking();
+        for (const QString& id : stacking) {
+            const QString title = Described(id).title;
+            // "(Start Run)" while it connects, "(Run)" once it runs.
+            screen = title.startsWith("Plant - (") ? id : screen;
+            connecting = title == progress ? id : connecting;
+        }
+        if (!connecting.isEmpty() && !screen.isEmpty()) {
+            seen = true;
+            if (!inFront && stacking.indexOf(connecting) > stacking.indexOf(screen) &&
+                ActiveWindow(display) == screen) {
+                inFront = true;
+                SaveScreenshot(display, "ConnectAboveTheClientsScreen");
+            }
+        }
+        return seen && connecting.isEmpty();
+    })) << "the connect was not seen beside the screen";
+    EXPECT_TRUE(inFront) << "the connect takes the keyboard, or stands below the screen";
+    EXPECT_TRUE(WaitFor([&] { return ActiveWindow(display) == screen && StandsAbove(screen, main); }))
+        << "the screen is not in front once the unit is connected";
+    SaveScreenshot(display, "ClientsScreenInFrontAfterTheConnect");
+}
+
+TEST(DesktopStacking, TheLadderUploadStandsAboveTheEditorThatTheOperatorWorksInWhileItRuns)
+{
+    const TDisplay display({1024, 768}, Panel);
+    TSite site;
+    site.unit.SetBaudRate(9600);
+    TManagerProgram manager;
+    const QString main = WindowTitled(manager.Main().Text());
+    TGuiProgram ladder("ladder");
+    ladder["frmProgMode"]["OffLine"].Click();
+    ladder["frmProgMode"]["btnOk"].Click();
+    const QString editor = display.Activate("^Telvo 7000 Ladder");
+    // A load image of a few records, which the unit takes a few seconds to hear at this speed.
+    WriteFile("program.bin", QByteArray(10 * 244, '\x01'));
+    TClientProgram client(site.row.number);
+    client.WriteLine(QString("upload %1 %2").arg(site.row.number).arg(HomePath("program.bin")));
+    // The upload holds up the manager's driver while it connects, so its window is known by what the window manager
+    // tells.
+    bool seen = false;
+    bool inFront = false;
+    ASSERT_TRUE(WaitFor([&] {
+        const QString upload = WindowTitled("Ladder Program Upload");
+        seen = seen || !upload.isEmpty();
+        if (!inFront && !upload.isEmpty() && StandsAbove(upload, editor) && StandsAbove(editor, main) &&
+            ActiveWindow(display) == editor) {
+            inFront = true;
+            SaveScreenshot(display, "LadderUploadAboveTheEditor");
+        }
+        return seen && upload.isEmpty();
+    })) << "the upload was not seen";
+    EXPECT_TRUE(inFront) << "the upload does not stand above the editor while it runs";
+    client.ReadLine();
+    EXPECT_TRUE(WaitFor([&] { return ActiveWindow(display) == editor && StandsAbove(editor, main); }));
+}
+
 } // namespace
 } // namespace telvo::test
