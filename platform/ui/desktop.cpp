@@ -6,6 +6,7 @@
 #include "platform/core/programs.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -50,6 +51,8 @@ public:
     TPlacement record;
     /// The other program's window that it stands over, as the window manager is told.
     std::unique_ptr<QWindow> othersWindow;
+    /// Until when the keyboard goes back to that window whenever this one takes it, unasked by the operator.
+    QDeadlineTimer keyboardGoesBack;
 };
 
 const TPlacement* FindPlacement(const QWidget& window)
@@ -73,6 +76,10 @@ const TPlacement& PlacementOrNone(const QWidget& window)
     const TPlacement* found = FindPlacement(window);
     return found ? *found : none;
 }
+
+/// How long after it shows a window over another program's window gives the keyboard back to that one whenever it
+/// takes it, as the platform's activation of a modal window does, however late that comes.
+constexpr std::chrono::seconds KeyboardGoesBackTime{5};
 
 /// What a title bar holds besides the title: its icon, its buttons and their gaps.
 constexpr int TitleBarExtras = 110;
@@ -153,8 +160,9 @@ QRect Kept(const QWidget& window, const QRect& frame, const QMargins& margins)
             size};
 }
 
-/// Moves and sizes a window so that its frame lies where it was asked to, within the available area.
-void Keep(QWidget& window)
+/// Moves and sizes a window so that its frame lies where it was asked to, within the available area; a window whose
+/// place was given lies as near `from` as it can, where it is given, else as near where it stands.
+void Keep(QWidget& window, std::optional<QPoint> from = std::nullopt)
 {
     if (window.isMaximized() || window.isFullScreen() || window.isMinimized())
         return;
@@ -167,7 +175,7 @@ void Keep(QWidget& window)
         if (client != window.size())
             window.resize(client);
     }
-    const QRect wanted(give ? asked.topLeft() : window.pos(), Grown(window.size(), margins));
+    const QRect wanted(give ? asked.topLeft() : from.value_or(window.pos()), Grown(window.size(), margins));
     const QRect kept = Kept(window, wanted, margins);
     const QSize client = kept.size().shrunkBy(margins);
     if (client != window.size())
@@ -236,35 +244,64 @@ void WidenBoxForTitle(QWidget& window)
     buttons->setMinimumWidth(std::max(0, width - margins.left() - margins.right()));
 }
 
-/// Return presses a dialog's default button, so that is never a disabled one: where none is chosen, or the chosen one
-/// is disabled, it is the first button of the focus chain that Return may press, as a dialog would choose, that is
-/// enabled.
+/// Marks a default button that was disabled, which is the default again once it is enabled.
+constexpr auto DefaultOnceEnabled = "telvo.defaultOnceEnabled";
+
+/// Whether Return may press a button of `window`, now.
+bool IsPressableDefault(const QPushButton& button, const QWidget& window)
+{
+    return button.window() == &window && button.autoDefault() && button.focusPolicy() != Qt::NoFocus &&
+           !button.isHidden() && button.isEnabled();
+}
+
+/// Makes the first button after `from` in the focus chain that Return may press the default one; none where there is
+/// none.
+void DefaultAfter(QWidget& from, QPushButton* current)
+{
+    QWidget& window = *from.window();
+    for (QWidget* next = from.nextInFocusChain(); next && next != &from; next = next->nextInFocusChain()) {
+        if (auto* button = qobject_cast<QPushButton*>(next); button && IsPressableDefault(*button, window)) {
+            button->setDefault(true);
+            return;
+        }
+    }
+    if (current)
+        current->setDefault(false);
+}
+
+/// Return presses a window's default button, so that is never a disabled one: one that is disabled hands that to the
+/// next button of the focus chain that Return may press, and takes it back once it is enabled again. A button disabled
+/// with its whole window keeps it, since none of the others could take it.
+void DefaultButtonEnabledChanged(QPushButton& button)
+{
+    if (!button.isEnabled() && button.isDefault() && button.testAttribute(Qt::WA_ForceDisabled)) {
+        button.setProperty(DefaultOnceEnabled, true);
+        DefaultAfter(button, &button);
+    } else if (button.isEnabled() && button.property(DefaultOnceEnabled).toBool()) {
+        button.setProperty(DefaultOnceEnabled, QVariant());
+        button.setDefault(true);
+    }
+}
+
+/// As a dialog is shown: where no default button is chosen, the dialog would choose the first of its focus chain that
+/// Return may press, enabled or not, so the first enabled one is chosen here; a chosen one that is disabled hands that
+/// on as above.
 void ChooseEnabledDefault(QWidget& window)
 {
     auto* dialog = qobject_cast<QDialog*>(&window);
     if (!dialog || qobject_cast<QMessageBox*>(dialog))
         return;
-    const auto pressable = [dialog](const QPushButton* button) {
-        return button->window() == dialog && button->autoDefault() && button->focusPolicy() != Qt::NoFocus &&
-               !button->isHidden();
-    };
     QPushButton* chosen = nullptr;
     for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
         if (button->isDefault() && button->window() == dialog)
             chosen = button;
     }
-    if (chosen && chosen->isEnabled())
-        return;
-    QWidget* start = chosen ? static_cast<QWidget*>(chosen) : dialog->focusWidget() ? dialog->focusWidget() : dialog;
-    for (QWidget* next = start->nextInFocusChain(); next != start; next = next->nextInFocusChain()) {
-        auto* button = qobject_cast<QPushButton*>(next);
-        if (button && pressable(button) && button->isEnabled()) {
-            button->setDefault(true);
-            return;
-        }
+    if (chosen && !chosen->isEnabled()) {
+        chosen->setProperty(DefaultOnceEnabled, true);
+        DefaultAfter(*chosen, chosen);
+    } else if (!chosen) {
+        DefaultAfter(dialog->focusWidget() ? *dialog->focusWidget() : *dialog, nullptr);
     }
-    if (chosen)
-        chosen->setDefault(false);
 }
 
 /// The same within the available area of the screen where the window stands.
@@ -385,6 +422,8 @@ void OpenOverOthersActiveWindow(QWidget& window, std::unique_ptr<QWindow>& stand
         // A stand-in for the other program's window, which it leaves alone, even as it goes.
         standIn.reset(QWindow::fromWinId(*active));
         handle->setTransientParent(standIn.get());
+        if (auto* holder = window.findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly))
+            holder->keyboardGoesBack.setRemainingTime(KeyboardGoesBackTime);
     } else if (QWidget* main = MainWindowOfProgram(window); main && main->windowHandle()) {
         handle->setTransientParent(main->windowHandle());
     } else {
@@ -427,6 +466,11 @@ public:
             if (active && window->windowHandle() == active)
                 front = window;
         }
+        if (front) {
+            auto* holder = front->findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly);
+            if (holder && holder->othersWindow && !holder->keyboardGoesBack.hasExpired())
+                return LeaveTheKeyboardWithTheOther(*active, holder->othersWindow->winId());
+        }
         if (!front || !front->isVisible() || front->windowType() != Qt::Window ||
             PlacementOrNone(*front).AboveOwnWindows)
             return;
@@ -459,6 +503,22 @@ protected:
                 NotePlace(*window);
                 Moved(*window);
             }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+            // The operator chose the window: it keeps the keyboard.
+            if (auto* widget = qobject_cast<QWidget*>(watched)) {
+                if (auto* holder =
+                        widget->window()->findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly);
+                    holder && !holder->keyboardGoesBack.hasExpired()) {
+                    holder->keyboardGoesBack = QDeadlineTimer();
+                    widget->window()->activateWindow();
+                }
+            }
+            break;
+        case QEvent::EnabledChange:
+            if (auto* button = qobject_cast<QPushButton*>(watched))
+                DefaultButtonEnabledChanged(*button);
             break;
         case QEvent::LayoutRequest:
             // A part of the window shown or hidden, which may size it anew; the operator's sizes ask for no layout.
@@ -506,10 +566,9 @@ private:
             // an earlier size comes late.
             const bool wherePut = placement.StandsWherePut(window.pos());
             // Moved in while it was larger, it goes back towards its asked place as it shrinks, and so comes back
-            // where it was left each time it opens.
-            if (const std::optional<QRect> asked = placement.AskedPlace(); wherePut && asked)
-                window.move(asked->topLeft());
-            Keep(window);
+            // where it was left each time it opens; once the operator has moved it, it stays where they put it.
+            const std::optional<QRect> asked = placement.AskedPlace();
+            Keep(window, asked && placement.StandsAsPut(window.pos()) ? std::optional(asked->topLeft()) : std::nullopt);
             if (wherePut)
                 placement.StillPut(StandingOf(window));
             // Where the window manager's late news may still move it, it is meant to be where it was moved in to.

@@ -67,6 +67,8 @@ public:
     void MovedIn();
     /// True while it stands where it was put, as `standing`, or still settles after framing.
     bool StandsWherePut(QPoint position) const;
+    /// True while its frame's top left is where it was put.
+    bool StandsAsPut(QPoint position) const { return FPut && FPut->topLeft() == position; }
     /// Sized anew by its layout, or the window manager, where it was put: that stays where it was put.
     void StillPut(const QRect& standing);
 

@@ -35,6 +35,9 @@ struct ButtonPlace {
     QString name;
     QRect place;
     QRect shown;
+    /// Return presses it; else it is the OK button.
+    bool isDefault = false;
+    bool enabled = true;
 };
 
 /// A window or a control, sought anew at each use, so it may be named before it exists.

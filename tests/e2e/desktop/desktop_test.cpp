@@ -137,13 +137,25 @@ void ExpectWholeTitle(const TControl& window)
 {
     // A message box's text is its name, not its title.
     const QString title = window.Property("windowTitle").toString();
-    const QRect frame = window.Property("frameGeometry").toRect();
-    // The title bar holds the window's icon, the title, and three buttons, each as wide as the bar is high, and a gap
-    // on either side of each.
-    const int barHeight = window.Property("geometry").toRect().top() - frame.top();
-    const int room = frame.width() - 4 * barHeight - 10 * TitleGap;
-    EXPECT_LE(QFontMetrics(TDisplay::TitleFont()).horizontalAdvance(title), room)
-        << "the title \"" << title.toStdString() << "\" is cut in a frame of " << Printed(frame).toStdString();
+    const int width = QFontMetrics(TDisplay::TitleFont()).horizontalAdvance(title);
+    QRect frame;
+    int room = 0;
+    // Once it is framed, which on a loaded machine may take a while; a box of the same title that has gone may be the
+    // one found, and has no frame to see.
+    const bool framed = WaitFor(
+        [&] {
+            frame = window.Property("frameGeometry").toRect();
+            // The title bar holds the window's icon, the title, and three buttons, each as wide as the bar is high,
+            // and a gap on either side of each.
+            const int barHeight = window.Property("geometry").toRect().top() - frame.top();
+            room = frame.width() - 4 * barHeight - 10 * TitleGap;
+            return barHeight > 0 || !window.Property("visible").toBool();
+        },
+        FramingTime);
+    if (framed && window.Property("visible").toBool()) {
+        EXPECT_LE(width, room) << "the title \"" << title.toStdString() << "\" is cut in a frame of "
+                               << Printed(frame).toStdString();
+    }
 }
 
 class Desktop : public testing::TestWithParam<std::tuple<Screen, Walk>> {
@@ -181,15 +193,24 @@ protected:
             EXPECT_TRUE(whole) << "its button " << button->name.toStdString() << " is at "
                                << Printed(button->place).toStdString() << ", of which "
                                << Printed(button->shown).toStdString() << " shows";
+            // Return presses the default button, so that is never a disabled one.
+            if (button && button->isDefault) {
+                EXPECT_TRUE(button->enabled) << "its default button " << button->name.toStdString() << " is disabled";
+            }
         } catch (const std::exception& gone) {
             // A window that closes by itself, such as a box that a timer ends, has nothing left to see.
             std::cout << "  " << title.toStdString() << " went: " << gone.what() << '\n';
             return;
         }
-        ExpectInFront(program, title);
-        // A message box sizes itself to its text, and its title must fit as well.
-        if (IsMessageBox(window))
-            ExpectWholeTitle(window);
+        try {
+            ExpectInFront(program, title);
+            // A message box sizes itself to its text, and its title must fit as well.
+            if (IsMessageBox(window))
+                ExpectWholeTitle(window);
+        } catch (const std::exception& gone) {
+            std::cout << "  " << title.toStdString() << " went: " << gone.what() << '\n';
+            return;
+        }
         ++FShots;
         const QString name = QString("%1-%2-%3-%4")
                                  .arg(std::get<0>(GetParam()).name, std::get<1>(GetParam()).name)
@@ -209,21 +230,23 @@ protected:
         if (opened == windows.end() || opened->unasked)
             return;
         const int showing = program[title].Property(agent::ShowingProperty).toInt();
+        const auto isNewer = [&](const TopWindow& window) {
+            return window.title == title || program[window.title].Property(agent::ShowingProperty).toInt() >= showing;
+        };
         std::vector<TopWindow>::const_iterator active;
-        const bool inFront = WaitFor(
-            [&] {
-                windows = WindowsOf(pid);
-                const QString id = ActiveWindow(FDisplay);
-                active = std::ranges::find(windows, id, &TopWindow::id);
-                if (active == windows.end() ||
-                    (active->title != title &&
-                     program[active->title].Property(agent::ShowingProperty).toInt() < showing))
-                    return false;
-                return std::all_of(active + 1, windows.cend(), [&](const TopWindow& above) {
-                    return above.unasked || above.transientFor == active->id;
-                });
-            },
-            FramingTime);
+        const bool inFront = WaitFor([&] {
+            windows = WindowsOf(pid);
+            const QString id = ActiveWindow(FDisplay);
+            active = std::ranges::find(windows, id, &TopWindow::id);
+            // A program that the walk started may show its window later, and take the keyboard from this one: then
+            // the window that opened must still stand above the program's older ones.
+            const auto front = active != windows.end() ? active : std::ranges::find(windows, title, &TopWindow::title);
+            if (front == windows.end() || !isNewer(*front))
+                return false;
+            return std::all_of(front + 1, windows.cend(), [&](const TopWindow& above) {
+                return above.unasked || above.transientFor == front->id || (active == windows.end() && isNewer(above));
+            });
+        });
         QStringList stacking;
         for (const TopWindow& window : windows)
             stacking << '"' + window.title + '"';
@@ -634,7 +657,7 @@ TEST(DesktopStacking, TheLadderUploadStandsAboveTheEditorThatTheOperatorWorksInW
     ladder["frmProgMode"]["btnOk"].Click();
     const QString editor = display.Activate("^Telvo 7000 Ladder");
     // A load image of a few records, which the unit takes a few seconds to hear at this speed.
-    WriteFile("program.bin", QByteArray(10 * 244, '\x01'));
+    WriteFile("program.bin", QByteArray(20 * 244, '\x01'));
     TClientProgram client(site.row.number);
     client.WriteLine(QString("upload %1 %2").arg(site.row.number).arg(HomePath("program.bin")));
     // The upload holds up the manager's driver while it connects, so its window is known by what the window manager

@@ -9,7 +9,9 @@
 
 #include <QBoxLayout>
 #include <QDialog>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 
 #include <gmock/gmock.h>
@@ -180,6 +182,63 @@ TEST(Desktop, AWindowTooNarrowForItsTitleIsWidened)
     QFont bold = dialog.font();
     bold.setBold(true);
     EXPECT_TRUE(WaitFor([&] { return dialog.width() > QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()); }));
+}
+
+TEST(Desktop, AMessageBoxIsAsWideAsItsTitle)
+{
+    KeepWindowsOnScreen();
+    QMessageBox box(QMessageBox::Information, "Halvern Control Center - Telvo 7000 Manager, Torvel, Inc.", "Done.");
+    box.show();
+    QFont bold = box.font();
+    bold.setBold(true);
+    EXPECT_GT(box.width(), QFontMetrics(bold).horizontalAdvance(box.windowTitle()));
+}
+
+TEST(Desktop, ADialogsDefaultButtonIsNeverADisabledOne)
+{
+    KeepWindowsOnScreen();
+    struct Case {
+        const char* name;
+        bool printEnabled;
+        bool printDefault;
+        const char* wanted;
+    };
+    // A dialog picks the first button of its focus chain, enabled or not, unless one is chosen.
+    for (const Case& test : {Case{"FirstDisabled", false, false, "OK"}, Case{"ChosenDisabled", false, true, "OK"},
+                             Case{"FirstEnabled", true, false, "Print"}, Case{"ChosenEnabled", true, true, "Print"}}) {
+        SCOPED_TRACE(test.name);
+        QDialog dialog;
+        auto* row = new QHBoxLayout(&dialog);
+        auto* print = new QPushButton("Print");
+        auto* ok = new QPushButton("OK");
+        row->addWidget(print);
+        row->addWidget(ok);
+        print->setEnabled(test.printEnabled);
+        print->setDefault(test.printDefault);
+        dialog.show();
+        EXPECT_EQ((print->isDefault() ? print : ok)->text(), test.wanted);
+        EXPECT_FALSE(print->isDefault() && ok->isDefault());
+    }
+
+    // One that is disabled while shown hands it on, and takes it back once enabled; disabled with its whole window, it
+    // keeps it.
+    QDialog dialog;
+    auto* row = new QHBoxLayout(&dialog);
+    auto* online = new QPushButton("Online");
+    auto* close = new QPushButton("Close");
+    row->addWidget(online);
+    row->addWidget(close);
+    online->setDefault(true);
+    dialog.show();
+    online->setEnabled(false);
+    EXPECT_TRUE(close->isDefault());
+    online->setEnabled(true);
+    EXPECT_TRUE(online->isDefault());
+    EXPECT_FALSE(close->isDefault());
+    dialog.setEnabled(false);
+    dialog.setEnabled(true);
+    EXPECT_TRUE(online->isDefault());
+    EXPECT_FALSE(close->isDefault());
 }
 
 TEST(Desktop, HelpOpensOurPageForAHelpFileAndTheFileItselfOnlyWhereThereIsNoPage)
