@@ -6,7 +6,6 @@
 #include "platform/core/programs.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -51,8 +50,8 @@ public:
     TPlacement record;
     /// The other program's window that it stands over, as the window manager is told.
     std::unique_ptr<QWindow> othersWindow;
-    /// Until when the keyboard goes back to that window whenever this one takes it, unasked by the operator.
-    QDeadlineTimer keyboardGoesBack;
+    /// The keyboard goes back to that window whenever this one takes it, until the operator presses on this one.
+    bool keyboardGoesBack = false;
 };
 
 const TPlacement* FindPlacement(const QWidget& window)
@@ -76,10 +75,6 @@ const TPlacement& PlacementOrNone(const QWidget& window)
     const TPlacement* found = FindPlacement(window);
     return found ? *found : none;
 }
-
-/// How long after it shows a window over another program's window gives the keyboard back to that one whenever it
-/// takes it, as the platform's activation of a modal window does, however late that comes.
-constexpr std::chrono::seconds KeyboardGoesBackTime{5};
 
 /// What a title bar holds besides the title: its icon, its buttons and their gaps.
 constexpr int TitleBarExtras = 110;
@@ -418,12 +413,12 @@ void OpenOverOthersActiveWindow(QWidget& window, std::unique_ptr<QWindow>& stand
     window.setAttribute(Qt::WA_ShowWithoutActivating, active.has_value());
     // The window's handle took the attribute when it was made, and the X platform reads it from there as it shows.
     handle->setProperty("_q_showWithoutActivating", active.has_value());
+    if (auto* holder = window.findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly))
+        holder->keyboardGoesBack = active.has_value();
     if (active) {
         // A stand-in for the other program's window, which it leaves alone, even as it goes.
         standIn.reset(QWindow::fromWinId(*active));
         handle->setTransientParent(standIn.get());
-        if (auto* holder = window.findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly))
-            holder->keyboardGoesBack.setRemainingTime(KeyboardGoesBackTime);
     } else if (QWidget* main = MainWindowOfProgram(window); main && main->windowHandle()) {
         handle->setTransientParent(main->windowHandle());
     } else {
@@ -468,7 +463,7 @@ public:
         }
         if (front) {
             auto* holder = front->findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly);
-            if (holder && holder->othersWindow && !holder->keyboardGoesBack.hasExpired())
+            if (holder && holder->othersWindow && holder->keyboardGoesBack)
                 return LeaveTheKeyboardWithTheOther(*active, holder->othersWindow->winId());
         }
         if (!front || !front->isVisible() || front->windowType() != Qt::Window ||
@@ -510,8 +505,8 @@ protected:
             if (auto* widget = qobject_cast<QWidget*>(watched)) {
                 if (auto* holder =
                         widget->window()->findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly);
-                    holder && !holder->keyboardGoesBack.hasExpired()) {
-                    holder->keyboardGoesBack = QDeadlineTimer();
+                    holder && holder->keyboardGoesBack) {
+                    holder->keyboardGoesBack = false;
                     widget->window()->activateWindow();
                 }
             }

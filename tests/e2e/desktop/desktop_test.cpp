@@ -244,7 +244,7 @@ protected:
             if (front == windows.end() || !isNewer(*front))
                 return false;
             return std::all_of(front + 1, windows.cend(), [&](const TopWindow& above) {
-                return above.unasked || above.transientFor == front->id || (active == windows.end() && isNewer(above));
+                return above.unasked || above.transientFor == front->id || isNewer(above);
             });
         });
         QStringList stacking;

@@ -294,7 +294,15 @@ private:
         const Entry entryBefore = state();
         const int newestBefore = Showing(FGui["QWidget"]);
         try {
-            trigger();
+            try {
+                trigger();
+            } catch (const std::exception& failure) {
+                // A box that the step before opened later still stands in front of the main window.
+                if (!QString(failure.what()).contains("it is behind"))
+                    throw;
+                CloseWhatOpenedLate();
+                trigger();
+            }
         } catch (const std::exception& failure) {
             ADD_FAILURE() << FProgram.toStdString() << ": " << Describe(path).toStdString() << ": " << failure.what();
         }
