@@ -597,9 +597,18 @@ private:
             break;
         case TPlacement::Settle::Framing: {
             const QMargins margins = FrameMarginsOf(window);
-            if (const std::optional<QPoint> meant =
-                    placement->LateMove(window.pos(), QPoint(margins.left(), margins.top())))
+            const std::optional<QPoint> meant =
+                placement->LateMove(window.pos(), QPoint(margins.left(), margins.top()));
+            if (!meant)
+                break;
+            // Where it was put instead of its asked place, it goes as near that as it now can, since its layout may
+            // have made it smaller meanwhile; it stays put there.
+            if (const std::optional<QRect> asked = placement->AskedPlace(); asked && placement->StandsAsPut(*meant)) {
+                Keep(window, asked->topLeft());
+                placement->StillPut(StandingOf(window));
+            } else {
                 window.move(*meant);
+            }
             break;
         }
         default:
