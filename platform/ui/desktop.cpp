@@ -559,7 +559,8 @@ private:
             // A window that still stands where it was put instead of its stored place keeps that as its saved place:
             // the program or the window manager sized it, not the operator, also where the window manager's word on
             // an earlier size comes late.
-            const bool wherePut = placement.StandsWherePut(window.pos());
+            const QMargins margins = FrameMarginsOf(window);
+            const bool wherePut = placement.StandsWherePut(window.pos(), QPoint(margins.left(), margins.top()));
             // Moved in while it was larger, it goes back towards its asked place as it shrinks, and so comes back
             // where it was left each time it opens; once the operator has moved it, it stays where they put it.
             const std::optional<QRect> asked = placement.AskedPlace();

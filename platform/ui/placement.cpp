@@ -64,9 +64,9 @@ void TPlacement::MovedIn()
         FStand = Stand::AsAsked;
 }
 
-bool TPlacement::StandsWherePut(QPoint position) const
+bool TPlacement::StandsWherePut(QPoint position, QPoint margins) const
 {
-    return FPut && (Settling() == Settle::Framing || FPut->topLeft() == position);
+    return FPut && (FPut->topLeft() == position || (Settling() == Settle::Framing && position == FMeant - margins));
 }
 
 void TPlacement::StillPut(const QRect& standing)

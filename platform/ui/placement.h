@@ -65,8 +65,9 @@ public:
     void PutBeforeShowing(const QRect& standing);
     /// Moved within the available area by the layer, away from where it stood.
     void MovedIn();
-    /// True while it stands where it was put, as `standing`, or still settles after framing.
-    bool StandsWherePut(QPoint position) const;
+    /// True while its frame stands where it was put, or, while it settles after framing, where the window manager's
+    /// late word puts it (its client area where the frame was meant to go, `margins` top left away).
+    bool StandsWherePut(QPoint position, QPoint margins) const;
     /// True while its frame's top left is where it was put.
     bool StandsAsPut(QPoint position) const { return FPut && FPut->topLeft() == position; }
     /// Sized anew by its layout, or the window manager, where it was put: that stays where it was put.

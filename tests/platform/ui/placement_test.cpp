@@ -133,6 +133,18 @@ TEST(Placement, OnlyTheWindowManagersLateMoveOfTheClientAreaIsUndoneOnceFramed)
     EXPECT_EQ(placement.LateMove(QPoint(10, 10) - TopLeftMargins, TopLeftMargins), std::nullopt);
 }
 
+TEST(Placement, WhileItSettlesOnlyTheWindowManagersLateWordKeepsAWindowWherePut)
+{
+    TPlacement placement;
+    placement.Ask(Asked);
+    placement.Given(true, StandingAt(MovedIn));
+    placement.Framed(MovedIn);
+    EXPECT_TRUE(placement.StandsWherePut(MovedIn, TopLeftMargins));
+    EXPECT_TRUE(placement.StandsWherePut(MovedIn - TopLeftMargins, TopLeftMargins));
+    // The operator's move is theirs, settling or not.
+    EXPECT_FALSE(placement.StandsWherePut({159, 280}, TopLeftMargins));
+}
+
 TEST(Placement, AWindowSettlesOnceTheWindowManagersWordCanNoLongerCome)
 {
     TPlacement framed;
