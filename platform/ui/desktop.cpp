@@ -246,12 +246,11 @@ constexpr auto DefaultOnceEnabled = "telvo.defaultOnceEnabled";
 bool IsPressableDefault(const QPushButton& button, const QWidget& window)
 {
     return button.window() == &window && button.autoDefault() && button.focusPolicy() != Qt::NoFocus &&
-           !button.isHidden() && button.isEnabled();
+           button.isVisibleTo(&window) && button.isEnabled();
 }
 
-/// Makes the first button after `from` in the focus chain that Return may press the default one; none where there is
-/// none.
-void DefaultAfter(QWidget& from, QPushButton* current)
+/// Makes the first button after `from` in the focus chain that Return may press the default one, if there is one.
+void DefaultAfter(QWidget& from)
 {
     QWidget& window = *from.window();
     for (QWidget* next = from.nextInFocusChain(); next && next != &from; next = next->nextInFocusChain()) {
@@ -260,18 +259,16 @@ void DefaultAfter(QWidget& from, QPushButton* current)
             return;
         }
     }
-    if (current)
-        current->setDefault(false);
 }
 
-/// Return presses a window's default button, so that is never a disabled one: one that is disabled hands that to the
-/// next button of the focus chain that Return may press, and takes it back once it is enabled again. A button disabled
-/// with its whole window keeps it, since none of the others could take it.
+/// Return presses a window's default button, so that is never a disabled one: one that is disabled is no default
+/// until it is enabled again. No other takes its place, since Return would then do what the window did not offer, such
+/// as cancel a logon while it is being checked. A button disabled with its whole window stays the default.
 void DefaultButtonEnabledChanged(QPushButton& button)
 {
     if (!button.isEnabled() && button.isDefault() && button.testAttribute(Qt::WA_ForceDisabled)) {
         button.setProperty(DefaultOnceEnabled, true);
-        DefaultAfter(button, &button);
+        button.setDefault(false);
     } else if (button.isEnabled() && button.property(DefaultOnceEnabled).toBool()) {
         button.setProperty(DefaultOnceEnabled, QVariant());
         button.setDefault(true);
@@ -279,8 +276,8 @@ void DefaultButtonEnabledChanged(QPushButton& button)
 }
 
 /// As a dialog is shown: where no default button is chosen, the dialog would choose the first of its focus chain that
-/// Return may press, enabled or not, so the first enabled one is chosen here; a chosen one that is disabled hands that
-/// on as above.
+/// Return may press, enabled or not, so the first enabled one is chosen here; a chosen one that is disabled is no
+/// default until it is enabled, as above.
 void ChooseEnabledDefault(QWidget& window)
 {
     auto* dialog = qobject_cast<QDialog*>(&window);
@@ -293,9 +290,9 @@ void ChooseEnabledDefault(QWidget& window)
     }
     if (chosen && !chosen->isEnabled()) {
         chosen->setProperty(DefaultOnceEnabled, true);
-        DefaultAfter(*chosen, chosen);
+        chosen->setDefault(false);
     } else if (!chosen) {
-        DefaultAfter(dialog->focusWidget() ? *dialog->focusWidget() : *dialog, nullptr);
+        DefaultAfter(dialog->focusWidget() ? *dialog->focusWidget() : *dialog);
     }
 }
 

@@ -203,8 +203,9 @@ TEST(Desktop, ADialogsDefaultButtonIsNeverADisabledOne)
         bool printDefault;
         const char* wanted;
     };
-    // A dialog picks the first button of its focus chain, enabled or not, unless one is chosen.
-    for (const Case& test : {Case{"FirstDisabled", false, false, "OK"}, Case{"ChosenDisabled", false, true, "OK"},
+    // A dialog picks the first button of its focus chain, enabled or not, unless one is chosen. A disabled one that
+    // was chosen leaves none: another would do what the window did not offer.
+    for (const Case& test : {Case{"FirstDisabled", false, false, "OK"}, Case{"ChosenDisabled", false, true, "none"},
                              Case{"FirstEnabled", true, false, "Print"}, Case{"ChosenEnabled", true, true, "Print"}}) {
         SCOPED_TRACE(test.name);
         QDialog dialog;
@@ -216,12 +217,12 @@ TEST(Desktop, ADialogsDefaultButtonIsNeverADisabledOne)
         print->setEnabled(test.printEnabled);
         print->setDefault(test.printDefault);
         dialog.show();
-        EXPECT_EQ((print->isDefault() ? print : ok)->text(), test.wanted);
+        EXPECT_EQ(print->isDefault() ? "Print" : ok->isDefault() ? "OK" : "none", std::string(test.wanted));
         EXPECT_FALSE(print->isDefault() && ok->isDefault());
     }
 
-    // One that is disabled while shown hands it on, and takes it back once enabled; disabled with its whole window, it
-    // keeps it.
+    // One that is disabled while shown is no default until enabled again, and none takes its place; disabled with its
+    // whole window, it stays the default.
     QDialog dialog;
     auto* row = new QHBoxLayout(&dialog);
     auto* online = new QPushButton("Online");
@@ -231,7 +232,8 @@ TEST(Desktop, ADialogsDefaultButtonIsNeverADisabledOne)
     online->setDefault(true);
     dialog.show();
     online->setEnabled(false);
-    EXPECT_TRUE(close->isDefault());
+    EXPECT_FALSE(online->isDefault());
+    EXPECT_FALSE(close->isDefault());
     online->setEnabled(true);
     EXPECT_TRUE(online->isDefault());
     EXPECT_FALSE(close->isDefault());
