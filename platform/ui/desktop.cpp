@@ -1,18 +1,24 @@
 #include "platform/ui/desktop.h"
+#include "platform/ui/placement.h"
 
 #include "platform/core/file_names.h"
 #include "platform/core/folders.h"
 #include "platform/core/programs.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLayout>
 #include <QLoggingCategory>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QTimer>
@@ -23,6 +29,10 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
 
 namespace telvo {
 namespace {
@@ -30,30 +40,41 @@ namespace {
 // Many desktops mute the bell, so it can be traced: QT_LOGGING_RULES=telvo.beep.debug=true.
 Q_LOGGING_CATEGORY(BeepLog, "telvo.beep", QtInfoMsg)
 
-// Dynamic properties of a placed window.
-/// The frame's place that the program asked for, which a saved place keeps (`QRect`; no size where only moved).
-constexpr auto AskedPlace = "telvo.askedPlace";
-/// Where the window was put instead, to be within the available area: its frame's top left and its client size, which
-/// stay the same when the window manager's frame turns out other than expected.
-constexpr auto KeptPlace = "telvo.keptPlace";
-/// The place that was stored, where the program's own rule moved it before asking for it (`QRect`; no size where
-/// only a position was stored). A saved place gives it while the window stands where it was put.
-constexpr auto StoredPlace = "telvo.storedPlace";
-/// Its layout may size it anew, and it stood within the available area as that was asked for.
-constexpr auto LaidOutWithin = "telvo.laidOutWithin";
-/// Only moved, never shrunk, to be on screen.
-constexpr auto KeepsClientSize = "telvo.keepsClientSize";
-/// The asked place has been given to the framed window; later showings keep it where it is.
-constexpr auto AskedPlaceGiven = "telvo.askedPlaceGiven";
-/// Was a plain window before it was kept above the program's own.
-constexpr auto MadeTool = "telvo.madeTool";
-/// Where the window last stood wholly on a screen, as `PlaceOf` gives it.
-constexpr auto LastPlaceOnScreen = "telvo.lastPlaceOnScreen";
-/// Stays above the program's own windows.
-constexpr auto AboveOwnWindows = "telvo.aboveOwnWindows";
+/// Names the object that holds a window's placement record among the window's children.
+constexpr auto PlacementHolderName = "telvo.placement";
 
-/// How long after its first showing a window's frame may still be moved by the window manager's late news.
-constexpr std::chrono::milliseconds SettlingTime{1000};
+/// Holds a window's placement record for as long as the window lives.
+class TPlacementHolder : public QObject {
+public:
+    explicit TPlacementHolder(QWidget& window) : QObject(&window) { setObjectName(PlacementHolderName); }
+    TPlacement record;
+    /// The other program's window that it stands over, as the window manager is told.
+    std::unique_ptr<QWindow> othersWindow;
+    /// The keyboard goes back to that window whenever this one takes it, until the operator presses on this one.
+    bool keyboardGoesBack = false;
+};
+
+const TPlacement* FindPlacement(const QWidget& window)
+{
+    const auto* holder = window.findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly);
+    return holder ? &holder->record : nullptr;
+}
+
+/// The window's record, made on first use.
+TPlacement& PlacementOf(QWidget& window)
+{
+    if (auto* holder = window.findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly))
+        return holder->record;
+    return (new TPlacementHolder(window))->record;
+}
+
+/// What a window without a record is: placed by nothing but the window manager.
+const TPlacement& PlacementOrNone(const QWidget& window)
+{
+    static const TPlacement none;
+    const TPlacement* found = FindPlacement(window);
+    return found ? *found : none;
+}
 
 /// What a title bar holds besides the title: its icon, its buttons and their gaps.
 constexpr int TitleBarExtras = 110;
@@ -86,7 +107,7 @@ QWidget* MainWindowOfProgram(const QWidget& besides)
 {
     QWidget* found = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window == &besides || !window->isVisible() || window->property(AboveOwnWindows).toBool() ||
+        if (window == &besides || !window->isVisible() || PlacementOrNone(*window).AboveOwnWindows ||
             window->windowType() != Qt::Window)
             continue;
         if (qobject_cast<QMainWindow*>(window))
@@ -122,7 +143,7 @@ QRect Kept(const QWidget& window, const QRect& frame, const QMargins& margins)
 {
     const QRect area = AvailableAreaFor(frame);
     QSize size = frame.size();
-    if (!window.property(KeepsClientSize).toBool()) {
+    if (!PlacementOrNone(window).KeepsClientSize) {
         const QSize room = area.size().shrunkBy(margins);
         size = Grown(window.size().boundedTo(room).expandedTo(window.minimumSize()), margins);
     }
@@ -134,20 +155,22 @@ QRect Kept(const QWidget& window, const QRect& frame, const QMargins& margins)
             size};
 }
 
-/// Moves and sizes a window so that its frame lies where it was asked to, within the available area.
-void Keep(QWidget& window)
+/// Moves and sizes a window so that its frame lies where it was asked to, within the available area; a window whose
+/// place was given lies as near `from` as it can, where it is given, else as near where it stands.
+void Keep(QWidget& window, std::optional<QPoint> from = std::nullopt)
 {
     if (window.isMaximized() || window.isFullScreen() || window.isMinimized())
         return;
+    TPlacement& placement = PlacementOf(window);
     const QMargins margins = FrameMarginsOf(window);
-    const bool give = window.property(AskedPlace).isValid() && !window.property(AskedPlaceGiven).toBool();
-    const QRect asked = give ? window.property(AskedPlace).toRect() : QRect();
-    if (!asked.isEmpty() && !window.property(KeepsClientSize).toBool()) {
+    const std::optional<QRect> give = placement.ToGive();
+    const QRect asked = give.value_or(QRect());
+    if (!asked.isEmpty() && !placement.KeepsClientSize) {
         const QSize client = asked.size().shrunkBy(margins).expandedTo(window.minimumSize());
         if (client != window.size())
             window.resize(client);
     }
-    const QRect wanted(give ? asked.topLeft() : window.pos(), Grown(window.size(), margins));
+    const QRect wanted(give ? asked.topLeft() : from.value_or(window.pos()), Grown(window.size(), margins));
     const QRect kept = Kept(window, wanted, margins);
     const QSize client = kept.size().shrunkBy(margins);
     if (client != window.size())
@@ -156,28 +179,24 @@ void Keep(QWidget& window)
         window.move(kept.topLeft());
     // What the program asked for stays the saved place for as long as the window stands where it was put instead.
     if (give)
-        window.setProperty(KeptPlace,
-                           kept != (asked.isEmpty() ? wanted : asked) || window.property(StoredPlace).isValid()
-                               ? QVariant(StandingOf(window))
-                               : QVariant());
+        placement.Given(kept != (asked.isEmpty() ? wanted : asked), StandingOf(window));
     else if (kept != wanted)
-        window.setProperty(KeptPlace, QVariant());
+        placement.MovedIn();
 }
 
 /// Keeps a window within the available area, as near the place that it was asked to take as it can, which stays its
 /// saved place.
 void KeepAsked(QWidget& window)
 {
-    window.setProperty(AskedPlaceGiven, false);
+    PlacementOf(window).AskAgain();
     Keep(window);
-    window.setProperty(AskedPlaceGiven, true);
 }
 
-/// Widens a window to show its whole title where it can, within `area`.
-void FitTitle(QWidget& window, const QRect& area)
+/// How wide a window's frame must be for its whole title, or nothing where its title bar shows none.
+std::optional<int> FrameWidthForTitle(const QWidget& window)
 {
     if (window.windowTitle().isEmpty() || window.isMaximized() || (window.windowFlags() & Qt::FramelessWindowHint))
-        return;
+        return std::nullopt;
     // Window managers commonly write titles in the desktop's own sans font, in bold, which is wider than the one of
     // our windows: a title measured in ours alone is cut short in the middle.
     int title = 0;
@@ -185,11 +204,96 @@ void FitTitle(QWidget& window, const QRect& area)
         font.setBold(true);
         title = std::max(title, QFontMetrics(font).horizontalAdvance(window.windowTitle()));
     }
-    const int wanted = title + TitleBarExtras;
-    const int room = area.width() - FrameMarginsOf(window).left() - FrameMarginsOf(window).right();
-    const int width = std::min({wanted, room, window.maximumWidth()});
+    return title + TitleBarExtras;
+}
+
+/// The widest client area that `area` has room for.
+int RoomWithin(const QWidget& window, const QRect& area)
+{
+    const QMargins margins = FrameMarginsOf(window);
+    return area.width() - margins.left() - margins.right();
+}
+
+/// Widens a window to show its whole title where it can, within `area`.
+void FitTitle(QWidget& window, const QRect& area)
+{
+    const std::optional<int> wanted = FrameWidthForTitle(window);
+    if (!wanted)
+        return;
+    const int width = std::min({*wanted, RoomWithin(window, area), window.maximumWidth()});
     if (width > window.width())
         window.resize(width, window.height());
+}
+
+/// A message box sizes itself anew as it is shown, to its layout, and fixes that size: its layout is made as wide as
+/// its title needs, by its row of buttons, which spans it.
+void WidenBoxForTitle(QWidget& window)
+{
+    auto* box = qobject_cast<QMessageBox*>(&window);
+    const std::optional<int> wanted = box ? FrameWidthForTitle(*box) : std::nullopt;
+    auto* buttons = box ? box->findChild<QDialogButtonBox*>() : nullptr;
+    if (!wanted || !buttons || !box->layout())
+        return;
+    const QMargins margins = box->layout()->contentsMargins();
+    const int width = std::min(*wanted, RoomWithin(*box, AvailableAreaFor(PlaceOfOwner(*box))));
+    buttons->setMinimumWidth(std::max(0, width - margins.left() - margins.right()));
+}
+
+/// Marks a default button that was disabled, which is the default again once it is enabled.
+constexpr auto DefaultOnceEnabled = "telvo.defaultOnceEnabled";
+
+/// Whether Return may press a button of `window`, now.
+bool IsPressableDefault(const QPushButton& button, const QWidget& window)
+{
+    return button.window() == &window && button.autoDefault() && button.focusPolicy() != Qt::NoFocus &&
+           button.isVisibleTo(&window) && button.isEnabled();
+}
+
+/// Makes the first button after `from` in the focus chain that Return may press the default one, if there is one.
+void DefaultAfter(QWidget& from)
+{
+    QWidget& window = *from.window();
+    for (QWidget* next = from.nextInFocusChain(); next && next != &from; next = next->nextInFocusChain()) {
+        if (auto* button = qobject_cast<QPushButton*>(next); button && IsPressableDefault(*button, window)) {
+            button->setDefault(true);
+            return;
+        }
+    }
+}
+
+/// Return presses a window's default button, so that is never a disabled one: one that is disabled is no default
+/// until it is enabled again. No other takes its place, since Return would then do what the window did not offer, such
+/// as cancel a logon while it is being checked. A button disabled with its whole window stays the default.
+void DefaultButtonEnabledChanged(QPushButton& button)
+{
+    if (!button.isEnabled() && button.isDefault() && button.testAttribute(Qt::WA_ForceDisabled)) {
+        button.setProperty(DefaultOnceEnabled, true);
+        button.setDefault(false);
+    } else if (button.isEnabled() && button.property(DefaultOnceEnabled).toBool()) {
+        button.setProperty(DefaultOnceEnabled, QVariant());
+        button.setDefault(true);
+    }
+}
+
+/// As a dialog is shown: where no default button is chosen, the dialog would choose the first of its focus chain that
+/// Return may press, enabled or not, so the first enabled one is chosen here; a chosen one that is disabled is no
+/// default until it is enabled, as above.
+void ChooseEnabledDefault(QWidget& window)
+{
+    auto* dialog = qobject_cast<QDialog*>(&window);
+    if (!dialog || qobject_cast<QMessageBox*>(dialog))
+        return;
+    QPushButton* chosen = nullptr;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->isDefault() && button->window() == dialog)
+            chosen = button;
+    }
+    if (chosen && !chosen->isEnabled()) {
+        chosen->setProperty(DefaultOnceEnabled, true);
+        chosen->setDefault(false);
+    } else if (!chosen) {
+        DefaultAfter(dialog->focusWidget() ? *dialog->focusWidget() : *dialog);
+    }
 }
 
 /// The same within the available area of the screen where the window stands.
@@ -215,43 +319,109 @@ void MakeTransientFor(QWidget& window, QWindow& parent)
     xcb_flush(x11->connection());
 }
 
-/// Windows that the window manager may still move, each with the place that it is meant to have, for the settling time
-/// from the last time it was held; a window that goes leaves at once.
-class TSettlingWindows {
-public:
-    void Hold(QObject& owner, QWidget& window, QPoint meant)
-    {
-        const QObject* key = &window;
-        const bool added = !FEntries.contains(key);
-        const quint64 turn = ++FTurns;
-        FEntries.insert(key, {meant, turn});
-        if (added)
-            QObject::connect(&window, &QObject::destroyed, &owner, [this, key] { FEntries.remove(key); });
-        // Held again in the meantime, it stays until the later hold ends.
-        QTimer::singleShot(SettlingTime, &owner, [this, key, turn] {
-            if (const auto found = FEntries.constFind(key); found != FEntries.constEnd() && found->turn == turn)
-                FEntries.remove(key);
-        });
-    }
+/// The X connection, where the program runs on X.
+xcb_connection_t* XConnection()
+{
+    if (QGuiApplication::platformName() != "xcb")
+        return nullptr;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
 
-    bool Contains(const QObject* key) const { return FEntries.contains(key); }
-    QPoint Meant(const QObject* key) const { return FEntries.value(key).meant; }
-    /// A new place for a window still held, for the rest of its time.
-    void Update(const QObject* key, QPoint meant)
-    {
-        if (const auto found = FEntries.find(key); found != FEntries.end())
-            found->meant = meant;
-    }
-    void Remove(const QObject* key) { FEntries.remove(key); }
+xcb_atom_t AtomNamed(xcb_connection_t* connection, std::string_view name)
+{
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, name.size(), name.data()), nullptr),
+        &std::free);
+    return atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
 
-private:
-    struct Entry {
-        QPoint meant;
-        quint64 turn = 0;
-    };
-    QHash<const QObject*, Entry> FEntries;
-    quint64 FTurns = 0;
-};
+xcb_window_t RootWindow(xcb_connection_t* connection)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    return screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+/// Sends the window manager a request about `window`, as a pager does, whose word it takes.
+void AskWindowManager(xcb_connection_t* connection, xcb_window_t window, std::string_view request,
+                      std::array<std::uint32_t, 5> data)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = AtomNamed(connection, request);
+    std::copy(data.begin(), data.end(), message.data.data32);
+    xcb_send_event(connection, 0, RootWindow(connection),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+}
+
+/// The window of the desktop that has the keyboard, where it is another program's: none where it is one of ours, or
+/// where the desktop does not tell.
+std::optional<WId> OthersActiveWindow()
+{
+    xcb_connection_t* connection = XConnection();
+    const xcb_atom_t atom = connection ? AtomNamed(connection, "_NET_ACTIVE_WINDOW") : xcb_atom_t(XCB_ATOM_NONE);
+    if (atom == XCB_ATOM_NONE)
+        return std::nullopt;
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, RootWindow(connection), atom, XCB_ATOM_WINDOW, 0, 1), nullptr),
+        &std::free);
+    if (!reply || xcb_get_property_value_length(reply.get()) < int(sizeof(xcb_window_t)))
+        return std::nullopt;
+    const xcb_window_t active = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+    if (active == XCB_WINDOW_NONE)
+        return std::nullopt;
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->internalWinId() == active)
+            return std::nullopt;
+    }
+    return WId(active);
+}
+
+/// A window shown over another program's window, now framed: the window manager holds it as a plain transient of
+/// that window, not as a modal one, which it would give the keyboard to whenever the other window is meant to have
+/// it; and the keyboard goes back to the other window, which the platform's activation of a modal window took.
+void LeaveTheKeyboardWithTheOther(const QWindow& window, WId other)
+{
+    xcb_connection_t* connection = XConnection();
+    if (!connection)
+        return;
+    constexpr std::uint32_t Remove = 0;
+    constexpr std::uint32_t FromPager = 2;
+    AskWindowManager(connection, xcb_window_t(window.winId()), "_NET_WM_STATE",
+                     {Remove, AtomNamed(connection, "_NET_WM_STATE_MODAL"), 0, FromPager, 0});
+    AskWindowManager(connection, xcb_window_t(other), "_NET_ACTIVE_WINDOW", {FromPager, XCB_CURRENT_TIME, 0, 0, 0});
+}
+
+/// Has a window that is being shown stand above the window that the operator works in, where that is another
+/// program's, as its transient, and not take the keyboard from it; so the window manager neither raises the program's
+/// other windows with it nor, when it closes, gives the keyboard to them. Otherwise it shows as it would.
+void OpenOverOthersActiveWindow(QWidget& window, std::unique_ptr<QWindow>& standIn)
+{
+    QWindow* handle = window.windowHandle();
+    if (!handle)
+        return;
+    std::unique_ptr<QWindow> previous = std::move(standIn);
+    const std::optional<WId> active = OthersActiveWindow();
+    window.setAttribute(Qt::WA_ShowWithoutActivating, active.has_value());
+    // The window's handle took the attribute when it was made, and the X platform reads it from there as it shows.
+    handle->setProperty("_q_showWithoutActivating", active.has_value());
+    if (auto* holder = window.findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly))
+        holder->keyboardGoesBack = active.has_value();
+    if (active) {
+        // A stand-in for the other program's window, which it leaves alone, even as it goes.
+        standIn.reset(QWindow::fromWinId(*active));
+        handle->setTransientParent(standIn.get());
+    } else if (QWidget* main = MainWindowOfProgram(window); main && main->windowHandle()) {
+        handle->setTransientParent(main->windowHandle());
+    } else {
+        handle->setTransientParent(nullptr);
+    }
+}
 
 /// Keeps each window within the available area as it is shown, once the window manager has framed it.
 class TScreenKeeper : public QObject {
@@ -270,13 +440,12 @@ public:
             const QRect frame(window->pos(), Grown(window->size(), FrameMarginsOf(*window)));
             if (AvailableAreaFor(frame).contains(frame))
                 continue;
-            const QVariant before = window->property(LastPlaceOnScreen);
-            window->setProperty(AskedPlace, before.isValid() ? before.toRect() : PlaceOf(*window));
+            TPlacement& placement = PlacementOf(*window);
             // That place is the stored one, where the window still stood where it was put instead.
-            window->setProperty(StoredPlace, QVariant());
-            KeepAsked(*window);
+            placement.Ask(placement.LastOnScreen.value_or(PlaceOf(*window)));
+            Keep(*window);
             // The window manager may yet move it from where it stood to where only a corner shows.
-            FMovedOver.Hold(*this, *window, window->pos());
+            placement.MovedOver();
         }
     }
 
@@ -289,12 +458,17 @@ public:
             if (active && window->windowHandle() == active)
                 front = window;
         }
+        if (front) {
+            auto* holder = front->findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly);
+            if (holder && holder->othersWindow && holder->keyboardGoesBack)
+                return LeaveTheKeyboardWithTheOther(*active, holder->othersWindow->winId());
+        }
         if (!front || !front->isVisible() || front->windowType() != Qt::Window ||
-            front->property(AboveOwnWindows).toBool())
+            PlacementOrNone(*front).AboveOwnWindows)
             return;
         for (QWidget* window : QApplication::topLevelWidgets()) {
             // A modal window blocks the window that it is transient for, so it stays with that one.
-            if (window == front || !window->property(AboveOwnWindows).toBool() || !window->isVisible() ||
+            if (window == front || !PlacementOrNone(*window).AboveOwnWindows || !window->isVisible() ||
                 window->isModal() || !window->windowHandle() || window->windowHandle()->transientParent() == active)
                 continue;
             MakeTransientFor(*window, *active);
@@ -306,68 +480,92 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show) {
-            auto* window = qobject_cast<QWidget*>(watched);
-            if (window && IsPlacedWindow(*window))
+        switch (event->type()) {
+        case QEvent::Show:
+            if (auto* window = qobject_cast<QWidget*>(watched); window && IsPlacedWindow(*window))
                 Shown(*window);
-        } else if (event->type() == QEvent::Expose) {
-            auto* handle = qobject_cast<QWindow*>(watched);
-            if (handle && FWaiting.contains(handle) && handle->isExposed())
+            break;
+        case QEvent::Expose:
+            if (auto* handle = qobject_cast<QWindow*>(watched); handle && handle->isExposed())
                 Framed(*handle);
-        }
-        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched->isWidgetType())
-            NotePlace(*static_cast<QWidget*>(watched));
-        if (event->type() == QEvent::Move && FMovedOver.Contains(watched)) {
-            auto* window = qobject_cast<QWidget*>(watched);
-            if (window && !AvailableAreaFor(window->frameGeometry()).contains(window->frameGeometry()))
-                KeepAsked(*window);
-        } else if (event->type() == QEvent::Move && FSettling.Contains(watched)) {
-            // A key may outlive its window, and a window handle at the same address gets moves too.
-            if (auto* window = qobject_cast<QWidget*>(watched))
-                Settled(*window);
-        } else if (event->type() == QEvent::LayoutRequest) {
+            break;
+        case QEvent::Move:
+            // A window handle gets moves too.
+            if (auto* window = qobject_cast<QWidget*>(watched); window && IsPlacedWindow(*window)) {
+                NotePlace(*window);
+                Moved(*window);
+            }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+            // The operator chose the window: it keeps the keyboard.
+            if (auto* widget = qobject_cast<QWidget*>(watched)) {
+                if (auto* holder =
+                        widget->window()->findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly);
+                    holder && holder->keyboardGoesBack) {
+                    holder->keyboardGoesBack = false;
+                    widget->window()->activateWindow();
+                }
+            }
+            break;
+        case QEvent::EnabledChange:
+            if (auto* button = qobject_cast<QPushButton*>(watched))
+                DefaultButtonEnabledChanged(*button);
+            break;
+        case QEvent::LayoutRequest:
             // A part of the window shown or hidden, which may size it anew; the operator's sizes ask for no layout.
-            auto* window = qobject_cast<QWidget*>(watched);
-            if (window && window->isWindow() && window->isVisible() && IsPlacedWindow(*window))
+            if (auto* window = qobject_cast<QWidget*>(watched);
+                window && window->isVisible() && IsPlacedWindow(*window))
                 LaidOut(*window);
-        } else if (event->type() == QEvent::Resize) {
-            auto* window = qobject_cast<QWidget*>(watched);
-            if (window && window->isWindow() && window->property(LaidOutWithin).toBool())
-                Resized(*window);
+            break;
+        case QEvent::Resize:
+            if (auto* window = qobject_cast<QWidget*>(watched); window && IsPlacedWindow(*window)) {
+                NotePlace(*window);
+                if (TPlacement* placement = Found(*window); placement && placement->LayoutPending)
+                    Resized(*window, *placement);
+            }
+            break;
+        default:
+            break;
         }
         return false;
     }
 
 private:
+    static TPlacement* Found(QWidget& window) { return const_cast<TPlacement*>(FindPlacement(window)); }
+
     /// Notes a shown window within the available area whose layout may size it anew: its next size is its layout's.
     /// One that the operator has put partly off the screen stays where it is, and so does a mimic screen, whose place
     /// is a part of its design.
     static void LaidOut(QWidget& window)
     {
         const QRect frame(window.pos(), Grown(window.size(), FrameMarginsOf(window)));
-        if (!window.property(KeepsClientSize).toBool() && AvailableAreaFor(frame).contains(frame))
-            window.setProperty(LaidOutWithin, true);
+        if (!PlacementOrNone(window).KeepsClientSize && AvailableAreaFor(frame).contains(frame))
+            PlacementOf(window).LayoutPending = true;
     }
 
     /// Moves a window that its layout has made larger, as when a part of it is shown, back within the available area,
     /// once the resize is done. The window manager may give the new size some time after the layout asked for it.
-    void Resized(QWidget& window)
+    static void Resized(QWidget& window, TPlacement& placement)
     {
-        window.setProperty(LaidOutWithin, QVariant());
-        QTimer::singleShot(0, &window, [this, &window] {
-            if (!window.isVisible() || FWaiting.contains(window.windowHandle()))
+        placement.LayoutPending = false;
+        QTimer::singleShot(0, &window, [&window] {
+            TPlacement& placement = PlacementOf(window);
+            if (!window.isVisible() || placement.Unframed())
                 return;
             // A window that still stands where it was put instead of its stored place keeps that as its saved place:
             // the program or the window manager sized it, not the operator, also where the window manager's word on
             // an earlier size comes late.
-            const QVariant kept = window.property(KeptPlace);
-            const bool wherePut =
-                kept.isValid() && (FSettling.Contains(&window) || kept.toRect().topLeft() == window.pos());
-            Keep(window);
+            const QMargins margins = FrameMarginsOf(window);
+            const bool wherePut = placement.StandsWherePut(window.pos(), QPoint(margins.left(), margins.top()));
+            // Moved in while it was larger, it goes back towards its asked place as it shrinks, and so comes back
+            // where it was left each time it opens; once the operator has moved it, it stays where they put it.
+            const std::optional<QRect> asked = placement.AskedPlace();
+            Keep(window, asked && placement.StandsAsPut(window.pos()) ? std::optional(asked->topLeft()) : std::nullopt);
             if (wherePut)
-                window.setProperty(KeptPlace, StandingOf(window));
+                placement.StillPut(StandingOf(window));
             // Where the window manager's late news may still move it, it is meant to be where it was moved in to.
-            FSettling.Update(&window, window.pos());
+            placement.MeantAt(window.pos());
         });
     }
 
@@ -375,61 +573,90 @@ private:
     /// that goes before the program hears that it has gone.
     static void NotePlace(QWidget& window)
     {
-        if (!IsPlacedWindow(window) || !window.isVisible() || window.isMaximized() || window.isFullScreen() ||
-            window.isMinimized())
+        if (!window.isVisible() || window.isMaximized() || window.isFullScreen() || window.isMinimized())
             return;
         const QRect frame(window.pos(), Grown(window.size(), FrameMarginsOf(window)));
         if (AvailableAreaFor(frame).contains(frame))
-            window.setProperty(LastPlaceOnScreen, PlaceOf(window));
+            PlacementOf(window).LastOnScreen = PlaceOf(window);
+    }
+
+    /// Undoes the window manager's late moves: one that puts the client area where the frame was meant to go, as it
+    /// does with a window that existed before its frame was known, and one that takes a window moved over from a
+    /// monitor that went off the screen again. Any other move is the operator's, or the program's.
+    static void Moved(QWidget& window)
+    {
+        TPlacement* placement = Found(window);
+        if (!placement || window.isMaximized() || window.isFullScreen())
+            return;
+        switch (placement->Settling()) {
+        case TPlacement::Settle::MovedOver:
+            if (!AvailableAreaFor(window.frameGeometry()).contains(window.frameGeometry()))
+                KeepAsked(window);
+            break;
+        case TPlacement::Settle::Framing: {
+            const QMargins margins = FrameMarginsOf(window);
+            const std::optional<QPoint> meant =
+                placement->LateMove(window.pos(), QPoint(margins.left(), margins.top()));
+            if (!meant)
+                break;
+            // Where it was put instead of its asked place, it goes as near that as it now can, since its layout may
+            // have made it smaller meanwhile; it stays put there.
+            if (const std::optional<QRect> asked = placement->AskedPlace(); asked && placement->StandsAsPut(*meant)) {
+                Keep(window, asked->topLeft());
+                placement->StillPut(StandingOf(window));
+            } else {
+                window.move(*meant);
+            }
+            break;
+        }
+        default:
+            break;
+        }
     }
 
     void Shown(QWidget& window)
     {
-        if (window.property(AboveOwnWindows).toBool() && window.windowHandle() &&
-            !window.windowHandle()->transientParent()) {
+        TPlacement& placement = PlacementOf(window);
+        if (placement.OverOperatorsWindow)
+            OpenOverOthersActiveWindow(
+                window,
+                window.findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly)->othersWindow);
+        else if (placement.AboveOwnWindows && window.windowHandle() && !window.windowHandle()->transientParent()) {
             if (QWidget* main = MainWindowOfProgram(window); main && main->windowHandle())
                 window.windowHandle()->setTransientParent(main->windowHandle());
         }
         FitTitle(window);
+        WidenBoxForTitle(window);
+        ChooseEnabledDefault(window);
         QWindow* handle = window.windowHandle();
         if (!handle || FWaiting.contains(handle))
             return;
+        placement.Shown();
         FWaiting.insert(handle, &window);
         connect(handle, &QObject::destroyed, this, [this, handle] { FWaiting.remove(handle); });
     }
 
     void Framed(QWindow& handle)
     {
+        if (!FWaiting.contains(&handle))
+            return;
         const QPointer<QWidget> window = FWaiting.take(&handle);
         disconnect(&handle, &QObject::destroyed, this, nullptr);
         if (!window)
             return;
-        const bool placed = window->property(AskedPlace).isValid() && !window->property(AskedPlaceGiven).toBool();
+        if (auto* holder = window->findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly);
+            holder && holder->othersWindow)
+            LeaveTheKeyboardWithTheOther(handle, holder->othersWindow->winId());
+        TPlacement& placement = PlacementOf(*window);
+        const bool placed = placement.ToGive().has_value();
         Keep(*window);
-        window->setProperty(AskedPlaceGiven, true);
-        if (!placed && !window->property(KeptPlace).isValid())
-            return;
         // Until the window manager has told where it really put the frame, the place reported is the one asked for.
-        FSettling.Hold(*this, *window, window->pos());
+        const bool wherePut = placement.State() == TPlacement::Stand::WherePut;
+        placement.Framed(placed || wherePut ? std::optional(window->pos()) : std::nullopt);
     }
 
-    /// Puts the frame where it was meant to go, if the window manager put the client area there instead, as it does
-    /// with a window that existed before its frame was known. Any other move is the operator's, or the program's.
-    void Settled(QWidget& window)
-    {
-        const QPoint meant = FSettling.Meant(&window);
-        const QMargins margins = FrameMarginsOf(window);
-        if (window.pos() == meant - QPoint(margins.left(), margins.top()) && !window.isMaximized() &&
-            !window.isFullScreen()) {
-            FSettling.Remove(&window);
-            window.move(meant);
-        }
-    }
-
+    /// Shown windows that wait for their frame, by their handle, which the frame's first exposure names.
     QHash<QWindow*, QPointer<QWidget>> FWaiting;
-    TSettlingWindows FSettling;
-    /// Windows moved over from a monitor that has gone, for as long as the window manager may still move them.
-    TSettlingWindows FMovedOver;
 };
 
 } // namespace
@@ -529,15 +756,7 @@ QRect PlaceOf(const QWidget& window)
     const QRect place = enlarged ? QRect(window.normalGeometry().topLeft() - QPoint(margins.left(), margins.top()),
                                          Grown(window.normalGeometry().size(), margins))
                                  : QRect(window.pos(), Grown(window.size(), margins));
-    const QVariant stored = window.property(StoredPlace);
-    const QVariant asked = stored.isValid() ? stored : window.property(AskedPlace);
-    const QVariant kept = window.property(KeptPlace);
-    if (enlarged || !asked.isValid() || !kept.isValid())
-        return place;
-    // Where only a position was asked for, a size that the program gives the window later is no move of the operator's.
-    if (asked.toRect().isEmpty())
-        return kept.toRect().topLeft() == window.pos() ? QRect(asked.toRect().topLeft(), place.size()) : place;
-    return kept.toRect() == StandingOf(window) ? asked.toRect() : place;
+    return PlacementOrNone(window).SavedPlace(place, StandingOf(window), enlarged);
 }
 
 void RestorePlace(QWidget& window, const QRect& place)
@@ -548,20 +767,17 @@ void RestorePlace(QWidget& window, const QRect& place)
     const QMargins margins = FrameMarginsOf(window);
     if (!place.isEmpty())
         window.resize(place.size().shrunkBy(margins).expandedTo(window.minimumSize()));
-    window.setProperty(AskedPlace, place.isEmpty() ? QRect(place.topLeft(), QSize()) : place);
-    window.setProperty(StoredPlace, QVariant());
-    window.setProperty(KeptPlace, QVariant());
-    window.setProperty(AskedPlaceGiven, false);
+    TPlacement& placement = PlacementOf(window);
+    placement.Ask(place);
     if (window.isVisible()) {
         Keep(window);
-        window.setProperty(AskedPlaceGiven, true);
     } else {
         const QRect wanted(place.topLeft(), Grown(window.size(), margins));
         const QRect kept = Kept(window, wanted, margins);
         window.resize(kept.size().shrunkBy(margins));
         window.move(kept.topLeft());
         if (kept != (place.isEmpty() ? wanted : place))
-            window.setProperty(KeptPlace, StandingOf(window));
+            placement.PutBeforeShowing(StandingOf(window));
     }
 }
 
@@ -570,10 +786,8 @@ void RestorePlace(QWidget& window, const QRect& place, const QRect& stored)
     // Where only a position counts, a size is none.
     const auto asPlace = [](const QRect& given) { return given.isEmpty() ? QRect(given.topLeft(), QSize()) : given; };
     RestorePlace(window, place);
-    if (asPlace(stored) == asPlace(place))
-        return;
-    window.setProperty(StoredPlace, asPlace(stored));
-    window.setProperty(KeptPlace, StandingOf(window));
+    if (asPlace(stored) != asPlace(place))
+        PlacementOf(window).Store(stored, StandingOf(window));
 }
 
 void MoveFrameTo(QWidget& window, QPoint place)
@@ -607,35 +821,42 @@ void KeepWindowsOnScreen()
 
 void KeepClientSize(QWidget& window)
 {
-    window.setProperty(KeepsClientSize, true);
+    PlacementOf(window).KeepsClientSize = true;
 }
 
 bool StaysAboveOwnWindows(const QWidget& window)
 {
-    return window.property(AboveOwnWindows).toBool();
+    return PlacementOrNone(window).AboveOwnWindows;
 }
 
 void StayAboveOwnWindows(QWidget& window, bool on)
 {
     KeepWindowsOnScreen();
     Qt::WindowFlags flags = window.windowFlags() & ~Qt::WindowStaysOnTopHint;
-    const bool madeTool = window.property(AboveOwnWindows).toBool() && window.property(MadeTool).toBool();
+    TPlacement& placement = PlacementOf(window);
+    const bool madeTool = placement.AboveOwnWindows && placement.MadeTool;
     if (on && window.windowType() == Qt::Window) {
         flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
-        window.setProperty(MadeTool, true);
+        placement.MadeTool = true;
     } else if (!on && madeTool) {
         flags = (flags & ~Qt::WindowType_Mask) | Qt::Window;
-        window.setProperty(MadeTool, false);
+        placement.MadeTool = false;
     }
     if (flags != window.windowFlags())
         window.setWindowFlags(flags);
-    window.setProperty(AboveOwnWindows, on);
+    placement.AboveOwnWindows = on;
     if (!on && window.windowHandle() && !window.parentWidget())
         window.windowHandle()->setTransientParent(nullptr);
     if (on && window.isVisible() && window.windowHandle() && !window.windowHandle()->transientParent()) {
         if (QWidget* main = MainWindowOfProgram(window); main && main->windowHandle())
             window.windowHandle()->setTransientParent(main->windowHandle());
     }
+}
+
+void OpenOverTheOperatorsWindow(QWidget& window)
+{
+    KeepWindowsOnScreen();
+    PlacementOf(window).OverOperatorsWindow = true;
 }
 
 void BringToFront(QWidget& window)

@@ -78,6 +78,12 @@ void KeepClientSize(QWidget& window);
 void StayAboveOwnWindows(QWidget& window, bool on = true);
 bool StaysAboveOwnWindows(const QWidget& window);
 
+/// Has a window that opens on another program's request, as the manager's connect for a client does, stand above the
+/// window that the operator works in, when that is another program's, without taking the keyboard from it, nor
+/// raising this program's other windows; when it closes the operator is where they were. Where the operator works in
+/// this program it opens as any other, above the program's own windows where it stays so.
+void OpenOverTheOperatorsWindow(QWidget& window);
+
 /// Shows a window, restores it when minimised, and gives it the keyboard.
 void BringToFront(QWidget& window);
 

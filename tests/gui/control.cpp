@@ -191,7 +191,8 @@ std::optional<ButtonPlace> TControl::DefaultButton() const
     const QVariantMap button = Do("default button").toMap();
     if (button.isEmpty())
         return {};
-    return ButtonPlace{button["name"].toString(), button["place"].toRect(), button["shown"].toRect()};
+    return ButtonPlace{button["name"].toString(), button["place"].toRect(), button["shown"].toRect(),
+                       button["default"].toBool(), button["enabled"].toBool()};
 }
 
 QImage TControl::Picture() const

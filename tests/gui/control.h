@@ -36,6 +36,9 @@ struct ButtonPlace {
     QString name;
     QRect place;
     QRect shown;
+    /// Return presses it; else it is the OK button.
+    bool isDefault = false;
+    bool enabled = true;
 };
 
 /// A part that a control paints without a widget of its own, such as an instruction of a ladder, as a screen reader

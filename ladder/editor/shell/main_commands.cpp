@@ -8,6 +8,7 @@
 #include "ladder/editor/window/label_editor.h"
 #include "platform/ui/icons.h"
 
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QToolBar>
@@ -60,6 +61,7 @@ void TfrmMain::UpdateCommands()
     }
     for (QToolBar* bar : FToolBars)
         bar->setVisible(met & Window);
+    FitToolBarRows();
 
     const TUnitLink& link = FState.Link;
     const QString unit = link.SelectedUnit() < 0 ? QString() : "Unit " + link.UnitDesc() + ' ';
@@ -97,6 +99,33 @@ QMenu& TfrmMain::AddMenu(const QString& title, unsigned needs)
     QMenu* menu = menuBar()->addMenu(title);
     FCommands.push_back({menu->menuAction(), needs});
     return *menu;
+}
+
+void TfrmMain::FitToolBarRows()
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    int row = 0;
+    for (QToolBar* bar : FToolBars) {
+        if (bar->isHidden() || toolBarArea(bar) != Qt::TopToolBarArea)
+            continue;
+        // Its whole width, with the gap that the layout leaves after it.
+        const int wanted = bar->sizeHint().width() + layout()->spacing();
+        const bool breaks = row > 0 && row + wanted > room;
+        if (breaks != toolBarBreak(bar)) {
+            if (breaks)
+                insertToolBarBreak(bar);
+            else
+                removeToolBarBreak(bar);
+        }
+        row = (breaks ? 0 : row) + wanted;
+    }
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FitToolBarRows();
 }
 
 QToolBar& TfrmMain::AddToolBar(const QString& name)

@@ -34,6 +34,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     /// What a command needs in order to be enabled.
@@ -97,6 +98,9 @@ private:
     QPointer<QWidget> FAbout;
     std::vector<Command> FCommands;
     std::vector<QToolBar*> FToolBars;
+    /// Lays the tool bars out in as many rows as the window's width needs, so that none hides a command behind its
+    /// overflow button.
+    void FitToolBarRows();
     Timer FTaskTimer;
     unsigned FTicks = 0;
     bool FSearchBegun = false;

@@ -21,6 +21,7 @@ TfrmEnterPassword::TfrmEnterPassword(TLogon& logon)
     : QDialog(nullptr, Qt::CustomizeWindowHint | Qt::WindowTitleHint), FLogon(logon)
 {
     StayAboveOwnWindows(*this);
+    OpenOverTheOperatorsWindow(*this);
     setObjectName("frmEnterPassword");
     setWindowTitle("Unit Logon");
     setModal(true);

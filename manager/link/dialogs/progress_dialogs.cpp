@@ -12,6 +12,8 @@ TStepsDialog::TStepsDialog(const char* name, const QString& caption)
     : QDialog(nullptr, Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     StayAboveOwnWindows(*this);
+    // A connect for a client comes unasked, while the operator works in the client's window.
+    OpenOverTheOperatorsWindow(*this);
     setObjectName(name);
     setWindowTitle(caption);
     setModal(true);

@@ -46,7 +46,10 @@ TfrmTelvoUsers::TfrmTelvoUsers(TOnlineUnit& unit, QWidget* parent)
     grid->addWidget(grpUser, 0, 1);
     grid->addWidget(chkSecurity, 1, 1);
     grid->addWidget(lblUsed, 2, 0);
-    grid->addWidget(SideBySide({btnPrint, Button("btnOK", "OK", [this] { accept(); })}), 2, 1, Qt::AlignRight);
+    QPushButton* btnOK = Button("btnOK", "OK", [this] { accept(); });
+    // The Print button that stands first is never enabled, and Return must close the window.
+    btnOK->setDefault(true);
+    grid->addWidget(SideBySide({btnPrint, btnOK}), 2, 1, Qt::AlignRight);
 
     for ([[maybe_unused]] const int user : reg::Users.Elements())
         lstUsers->addItem(QString());

@@ -30,6 +30,7 @@ TfrmTelvoNameChange::TfrmTelvoNameChange(const ScreenContext& context)
 {
     setWindowTitle("Telvo 7000 Unit Name Error");
     StayAboveOwnWindows(*this);
+    OpenOverTheOperatorsWindow(*this);
     auto* other = new QHBoxLayout;
     other->addWidget(rdoOther);
     other->addWidget(txtName);

@@ -55,7 +55,9 @@ void TfrmTelvoMain::Open()
 {
     const KeptAlive alive = FLifetime.Keep();
     FormShow();
-    show();
+    // Asked for by the operator, it has the keyboard even where the connect's progress, as it closed, gave that to the
+    // main window.
+    BringToFront(*this);
     if (!FUnit->RegisterDataLoaded())
         WaitForVerification(true, false);
     CheckFirmwareVersion(OldestControlFirmware, OldestCommFirmware);

@@ -41,6 +41,7 @@ TfrmTelvoCheckVerification::TfrmTelvoCheckVerification(POnlineUnit unit, QWidget
       FTimer(CheckInterval, [this] { Check(); })
 {
     setObjectName("frmTelvoCheckVerification");
+    OpenOverTheOperatorsWindow(*this);
     setWindowTitle("Telvo 7000: '" + FUnit->Name() + "'");
     auto* text = new QLabel("Please Wait... It is necessary to wait for Register Verification to complete.  This form "
                             "will automatically close when it is ok to continue.");

@@ -8,6 +8,7 @@
 #include "tests/manager/fixtures/installation/installation.h"
 #include "tests/manager/fixtures/program/manager_program.h"
 #include "tests/mimic/fixtures/screen_fixture.h"
+#include "tests/rig/window_agent/lookup.h"
 #include "tests/support/display.h"
 #include "tests/support/files.h"
 #include "tests/support/process.h"
@@ -61,6 +62,102 @@ QString Printed(const QRect& place)
     return QString("%1,%2 %3x%4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height());
 }
 
+/// The windows of the display from the lowest to the highest, as the window manager stacks them.
+QStringList Stacking()
+{
+    const QString listed = RunProgram("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"}).output;
+    QStringList windows;
+    for (const QString& id : listed.section('#', 1).split(',', Qt::SkipEmptyParts))
+        windows << QString::number(id.trimmed().toULong(nullptr, 16));
+    return windows;
+}
+
+/// What the window manager knows of a program's window.
+struct TopWindow {
+    QString id;
+    QString title;
+    int pid = 0;
+    QString transientFor;
+    /// Shown without asking for the keyboard, as a status window is.
+    bool unasked = false;
+};
+
+TopWindow Described(const QString& id)
+{
+    TopWindow window{id};
+    const QString described =
+        RunProgram("xprop", {"-id", id, "_NET_WM_NAME", "_NET_WM_PID", "WM_TRANSIENT_FOR", "_NET_WM_USER_TIME"}).output;
+    for (const QString& line : described.split('\n')) {
+        const QString value = line.section(QRegularExpression("[=#] "), 1).trimmed();
+        if (line.startsWith("_NET_WM_NAME"))
+            window.title = value.mid(1, value.size() - 2);
+        else if (line.startsWith("_NET_WM_PID"))
+            window.pid = value.toInt();
+        else if (line.startsWith("WM_TRANSIENT_FOR"))
+            window.transientFor = QString::number(value.toULong(nullptr, 16));
+        else if (line.startsWith("_NET_WM_USER_TIME"))
+            window.unasked = value == "0";
+    }
+    return window;
+}
+
+/// The windows of a process, from the lowest to the highest.
+std::vector<TopWindow> WindowsOf(int pid)
+{
+    std::vector<TopWindow> windows;
+    for (const QString& id : Stacking()) {
+        if (TopWindow window = Described(id); window.pid == pid)
+            windows.push_back(std::move(window));
+    }
+    return windows;
+}
+
+QString ActiveWindow(const TDisplay& display)
+{
+    try {
+        return display.Xdotool({"getactivewindow"}).trimmed();
+    } catch (const std::exception&) {
+        return {}; // None has the keyboard.
+    }
+}
+
+bool IsMessageBox(const TControl& window)
+{
+    try {
+        // Only a message box has it.
+        static_cast<void>(window.Property("informativeText"));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+/// Checks that the title bar of a framed window has room for its whole title.
+void ExpectWholeTitle(const TControl& window)
+{
+    // A message box's text is its name, not its title.
+    const QString title = window.Property("windowTitle").toString();
+    const int width = QFontMetrics(TDisplay::TitleFont()).horizontalAdvance(title);
+    QRect frame;
+    int room = 0;
+    // Once it is framed, which on a loaded machine may take a while; a box of the same title that has gone may be the
+    // one found, and has no frame to see.
+    const bool framed = WaitFor(
+        [&] {
+            frame = window.Property("frameGeometry").toRect();
+            // The title bar holds the window's icon, the title, and three buttons, each as wide as the bar is high,
+            // and a gap on either side of each.
+            const int barHeight = window.Property("geometry").toRect().top() - frame.top();
+            room = frame.width() - 4 * barHeight - 10 * TitleGap;
+            return barHeight > 0 || !window.Property("visible").toBool();
+        },
+        FramingTime);
+    if (framed && window.Property("visible").toBool()) {
+        EXPECT_LE(width, room) << "the title \"" << title.toStdString() << "\" is cut in a frame of "
+                               << Printed(frame).toStdString();
+    }
+}
+
 class Desktop : public testing::TestWithParam<std::tuple<Screen, Walk>> {
 protected:
     /// Checks a window that has just opened, and saves the screen.
@@ -96,8 +193,21 @@ protected:
             EXPECT_TRUE(whole) << "its button " << button->name.toStdString() << " is at "
                                << Printed(button->place).toStdString() << ", of which "
                                << Printed(button->shown).toStdString() << " shows";
+            // Return presses the default button, so that is never a disabled one.
+            if (button && button->isDefault) {
+                EXPECT_TRUE(button->enabled) << "its default button " << button->name.toStdString() << " is disabled";
+            }
         } catch (const std::exception& gone) {
             // A window that closes by itself, such as a box that a timer ends, has nothing left to see.
+            std::cout << "  " << title.toStdString() << " went: " << gone.what() << '\n';
+            return;
+        }
+        try {
+            ExpectInFront(program, title);
+            // A message box sizes itself to its text, and its title must fit as well.
+            if (IsMessageBox(window))
+                ExpectWholeTitle(window);
+        } catch (const std::exception& gone) {
             std::cout << "  " << title.toStdString() << " went: " << gone.what() << '\n';
             return;
         }
@@ -107,6 +217,44 @@ protected:
                                  .arg(FShots, 2, 10, QChar('0'))
                                  .arg(QString(title).replace(QRegularExpression("[^A-Za-z0-9]+"), "_").left(48));
         SaveScreenshot(FDisplay, name);
+    }
+
+    /// Checks that a window opened for the operator has the keyboard, or one that opened over it since has, and that
+    /// the one that has it stands above the program's other windows, but for those that stay above it.
+    void ExpectInFront(TGuiProgram& program, const QString& title)
+    {
+        const int pid = program.Process().Pid();
+        std::vector<TopWindow> windows = WindowsOf(pid);
+        const auto opened = std::ranges::find(windows, title, &TopWindow::title);
+        // A window shown without asking for the keyboard, such as a status window, leaves it where it was.
+        if (opened == windows.end() || opened->unasked)
+            return;
+        const int showing = program[title].Property(agent::ShowingProperty).toInt();
+        const auto isNewer = [&](const TopWindow& window) {
+            return window.title == title || program[window.title].Property(agent::ShowingProperty).toInt() >= showing;
+        };
+        std::vector<TopWindow>::const_iterator active;
+        const bool inFront = WaitFor([&] {
+            windows = WindowsOf(pid);
+            const QString id = ActiveWindow(FDisplay);
+            active = std::ranges::find(windows, id, &TopWindow::id);
+            // A program that the walk started may show its window later, and take the keyboard from this one: then
+            // the window that opened must still stand above the program's older ones.
+            const auto front = active != windows.end() ? active : std::ranges::find(windows, title, &TopWindow::title);
+            if (front == windows.end() || !isNewer(*front))
+                return false;
+            return std::all_of(front + 1, windows.cend(), [&](const TopWindow& above) {
+                return above.unasked || above.transientFor == front->id || isNewer(above);
+            });
+        });
+        QStringList stacking;
+        for (const TopWindow& window : windows)
+            stacking << '"' + window.title + '"';
+        EXPECT_TRUE(inFront) << "\"" << title.toStdString()
+                             << "\" is not the active window above the program's others; "
+                             << (active == windows.cend() ? std::string("none of its windows")
+                                                          : '"' + active->title.toStdString() + '"')
+                             << " has the keyboard, and they stand " << stacking.join(" < ").toStdString();
     }
 
     TDisplay FDisplay{std::get<0>(GetParam()).size, Panel};
@@ -240,6 +388,35 @@ TEST(DesktopPlaces, AConfigurationScreenOfAUnitWindowThatSitsLowShowsWhole)
     EXPECT_TRUE(display.AvailableArea().contains(ok->place)) << Printed(ok->place).toStdString();
 }
 
+TEST(DesktopPlaces, AUnitWindowReopenedInTheSessionComesBackWhereItWasLeft)
+{
+    const TDisplay display({1024, 768}, Panel);
+    const TSite site;
+    WriteFile(site.row.dir + "/7000.ini", "[Main]\r\nTop=400\r\nLeft=99\r\n");
+    TManagerProgram manager;
+    QPoint left(99, 400);
+    for (const int opening : {1, 2, 3}) {
+        SCOPED_TRACE(opening);
+        manager.Connect(site.row.description);
+        const TControl window = manager["frmTelvoMain"].WaitUntilShown();
+        EXPECT_TRUE(WaitFor([&] { return window.Property("frameGeometry").toRect().topLeft() == left; }))
+            << Printed(window.Property("frameGeometry").toRect()).toStdString() << " is not at " << left.x() << ','
+            << left.y();
+        SaveScreenshot(display, QString("UnitWindowOpening%1").arg(opening));
+        // The operator moves it before the last closing.
+        if (opening == 2) {
+            display.Xdotool({"windowmove", display.Activate("^" + window.Text() + "$"), "160", "300"});
+            ASSERT_TRUE(WaitFor([&] { return window.Property("frameGeometry").toRect().topLeft() != left; }));
+            left = window.Property("frameGeometry").toRect().topLeft();
+        }
+        manager.Disconnect(site.row.description);
+        window.WaitUntilGone();
+    }
+    EXPECT_EQ(manager.Exit(), 0);
+    const TIniDocument unit = ReadIni(HomePath(site.row.dir + "/7000.ini"));
+    EXPECT_EQ(QPoint(unit.ReadInt("Main", "Left", 0), unit.ReadInt("Main", "Top", 0)), left);
+}
+
 /// Checks that a window that has just opened lies within the available area with its whole title and default button.
 void ExpectShownWhole(const TDisplay& display, const TControl& window)
 {
@@ -251,12 +428,7 @@ void ExpectShownWhole(const TDisplay& display, const TControl& window)
         frame = window.Property("frameGeometry").toRect();
         return area.contains(frame);
     })) << Printed(frame).toStdString();
-    // The title bar holds the window's icon, the title, and three buttons, each as wide as the bar is high, and a gap
-    // on either side of each.
-    const int barHeight = window.Property("geometry").toRect().top() - frame.top();
-    const int room = frame.width() - 4 * barHeight - 10 * TitleGap;
-    EXPECT_LE(QFontMetrics(TDisplay::TitleFont()).horizontalAdvance(title), room)
-        << "the title is cut in a frame of " << Printed(frame).toStdString();
+    ExpectWholeTitle(window);
     if (const std::optional<ButtonPlace> button = window.DefaultButton()) {
         EXPECT_EQ(button->shown, button->place) << button->name.toStdString();
         EXPECT_TRUE(area.contains(button->place)) << Printed(button->place).toStdString();
@@ -377,16 +549,6 @@ TEST(DesktopAccess, OnlyTheProgramsOfTheTestReachItsDisplay)
     EXPECT_THAT(stranger.errors.toStdString(), testing::HasSubstr("unable to open display"));
 }
 
-/// The windows of the display from the lowest to the highest, as the window manager stacks them.
-QStringList Stacking()
-{
-    const QString listed = RunProgram("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"}).output;
-    QStringList windows;
-    for (const QString& id : listed.section('#', 1).split(',', Qt::SkipEmptyParts))
-        windows << QString::number(id.trimmed().toULong(nullptr, 16));
-    return windows;
-}
-
 TEST(DesktopStacking, TheScreenProgramsInspectorStaysAboveItsOwnWindowsAndNotAboveOthers)
 {
     const TDisplay display;
@@ -415,6 +577,106 @@ TEST(DesktopStacking, TheScreenProgramsInspectorStaysAboveItsOwnWindowsAndNotAbo
     display.Activate("^" + QRegularExpression::escape(journview["frmMain"].Text()) + "$");
     EXPECT_TRUE(WaitFor([&] { return Stacking().indexOf(other) > Stacking().indexOf(inspector); }))
         << "the inspector covers another program's window";
+}
+
+/// The id of a window of the display whose title is `title`, if any.
+QString WindowTitled(const QString& title)
+{
+    for (const QString& id : Stacking()) {
+        if (Described(id).title == title)
+            return id;
+    }
+    return {};
+}
+
+/// Whether `upper` stands above `lower` in the window manager's stacking.
+bool StandsAbove(const QString& upper, const QString& lower)
+{
+    const QStringList stacking = Stacking();
+    return stacking.contains(upper) && stacking.contains(lower) && stacking.indexOf(upper) > stacking.indexOf(lower);
+}
+
+// A client's request brings up the manager's connect, which may stand above the client's window, but neither it nor
+// the manager's main window takes the keyboard from it or covers it, and once it has gone the operator is still there.
+TEST(DesktopStacking, AClientsConnectLeavesTheOperatorInTheClientsWindow)
+{
+    const TDisplay display({1024, 768}, Panel);
+    TSite site;
+    // Slow enough that the connect is seen.
+    site.unit.SetBaudRate(1200);
+    TManagerProgram manager;
+    SetSetting("Mimicrun", "Designing", "0");
+    {
+        const mimic::TRecordingHost host;
+        mimic::TfrmRTForm screen;
+        screen.SetBounds({200, 150, 500, 400});
+        mimic::AddPoint(screen, &mimic::AddUnit(screen, site.row.description, site.row.number), "I,0,0");
+        mimic::WriteScreenFile(HomePath("Plant.7KF"), screen, "Plant").OrThrow();
+    }
+    const QString main = WindowTitled(manager.Main().Text());
+    TGuiProgram mimic("Mimicrun", {HomePath("Plant.7KF")});
+    // The connect holds up the manager's driver, so its window is known by what the window manager tells.
+    const QString progress = "Connecting: '" + site.row.description + "'";
+    QString screen;
+    bool seen = false;
+    bool inFront = false;
+    ASSERT_TRUE(WaitFor([&] {
+        QString connecting;
+        const QStringList stacking = Stacking();
+        for (const QString& id : stacking) {
+            const QString title = Described(id).title;
+            // "(Start Run)" while it connects, "(Run)" once it runs.
+            screen = title.startsWith("Plant - (") ? id : screen;
+            connecting = title == progress ? id : connecting;
+        }
+        if (!connecting.isEmpty() && !screen.isEmpty()) {
+            seen = true;
+            if (!inFront && stacking.indexOf(connecting) > stacking.indexOf(screen) &&
+                ActiveWindow(display) == screen) {
+                inFront = true;
+                SaveScreenshot(display, "ConnectAboveTheClientsScreen");
+            }
+        }
+        return seen && connecting.isEmpty();
+    })) << "the connect was not seen beside the screen";
+    EXPECT_TRUE(inFront) << "the connect takes the keyboard, or stands below the screen";
+    EXPECT_TRUE(WaitFor([&] { return ActiveWindow(display) == screen && StandsAbove(screen, main); }))
+        << "the screen is not in front once the unit is connected";
+    SaveScreenshot(display, "ClientsScreenInFrontAfterTheConnect");
+}
+
+TEST(DesktopStacking, TheLadderUploadStandsAboveTheEditorThatTheOperatorWorksInWhileItRuns)
+{
+    const TDisplay display({1024, 768}, Panel);
+    TSite site;
+    site.unit.SetBaudRate(9600);
+    TManagerProgram manager;
+    const QString main = WindowTitled(manager.Main().Text());
+    TGuiProgram ladder("ladder");
+    ladder["frmProgMode"]["OffLine"].Click();
+    ladder["frmProgMode"]["btnOk"].Click();
+    const QString editor = display.Activate("^Telvo 7000 Ladder");
+    // A load image of a few records, which the unit takes a few seconds to hear at this speed.
+    WriteFile("program.bin", QByteArray(20 * 244, '\x01'));
+    TClientProgram client(site.row.number);
+    client.WriteLine(QString("upload %1 %2").arg(site.row.number).arg(HomePath("program.bin")));
+    // The upload holds up the manager's driver while it connects, so its window is known by what the window manager
+    // tells.
+    bool seen = false;
+    bool inFront = false;
+    ASSERT_TRUE(WaitFor([&] {
+        const QString upload = WindowTitled("Ladder Program Upload");
+        seen = seen || !upload.isEmpty();
+        if (!inFront && !upload.isEmpty() && StandsAbove(upload, editor) && StandsAbove(editor, main) &&
+            ActiveWindow(display) == editor) {
+            inFront = true;
+            SaveScreenshot(display, "LadderUploadAboveTheEditor");
+        }
+        return seen && upload.isEmpty();
+    })) << "the upload was not seen";
+    EXPECT_TRUE(inFront) << "the upload does not stand above the editor while it runs";
+    client.ReadLine();
+    EXPECT_TRUE(WaitFor([&] { return ActiveWindow(display) == editor && StandsAbove(editor, main); }));
 }
 
 } // namespace

@@ -289,11 +289,20 @@ private:
     {
         SCOPED_TRACE(Describe(path).toStdString());
         ++FTried;
+        CloseWhatOpenedLate();
         const Look before = Settled();
         const Entry entryBefore = state();
         const int newestBefore = Showing(FGui["QWidget"]);
         try {
-            trigger();
+            try {
+                trigger();
+            } catch (const std::exception& failure) {
+                // A box that the step before opened later still stands in front of the main window.
+                if (!QString(failure.what()).contains("it is behind"))
+                    throw;
+                CloseWhatOpenedLate();
+                trigger();
+            }
         } catch (const std::exception& failure) {
             ADD_FAILURE() << FProgram.toStdString() << ": " << Describe(path).toStdString() << ": " << failure.what();
         }
@@ -320,6 +329,8 @@ private:
                 ADD_FAILURE() << FProgram.toStdString() << ": " << Describe(path).toStdString() << " is a stand-in";
         }
         CloseWhatOpened(newestBefore, path);
+        FLastPath = path;
+        FNewestAfter = Showing(FGui["QWidget"]);
 
         ASSERT_TRUE(FGui.Process().IsRunning()) << Describe(path).toStdString() << " ended the program";
         if (!Main().IsShown()) {
@@ -359,6 +370,24 @@ private:
     /// Higher for a window shown later.
     static int Showing(const TControl& window) { return window.Property(agent::ShowingProperty).toInt(); }
 
+    /// A window that the step before opened after the walk had looked, such as the box that ends a background job on a
+    /// loaded machine, would stand in front of the main window: it is that step's, and is checked and closed before the
+    /// next step.
+    void CloseWhatOpenedLate()
+    {
+        if (FLastPath.isEmpty() || !Main().IsShown())
+            return;
+        const int newest = Showing(FGui["QWidget"]);
+        if (newest <= FNewestAfter || newest == Showing(Main()))
+            return;
+        const TControl late = FGui["QWidget"];
+        const QString title = late.Text();
+        std::cout << "  " << Describe(FLastPath).toStdString() << ": opened " << title.toStdString() << " later\n";
+        if (FObserver)
+            FObserver(FGui, title);
+        CloseWhatOpened(FNewestAfter, FLastPath);
+    }
+
     /// Escape, else the title bar's button, on the newest window, until it is one of before or the main window.
     void CloseWhatOpened(int newestBefore, const QStringList& path)
     {
@@ -388,6 +417,9 @@ private:
     QString FWindow;
     const TWindowObserver& FObserver;
     std::function<QByteArray()> FLog;
+    /// The step before, and the newest window once what it opened was closed.
+    QStringList FLastPath;
+    int FNewestAfter = 0;
     int FTried = 0;
     int FDisabled = 0;
     int FSkipped = 0;

@@ -9,6 +9,7 @@
 
 #include <QBoxLayout>
 #include <QDialog>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QPushButton>
@@ -210,6 +211,65 @@ TEST(Desktop, AWindowTooNarrowForItsTitleIsWidened)
     QFont bold = dialog.font();
     bold.setBold(true);
     EXPECT_TRUE(WaitFor([&] { return dialog.width() > QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()); }));
+}
+
+TEST(Desktop, AMessageBoxIsAsWideAsItsTitle)
+{
+    KeepWindowsOnScreen();
+    QMessageBox box(QMessageBox::Information, "Halvern Control Center - Telvo 7000 Manager, Torvel, Inc.", "Done.");
+    box.show();
+    QFont bold = box.font();
+    bold.setBold(true);
+    EXPECT_GT(box.width(), QFontMetrics(bold).horizontalAdvance(box.windowTitle()));
+}
+
+TEST(Desktop, ADialogsDefaultButtonIsNeverADisabledOne)
+{
+    KeepWindowsOnScreen();
+    struct Case {
+        const char* name;
+        bool printEnabled;
+        bool printDefault;
+        const char* wanted;
+    };
+    // A dialog picks the first button of its focus chain, enabled or not, unless one is chosen. A disabled one that
+    // was chosen leaves none: another would do what the window did not offer.
+    for (const Case& test : {Case{"FirstDisabled", false, false, "OK"}, Case{"ChosenDisabled", false, true, "none"},
+                             Case{"FirstEnabled", true, false, "Print"}, Case{"ChosenEnabled", true, true, "Print"}}) {
+        SCOPED_TRACE(test.name);
+        QDialog dialog;
+        auto* row = new QHBoxLayout(&dialog);
+        auto* print = new QPushButton("Print");
+        auto* ok = new QPushButton("OK");
+        row->addWidget(print);
+        row->addWidget(ok);
+        print->setEnabled(test.printEnabled);
+        print->setDefault(test.printDefault);
+        dialog.show();
+        EXPECT_EQ(print->isDefault() ? "Print" : ok->isDefault() ? "OK" : "none", std::string(test.wanted));
+        EXPECT_FALSE(print->isDefault() && ok->isDefault());
+    }
+
+    // One that is disabled while shown is no default until enabled again, and none takes its place; disabled with its
+    // whole window, it stays the default.
+    QDialog dialog;
+    auto* row = new QHBoxLayout(&dialog);
+    auto* online = new QPushButton("Online");
+    auto* close = new QPushButton("Close");
+    row->addWidget(online);
+    row->addWidget(close);
+    online->setDefault(true);
+    dialog.show();
+    online->setEnabled(false);
+    EXPECT_FALSE(online->isDefault());
+    EXPECT_FALSE(close->isDefault());
+    online->setEnabled(true);
+    EXPECT_TRUE(online->isDefault());
+    EXPECT_FALSE(close->isDefault());
+    dialog.setEnabled(false);
+    dialog.setEnabled(true);
+    EXPECT_TRUE(online->isDefault());
+    EXPECT_FALSE(close->isDefault());
 }
 
 TEST(Desktop, HelpOpensOurPageForAHelpFileAndTheFileItselfOnlyWhereThereIsNoPage)

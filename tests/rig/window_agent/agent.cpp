@@ -154,7 +154,8 @@ QVariant Buttons(QWidget* widget, Arguments)
 }
 
 /// The button that Return presses in a window, else the one captioned "OK": where it lies on the screen, and how much
-/// of that its window shows, which is less where the window is too small for it. Nothing where there is neither.
+/// of that its window shows, which is less where the window is too small for it, and whether it is the default one and
+/// enabled. Nothing where there is neither.
 QVariant DefaultButton(QWidget* widget, Arguments)
 {
     QWidget* window = widget->window();
@@ -177,7 +178,9 @@ QVariant DefaultButton(QWidget* widget, Arguments)
     const QPoint origin = window->mapToGlobal(QPoint(0, 0));
     return QVariantMap{{"name", chosen->objectName().isEmpty() ? Plain(chosen->text()) : chosen->objectName()},
                        {"place", QRect(chosen->mapToGlobal(QPoint(0, 0)), chosen->size())},
-                       {"shown", shown.translated(origin)}};
+                       {"shown", shown.translated(origin)},
+                       {"default", chosen->isDefault()},
+                       {"enabled", chosen->isEnabled()}};
 }
 
 const std::map<QString, void (*)(QWidget*, Arguments)> Actions = {

@@ -24,6 +24,8 @@ TfrmLadderUpload::TfrmLadderUpload(TOpenUnits& units)
       })
 {
     lblStatus->setText("Upload Status");
+    // The editor that asked for it is where the operator watches: it stands above that.
+    OpenOverTheOperatorsWindow(*this);
     connect(&FTransfer, &TFileTransfer::Finished, this, &TfrmLadderUpload::Completed);
     connect(&FTransfer, &TFileTransfer::Failed, this, &TfrmLadderUpload::Failed);
 }
