@@ -44,8 +44,8 @@ TEST(Probe, RefusesWhatItCannotBuildAndSaysWhy)
         {"tests/ladder/editr/upload_test.cpp", "there is no file"},
         {"tests/ladder/editor", "is a folder"},
         {"tests/ladder/editor/editor_fixture.h", "is not a test file"},
-        {"tests/ladder/editor/sketch.cpp", "is built into the library of its folder"},
-        {"tests/dialer/program/paging_terminal.cpp", "is built into the library of its folder"},
+        {"tests/ladder/editor/sketch.cpp", "is one of the sources that its folder builds"},
+        {"tests/dialer/program/paging_terminal.cpp", "is one of the sources that its folder builds"},
         {"bench/support/bench_main.cpp", "is the main of a program"},
         {odd, "a character in its path that the build cannot take"},
     };

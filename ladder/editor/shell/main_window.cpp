@@ -6,6 +6,7 @@
 #include "ladder/editor/dialogs/controls.h"
 #include "ladder/editor/dialogs/program_mode.h"
 #include "ladder/editor/model/operands.h"
+#include "ladder/editor/window/accessible_view.h"
 #include "platform/core/file_names.h"
 #include "platform/core/number_text.h"
 #include "platform/core/text.h"
@@ -127,8 +128,10 @@ void TfrmMain::OnTaskTimer()
     if (mayPrompt && FProgMode->WantsAttention())
         BringToFront(*FProgMode);
     if (FState.Monitor && FState.Monitor->ApplyMonitorRecords()) {
-        for (TfrmLadderProgram* window : FWorkspace->Windows())
+        for (TfrmLadderProgram* window : FWorkspace->Windows()) {
             window->View().viewport()->update();
+            TellChangedLamps(window->View());
+        }
     }
 }
 

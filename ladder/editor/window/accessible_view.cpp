@@ -145,9 +145,28 @@ public:
         return QAccessibleWidget::childCount() + static_cast<int>(found - FInstructions.begin());
     }
 
+    void TellChangedLamps()
+    {
+        const int widgets = QAccessibleWidget::childCount();
+        const int count = InstructionCount(*FView);
+        std::vector<QString> states;
+        states.reserve(static_cast<std::size_t>(count));
+        for (int index = 0; index < count; ++index) {
+            QAccessibleInterface* part = child(widgets + index);
+            const QString& state = states.emplace_back(part ? part->text(QAccessible::Value) : QString());
+            if (part && states.size() <= FStates.size() && FStates[states.size() - 1] != state) {
+                QAccessibleValueChangeEvent change(part, state);
+                QAccessible::updateAccessibility(&change);
+            }
+        }
+        FStates = std::move(states);
+    }
+
 private:
     TProgramView* FView;
     mutable std::vector<QAccessible::Id> FInstructions;
+    /// What the lamps showed at the last `TellChangedLamps`.
+    std::vector<QString> FStates;
 };
 
 QAccessibleInterface* InterfaceOf(const QString& /*className*/, QObject* object)
@@ -157,6 +176,15 @@ QAccessibleInterface* InterfaceOf(const QString& /*className*/, QObject* object)
 }
 
 } // namespace
+
+void TellChangedLamps(TProgramView& view)
+{
+    // Nobody hears without an assistive tool, and asking for the view's interface would make one.
+    if (!QAccessible::isActive())
+        return;
+    if (auto* face = dynamic_cast<TAccessibleView*>(QAccessible::queryAccessibleInterface(&view)))
+        face->TellChangedLamps();
+}
 
 void MakeProgramViewsAccessible()
 {
