@@ -120,9 +120,8 @@ bool TConnector::Establish(TConnectProgress& progress, const Credentials& logon)
         return true;
     progress.SetStep(ConnectStep::Identify, "Failed!");
     if (FUnit->FCallLost) {
-        const QString text = "The call to " + QuotedName() + " ended while it was being connected.";
-        AddStatusMessage(1, text);
-        ShowError(text);
+        // The box logs it.
+        ShowError("The call to " + QuotedName() + " ended while it was being connected.");
     }
     GiveUp();
     return false;
