@@ -10,24 +10,25 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// Opens, connects and closes the unit through the library, as a client that looks at one point for a while.
+/// Opens, connects and closes the unit through the library, as a client that opens the unit's table, looks at one
+/// point for a while, and closes the table again.
 class TCyclingClient {
 public:
-    explicit TCyclingClient(int unit) : FUnit(unit)
-    {
-        Require(InitializeDLL(FWindow.Handle()) && OpenUAFMap(unit), "the manager serves");
-    }
+    explicit TCyclingClient(int unit) : FUnit(unit) { Require(InitializeDLL(FWindow.Handle()), "the manager serves"); }
 
     void Cycle()
     {
         FStatus.reset();
         FValues = 0;
+        Require(OpenUAFMap(FUnit), "the unit is opened");
         Require(AddUAFs(FWindow.Handle(), FUnit, {"C,0,0"}), "the point is asked for");
         Require(test::WaitFor([&] { return FStatus == TUnitStatus::usConnected && FValues > 0; }),
                 "the unit connects and its value arrives");
         Require(RemoveUAFs(FWindow.Handle(), FUnit, {"C,0,0"}), "the point is given up");
-        // The manager says so once the unit is closed.
-        Require(test::WaitFor([&] { return FStatus == TUnitStatus::usDisconnected; }), "the unit closes");
+        // The manager says so once the unit's connection is closed.
+        Require(test::WaitFor([&] { return FStatus == TUnitStatus::usDisconnected; }), "the unit disconnects");
+        // The manager has closed the unit when this returns.
+        Require(CloseUAFMap(FUnit), "the unit is closed");
     }
 
 private:

@@ -8,6 +8,8 @@
 
 #include <QScopeGuard>
 
+#include <utility>
+
 namespace telvo::manager {
 namespace {
 
@@ -30,6 +32,7 @@ void TConnector::Connect(bool quiet, const Credentials& logon)
     FQuiet = quiet;
     FUnit->FAbort = false;
     FUnit->FCallLost = false;
+    FUnit->FLoggedOnInConnect = false;
     FUnit->SetState(UnitState::Connecting);
     const auto settle = qScopeGuard([this] {
         if (FUnit->State() == UnitState::Connecting)
@@ -117,9 +120,8 @@ bool TConnector::Establish(TConnectProgress& progress, const Credentials& logon)
         return true;
     progress.SetStep(ConnectStep::Identify, "Failed!");
     if (FUnit->FCallLost) {
-        const QString text = "The call to " + QuotedName() + " ended while it was being connected.";
-        AddStatusMessage(1, text);
-        ShowError(text);
+        // The box logs it.
+        ShowError("The call to " + QuotedName() + " ended while it was being connected.");
     }
     GiveUp();
     return false;
@@ -177,10 +179,14 @@ void TConnector::GoOnline(TConnectProgress& progress)
         return;
 
     FLines.Polling().RequestAddPoll(FUnit->Entry(), reg::AlarmsExist, AlarmPollInterval);
+    bool sendable = true;
     if (FUnit->AccessCode() < Access::Programming)
         FUnit->Map().ReleaseHeldWrites();
     else
-        FUnit->Map().PromptPendingUpdates();
+        sendable = FUnit->Map().PromptPendingUpdates();
+    // What the unit refused before the port's new logon took during the connect.
+    if (std::exchange(FUnit->FLoggedOnInConnect, false) && sendable && FUnit->State() == UnitState::Online)
+        FUnit->LoggedOnAgain();
 }
 
 void TConnector::GiveUp()

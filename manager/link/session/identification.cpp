@@ -52,6 +52,9 @@ bool TIdentification::IdentifyUnit()
         return false;
     if (!FUnit.IsCaller() && IdentifyNewUnit())
         return true;
+    // A call that has ended is no fault of the unit's.
+    if (!FUnit.CanTransact())
+        return false;
     AddStatusMessage(2, "Could not get Unit ID from comm " + FComm + "!");
     return false;
 }

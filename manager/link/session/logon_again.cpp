@@ -43,6 +43,9 @@ void TOnlineUnit::LogOnAgain()
 
 void TOnlineUnit::LoggedOnAgain()
 {
+    // The connect sends them once the unit is online.
+    if (State() == UnitState::Connecting)
+        FLoggedOnInConnect = true;
     if (State() != UnitState::Online)
         return;
     FAccess = AccessOfLevel(Map()[reg::CurrentAccessLevel].AsInteger());

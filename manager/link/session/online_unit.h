@@ -188,6 +188,8 @@ private:
     bool FLoggingOnAgain = false;
     /// The telephone call has ended by itself, and the unit is gone with it.
     bool FCallLost = false;
+    /// The port's new logon took while the unit was connecting.
+    bool FLoggedOnInConnect = false;
     /// Those of the connect, for a quiet logon.
     Credentials FLogon;
 };

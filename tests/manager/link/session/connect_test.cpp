@@ -1,4 +1,5 @@
 #include "manager/base/core/application.h"
+#include "manager/base/core/private_messages.h"
 #include "manager/link/registers/register_layout.h"
 #include "tests/manager/link/session/session_fixture.h"
 #include "tests/rig/modem/simulated_modem.h"
@@ -109,6 +110,32 @@ TEST_F(Connecting, AWrongPasswordThenTheRightOneAndADroppedLogonIsRenewed)
     remote.DropLogon();
     unit->Map()[reg::UnitName].QueueRead();
     EXPECT_TRUE(WaitFor([&] { return remote.AccessLevel() == 2; }));
+}
+
+TEST_F(Connecting, AWriteRefusedBeforeTheConnectEndsIsSentOnceTheNewLogonHasTakenAndTheUnitIsOnline)
+{
+    remote.AddUser(3, "ann", "secret", 2);
+    dialogs.logons = {{"ann", "secret"}};
+    int renewals = 0;
+    TMessageWindow listener{[&](const Message& message) { renewals += message.number == WM_LOGON_RENEWED; }};
+    dialogs.afterLogon = [&] {
+        // The unit drops the logon as the write arrives; the port's new logon takes while the unit still connects.
+        const auto unit = SessionOf(units.FindOpenUnit(unitNumber));
+        ASSERT_EQ(unit->State(), UnitState::Connecting);
+        unit->Map().AddReadListener(listener.Handle());
+        remote.DropLogonAt(rig::at::CVariable(1));
+        unit->Map()[unit->Map().UafList()[IndexOf("C,1,0")].ValueRegister].SetFloat(7);
+        ASSERT_TRUE(WaitFor([&] { return renewals == 1; }));
+        test::PumpEvents();
+    };
+    const auto unit = Connect();
+    ASSERT_EQ(renewals, 1);
+    EXPECT_TRUE(WaitFor([&] { return remote.Float(rig::at::CVariable(1)) == 7; }));
+    const std::vector<rig::Frame> writes =
+        remote.Frames({.function = rig::WriteRegisters, .address = rig::at::CVariable(1)});
+    ASSERT_EQ(writes.size(), 2U);
+    EXPECT_TRUE(writes.front().WasRefused());
+    EXPECT_FALSE(unit->Map()[unit->Map().UafList()[IndexOf("C,1,0")].ValueRegister].WritePending());
 }
 
 /// Connected unattended with passwords off, to a unit where they are then switched on, so that the map still has
