@@ -1,5 +1,6 @@
 #include "platform/modem_dialog/dial_progress.h"
 
+#include "platform/ui/desktop.h"
 #include "platform/ui/modal.h"
 
 #include <QDialogButtonBox>
@@ -18,6 +19,9 @@ public:
     {
         setObjectName("frmDialProgress");
         setWindowTitle("Dial Progress");
+        // A dial that a client's connect asks for leaves the operator in the client's window, where Enter or Escape
+        // would otherwise cancel it.
+        OpenOverTheOperatorsWindow(*this);
         setMinimumWidth(fontMetrics().averageCharWidth() * 48);
         FRows.setHorizontalSpacing(fontMetrics().height());
         AddRow("Number:", "lblNumber")->setText(dialer.Plan().number);

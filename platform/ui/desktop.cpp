@@ -50,9 +50,22 @@ public:
     TPlacement record;
     /// The other program's window that it stands over, as the window manager is told.
     std::unique_ptr<QWindow> othersWindow;
-    /// The keyboard goes back to that window whenever this one takes it, until the operator presses on this one.
+    /// The keyboard goes back to that window whenever this one takes it while it appears, until the operator presses
+    /// on this one; later the operator may choose it as any other, by its title bar or the keyboard.
     bool keyboardGoesBack = false;
+    QDeadlineTimer handingBackUntil;
+
+    /// Whether the keyboard, just taken by this window, goes back to the other program's window.
+    bool HandsBack()
+    {
+        keyboardGoesBack = keyboardGoesBack && othersWindow && !handingBackUntil.hasExpired();
+        return keyboardGoesBack;
+    }
 };
+
+/// How long after a window that opens over another program's window is framed the platform or the window manager may
+/// still give it the keyboard on their own.
+constexpr std::chrono::milliseconds HandingBackTime{1500};
 
 const TPlacement* FindPlacement(const QWidget& window)
 {
@@ -410,8 +423,10 @@ void OpenOverOthersActiveWindow(QWidget& window, std::unique_ptr<QWindow>& stand
     window.setAttribute(Qt::WA_ShowWithoutActivating, active.has_value());
     // The window's handle took the attribute when it was made, and the X platform reads it from there as it shows.
     handle->setProperty("_q_showWithoutActivating", active.has_value());
-    if (auto* holder = window.findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly))
+    if (auto* holder = window.findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly)) {
         holder->keyboardGoesBack = active.has_value();
+        holder->handingBackUntil.setRemainingTime(HandingBackTime);
+    }
     if (active) {
         // A stand-in for the other program's window, which it leaves alone, even as it goes.
         standIn.reset(QWindow::fromWinId(*active));
@@ -460,7 +475,7 @@ public:
         }
         if (front) {
             auto* holder = front->findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly);
-            if (holder && holder->othersWindow && holder->keyboardGoesBack)
+            if (holder && holder->HandsBack())
                 return LeaveTheKeyboardWithTheOther(*active, holder->othersWindow->winId());
         }
         if (!front || !front->isVisible() || front->windowType() != Qt::Window ||
@@ -645,8 +660,10 @@ private:
         if (!window)
             return;
         if (auto* holder = window->findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly);
-            holder && holder->othersWindow)
+            holder && holder->othersWindow) {
+            holder->handingBackUntil.setRemainingTime(HandingBackTime);
             LeaveTheKeyboardWithTheOther(handle, holder->othersWindow->winId());
+        }
         TPlacement& placement = PlacementOf(*window);
         const bool placed = placement.ToGive().has_value();
         Keep(*window);

@@ -49,6 +49,9 @@ public:
         setIcon(Icons.at(static_cast<std::size_t>(request.type)));
         setWindowTitle(MessageBoxTitle(icon()));
         StayAboveOwnWindows(*this);
+        // The boxes of a client's connect open over the client's window: a key typed there answers none of them, and
+        // the program's main window is not raised with them.
+        OpenOverTheOperatorsWindow(*this);
         setTextFormat(Qt::PlainText);
         setText(request.text);
         for (const ButtonKind& kind : ButtonKinds) {

@@ -8,6 +8,7 @@
 #include "tests/manager/fixtures/installation/installation.h"
 #include "tests/manager/fixtures/program/manager_program.h"
 #include "tests/mimic/fixtures/screen_fixture.h"
+#include "tests/rig/modem/simulated_modem.h"
 #include "tests/rig/window_agent/lookup.h"
 #include "tests/support/display.h"
 #include "tests/support/files.h"
@@ -19,6 +20,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
+
+#include <optional>
 
 #include <gmock/gmock.h>
 
@@ -596,54 +599,116 @@ bool StandsAbove(const QString& upper, const QString& lower)
     return stacking.contains(upper) && stacking.contains(lower) && stacking.indexOf(upper) > stacking.indexOf(lower);
 }
 
-// A client's request brings up the manager's connect, which may stand above the client's window, but neither it nor
+/// A road by which a client's request shows a window of the manager.
+struct ClientsRequest {
+    const char* name;
+    enum Road { SerialConnect, ModemDial } road;
+    /// What the operator does once the window stands above the client's.
+    enum Operator {
+        Stays,
+        /// Clicks the manager's main window: the window stays above that.
+        ClicksMain,
+        /// Chooses the window, as with Alt+Tab: it keeps the keyboard.
+        ChoosesWindow
+    } then = Stays;
+};
+
+class ClientsRequestDesktop : public ::testing::TestWithParam<ClientsRequest> {};
+
+// A client's request brings up a window of the manager, which may stand above the client's window, but neither it nor
 // the manager's main window takes the keyboard from it or covers it, and once it has gone the operator is still there.
-TEST(DesktopStacking, AClientsConnectLeavesTheOperatorInTheClientsWindow)
+TEST_P(ClientsRequestDesktop, LeavesTheOperatorInTheClientsWindow)
 {
+    const ClientsRequest request = GetParam();
     const TDisplay display({1024, 768}, Panel);
-    TSite site;
-    // Slow enough that the connect is seen.
-    site.unit.SetBaudRate(1200);
+    std::optional<TSite> site;
+    std::optional<rig::TSimulatedUnit> dialled;
+    std::optional<rig::TSimulatedModem> modem;
+    UnitRow row;
+    QString shows;
+    if (request.road == ClientsRequest::ModemDial) {
+        dialled.emplace(rig::UnitOptions{.com = 0});
+        modem.emplace(1);
+        modem->AddNumber("5551234", dialled->Path());
+        // Redials keep the dial's progress up for a while.
+        modem->ScriptDials({"BUSY", "BUSY"});
+        EnablePort({.type = manager::PortType::PhoneModem, .burstRate = 250, .dialRetryWait = std::chrono::seconds(1)});
+        row = EnterUnit({"Unit 1", "555-1234", AnyModemPort, 1});
+        shows = "Dial Progress";
+    } else {
+        site.emplace();
+        // Slow enough that the connect is seen.
+        site->unit.SetBaudRate(1200);
+        row = site->row;
+        shows = "Connecting: '" + row.description + "'";
+    }
     TManagerProgram manager;
     SetSetting("Mimicrun", "Designing", "0");
     {
         const mimic::TRecordingHost host;
         mimic::TfrmRTForm screen;
         screen.SetBounds({200, 150, 500, 400});
-        mimic::AddPoint(screen, &mimic::AddUnit(screen, site.row.description, site.row.number), "I,0,0");
+        mimic::AddPoint(screen, &mimic::AddUnit(screen, row.description, row.number), "I,0,0");
         mimic::WriteScreenFile(HomePath("Plant.7KF"), screen, "Plant").OrThrow();
     }
     const QString main = WindowTitled(manager.Main().Text());
     TGuiProgram mimic("Mimicrun", {HomePath("Plant.7KF")});
     // The connect holds up the manager's driver, so its window is known by what the window manager tells.
-    const QString progress = "Connecting: '" + site.row.description + "'";
     QString screen;
     bool seen = false;
     bool inFront = false;
+    bool done = false;
     ASSERT_TRUE(WaitFor([&] {
-        QString connecting;
+        QString shown;
         const QStringList stacking = Stacking();
         for (const QString& id : stacking) {
             const QString title = Described(id).title;
             // "(Start Run)" while it connects, "(Run)" once it runs.
             screen = title.startsWith("Plant - (") ? id : screen;
-            connecting = title == progress ? id : connecting;
+            shown = title == shows ? id : shown;
         }
-        if (!connecting.isEmpty() && !screen.isEmpty()) {
+        if (!shown.isEmpty() && !screen.isEmpty()) {
             seen = true;
-            if (!inFront && stacking.indexOf(connecting) > stacking.indexOf(screen) &&
+            if (inFront && request.then != ClientsRequest::Stays && !done) {
+                // Chosen, the window still has the keyboard a while later, once the program has seen it.
+                const bool chosen = request.then == ClientsRequest::ChoosesWindow && ActiveWindow(display) == shown;
+                if (!chosen)
+                    display.Xdotool({"windowactivate", request.then == ClientsRequest::ClicksMain ? main : shown});
+                const bool kept = request.then == ClientsRequest::ClicksMain
+                                      ? StandsAbove(shown, main) && Stacking().constLast() == shown
+                                      : chosen && WindowsOf(manager.Pid()).size() > 0 && ActiveWindow(display) == shown;
+                if (kept) {
+                    done = true;
+                    SaveScreenshot(display, QString("OperatorsChoice") + request.name);
+                }
+            }
+            if (!inFront && StandsAbove(shown, screen) && StandsAbove(screen, main) &&
                 ActiveWindow(display) == screen) {
                 inFront = true;
-                SaveScreenshot(display, "ConnectAboveTheClientsScreen");
+                SaveScreenshot(display, QString("AboveTheClientsScreen") + request.name);
             }
         }
-        return seen && connecting.isEmpty();
-    })) << "the connect was not seen beside the screen";
-    EXPECT_TRUE(inFront) << "the connect takes the keyboard, or stands below the screen";
+        return seen && shown.isEmpty();
+    })) << "the window was not seen beside the screen";
+    EXPECT_TRUE(inFront) << "the window takes the keyboard, stands below the screen, or raises the main window";
+    if (request.then != ClientsRequest::Stays) {
+        EXPECT_TRUE(done) << (request.then == ClientsRequest::ClicksMain ? "the main window, clicked, covers the window"
+                                                                         : "the operator cannot choose the window");
+        return;
+    }
     EXPECT_TRUE(WaitFor([&] { return ActiveWindow(display) == screen && StandsAbove(screen, main); }))
-        << "the screen is not in front once the unit is connected";
-    SaveScreenshot(display, "ClientsScreenInFrontAfterTheConnect");
+        << "the screen is not in front once the window has gone";
+    SaveScreenshot(display, QString("ClientsScreenInFrontAfter") + request.name);
 }
+
+INSTANTIATE_TEST_SUITE_P(DesktopStacking, ClientsRequestDesktop,
+                         ::testing::Values(ClientsRequest{"SerialConnect", ClientsRequest::SerialConnect},
+                                           ClientsRequest{"ModemDial", ClientsRequest::ModemDial},
+                                           ClientsRequest{"ModemDialWhileTheMainWindowIsClicked",
+                                                          ClientsRequest::ModemDial, ClientsRequest::ClicksMain},
+                                           ClientsRequest{"ModemDialThatTheOperatorChooses", ClientsRequest::ModemDial,
+                                                          ClientsRequest::ChoosesWindow}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DesktopStacking, TheLadderUploadStandsAboveTheEditorThatTheOperatorWorksInWhileItRuns)
 {
