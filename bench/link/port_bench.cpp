@@ -84,7 +84,7 @@ TELVO_BENCHMARK(ReadRate)
     std::vector<double> rates;
     std::vector<double> halfDuplex;
     std::vector<double> burst;
-    for (int round = 0; round < 41; ++round) {
+    for (int round = 0; round < 11; ++round) {
         const double own = PortPassSeconds(link, {.asynchronous = false});
         const double reference = LibmodbusPassSeconds(master.get());
         rates.push_back(PassLength / own);
