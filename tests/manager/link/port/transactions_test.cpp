@@ -101,7 +101,11 @@ TEST_P(EitherDuplex, FileRecordsReportToTheirWindow)
             return modbus::WithCrc(QByteArray::fromHex("01 14 F6 F5 06") + record);
         if (nth == 4)
             return modbus::WithCrc(request.chopped(3) + '?');
-        return nth == 5 ? Refusal(request) : request;
+        if (nth == 5)
+            return Refusal(request);
+        // An echo is no answer to the read of "Passwords Enabled" that the refusal brings, and its retries would
+        // still be going out when the requests are counted.
+        return request[1] == 3 ? Frame("01 03 02 0000") : request;
     });
     // Another transfer's, so that the first one's failure does not withdraw it.
     TMessageWindow other{[this](const Message& message) { messages.push_back(message); }};
