@@ -49,10 +49,8 @@ bool TFrameLine::Send(std::span<const QByteArray> frames)
 
 TFrameLine::Reply TFrameLine::Receive()
 {
-    // A unit answers once the request's last byte has reached it and the line has been silent. No line carries bytes
-    // faster than its speed, so whatever was seen before the first byte of an answer could have come left its sender
-    // earlier: a late answer to an earlier request, or an echo. Those bytes go as they are, before they can announce
-    // a length that would take in the reply behind them.
+    // A unit answers once the request's last byte has reached it. No line carries bytes faster than its speed, so
+    // whatever was seen before that left its sender earlier: a late answer to an earlier request, or an echo.
     const std::size_t index = std::min(FRepliesTaken++, std::max<std::size_t>(FFrameEnds.size(), 1) - 1);
     const Instant requestArrived = FSentAt + LineTime(FFrameEnds.empty() ? 0 : FFrameEnds[index]);
     const bool last = FRepliesTaken >= FFrameEnds.size();
@@ -61,15 +59,10 @@ TFrameLine::Reply TFrameLine::Receive()
     const bool audible = !gated || AwaitSignal(&LineSignals::dcd, true, FSettings.receiveDcdTimeout);
     FMonitor.Snoop(WM_SNOOP_RX, 1);
     Reply reply;
-    for (Instant ended; audible;) {
-        QByteArray early;
-        // A unit lets the line fall silent for three and a half characters before it answers.
-        Collect(gated, requestArrived + LineTime(7) / 2 + LineTime(1), early);
-        if (!early.isEmpty())
-            Refuse(early);
-        reply.frame = TakeFrame(ended);
-        // Nor can the reply's last byte come before all of its bytes have had the time to follow the request.
-        if (reply.frame.isEmpty() || ended >= requestArrived + LineTime(reply.frame.size()))
+    for (Instant seen; audible;) {
+        Collect(gated);
+        reply.frame = TakeFrame(seen);
+        if (reply.frame.isEmpty() || seen >= requestArrived)
             break;
         Refuse(std::exchange(reply.frame, {}));
     }
@@ -87,11 +80,11 @@ TFrameLine::Reply TFrameLine::Receive()
     return reply;
 }
 
-QByteArray TFrameLine::TakeFrame(Instant& ended)
+QByteArray TFrameLine::TakeFrame(Instant& seen)
 {
     const QByteArray frame = FReceived.left(modbus::ExpectedReplySize(FReceived));
     if (!frame.isEmpty())
-        ended = FSeen[frame.size() - 1];
+        seen = FSeen[0];
     FReceived.remove(0, frame.size());
     FSeen.erase(FSeen.begin(), FSeen.begin() + frame.size());
     return frame;
@@ -107,12 +100,6 @@ void TFrameLine::Refuse(const QByteArray& frame)
     FMonitor.ReportError(PortError::BadCrc);
 }
 
-void TFrameLine::Append(const QByteArray& bytes)
-{
-    FReceived += bytes;
-    FSeen.insert(FSeen.end(), bytes.size(), LineClock::now());
-}
-
 bool TFrameLine::RunsOn()
 {
     if (!FReceived.isEmpty())
@@ -123,7 +110,8 @@ bool TFrameLine::RunsOn()
     if (!bytes || bytes->isEmpty())
         return false;
     // They stay, to go with the buffers.
-    Append(*bytes);
+    FReceived += *bytes;
+    FSeen.insert(FSeen.end(), bytes->size(), LineClock::now());
     return true;
 }
 
@@ -227,7 +215,7 @@ std::chrono::nanoseconds TFrameLine::LineTime(qsizetype size) const
     return std::chrono::nanoseconds(std::chrono::seconds(1)) * size * BitsPerByte / std::max(FSettings.baudRate, 1);
 }
 
-void TFrameLine::Collect(bool whileCarrier, Instant notBefore, QByteArray& early)
+void TFrameLine::Collect(bool whileCarrier)
 {
     Instant deadline = Clock::After(FSettings.packetTimeout);
     while (FReceived.size() < modbus::ExpectedReplySize(FReceived) && !IsStopped()) {
@@ -240,12 +228,8 @@ void TFrameLine::Collect(bool whileCarrier, Instant notBefore, QByteArray& early
         const Result<QByteArray> bytes = FLine.ReadAvailable(modbus::MaxFrameSize);
         if (!bytes)
             return;
-        Append(*bytes);
-        const auto timely = std::ranges::find_if(FSeen, [&](Instant seen) { return seen >= notBefore; });
-        const qsizetype earlyCount = timely - FSeen.begin();
-        early += FReceived.left(earlyCount);
-        FReceived.remove(0, earlyCount);
-        FSeen.erase(FSeen.begin(), timely);
+        FReceived += *bytes;
+        FSeen.insert(FSeen.end(), bytes->size(), LineClock::now());
         if (carrierLost || (bytes->isEmpty() && Clock::HasPassed(deadline)))
             return;
         if (!bytes->isEmpty())
