@@ -1,3 +1,4 @@
+#include "platform/core/result.h"
 #include "tests/support/files.h"
 #include "tests/support/process.h"
 #include "tests/support/sandbox.h"
@@ -12,27 +13,54 @@ namespace telvo::test {
 namespace {
 
 /// The checkout that `./run` built this program in, and the preset it built: `./run` builds the preset `name` in
-/// `build-name`, and the default one in `build`. Empty where the build folder is not one that `./run` makes.
+/// `build-name`, and the default one in `build`, and puts the tests' programs in its `tests/bin`. A program that lies
+/// anywhere else cannot be told which checkout and preset would build a probe beside it, which fails the test that
+/// asks.
 struct Checkout {
     QString folder;
     QString preset;
 };
 
-Checkout ThisCheckout()
+Checkout CheckoutOf(const QString& programsFolder)
 {
-    const QFileInfo build(QDir(TestProgramsFolder() + "/../..").canonicalPath());
+    const QFileInfo build(QDir(programsFolder + "/../..").canonicalPath());
     const QString name = build.fileName();
     const QString folder = build.dir().canonicalPath();
     if ((name != "build" && !name.startsWith("build-")) || !QFileInfo(folder + "/run").isExecutable())
-        return {};
+        throw Exception(QString("This program lies in %1, which is not the tests/bin of a build folder that ./run "
+                                "makes (build, or build-PRESET, beside the checkout's run), so ./run probe would not "
+                                "build its probes beside it. Build and run it with ./run test, or ./run probe")
+                            .arg(programsFolder));
     return {folder, name == "build" ? "default" : name.section('-', 1)};
+}
+
+Checkout ThisCheckout()
+{
+    return CheckoutOf(TestProgramsFolder());
+}
+
+TEST(Probe, KnowsTheCheckoutOnlyOfABuildFolderThatRunMakes)
+{
+    const QString checkout = ScratchPath("checkout");
+    WriteScript(checkout + "/run", {});
+    for (const char* build : {"build", "build-asan", "built", "elsewhere/build"})
+        QDir().mkpath(checkout + '/' + build + "/tests/bin");
+    QDir().mkpath(ScratchPath("no_run/build/tests/bin"));
+
+    const Checkout plain = CheckoutOf(checkout + "/build/tests/bin");
+    EXPECT_EQ(plain.folder, QDir(checkout).canonicalPath());
+    EXPECT_EQ(plain.preset, "default");
+    EXPECT_EQ(CheckoutOf(checkout + "/build-asan/tests/bin").preset, "asan");
+    for (const QString& stray : {checkout + "/built/tests/bin", checkout + "/elsewhere/build/tests/bin",
+                                 ScratchPath("no_run/build/tests/bin")})
+        EXPECT_THAT([&] { CheckoutOf(stray); },
+                    testing::ThrowsMessage<Exception>(testing::HasSubstr("which is not the tests/bin of a build")))
+            << stray.toStdString();
 }
 
 TEST(Probe, RefusesWhatItCannotBuildAndSaysWhy)
 {
     const Checkout checkout = ThisCheckout();
-    if (checkout.folder.isEmpty())
-        GTEST_SKIP() << "This program was not built by ./run";
     const QString odd = ScratchPath("a;b/odd_test.cpp");
     QDir().mkpath(QFileInfo(odd).path());
     WriteFile(odd, {});
@@ -63,8 +91,6 @@ TEST(Probe, RefusesWhatItCannotBuildAndSaysWhy)
 TEST(Probe, TwoBuiltAndRunAtOnceFromTwoShellsBothPass)
 {
     const Checkout checkout = ThisCheckout();
-    if (checkout.folder.isEmpty())
-        GTEST_SKIP() << "This program was not built by ./run";
     const QString cmake = QStandardPaths::findExecutable("cmake");
     ASSERT_FALSE(cmake.isEmpty());
     const QString front = ScratchPath("front");
