@@ -26,6 +26,27 @@ void AddUnit(TManagerProgram& manager, const QString& name)
     manager["frmUnitDB"]["cboUnits"].WaitForText(name);
 }
 
+/// The dialog of Comm > Setup..., once it shows.
+TControl OpenPortSetup(TManagerProgram& manager)
+{
+    manager.Main().Menu({"Comm", "Setup..."});
+    return manager["Comm Port Setup"];
+}
+
+/// The dialog of File > Options..., once it shows.
+TControl OpenOptions(TManagerProgram& manager)
+{
+    manager.Main().Menu({"File", "Options..."});
+    return manager["Options"];
+}
+
+/// Clicks the dialog's OK, and waits until it has gone, with what it saved.
+void CloseByOK(const TControl& dialog)
+{
+    dialog["OK"].Click();
+    dialog.WaitUntilGone();
+}
+
 std::map<int, QString> NamesByNumber()
 {
     std::map<int, QString> names;
@@ -226,13 +247,11 @@ TEST(ManagerPorts, AreSetUpUsedAndWatched)
     EnterUnit({.description = "Mill Creek Pump Station", .portNum = 1, .slaveId = 1});
     SetSetting("Options", "Debug", "1");
     TManagerProgram manager;
-    manager.Main().Menu({"Comm", "Setup..."});
-    const TControl setup = manager["Comm Port Setup"];
+    const TControl setup = OpenPortSetup(manager);
     setup["tabSelectPort"].Pick("Comm 2");
     setup["Enable Port"].SetChecked();
     setup["Buffer Size:"].SetText("800");
-    setup["OK"].Click();
-    setup.WaitUntilGone();
+    CloseByOK(setup);
     EXPECT_EQ(Setting("Comm2", "BurstRate"), "500");
 
     manager.Connect("Mill Creek Pump Station");
@@ -268,8 +287,7 @@ TEST(ManagerPorts, AreSetUpUsedAndWatched)
 TEST(AcceptanceManagerNumbers, AreRefusedBeyondWhatTheirFieldHoldsAndNeverCutToIt)
 {
     TManagerProgram manager;
-    manager.Main().Menu({"Comm", "Setup..."});
-    const TControl setup = manager["Comm Port Setup"];
+    const TControl setup = OpenPortSetup(manager);
     // Both times are kept in 16 bits: the box takes no digit that would pass 65535.
     for (const char* field : {"Packet Timeout:", "Retry Delay:"}) {
         setup[field].SetText("70000");
@@ -277,23 +295,20 @@ TEST(AcceptanceManagerNumbers, AreRefusedBeyondWhatTheirFieldHoldsAndNeverCutToI
     }
     setup["Packet Retries:"].SetText("99999999999");
     EXPECT_EQ(setup["Packet Retries:"].Text(), "999999999");
-    setup["OK"].Click();
-    setup.WaitUntilGone();
+    CloseByOK(setup);
     EXPECT_EQ(Setting("Comm1", "PacketTimeout"), "7000");
     EXPECT_EQ(Setting("Comm1", "RetryTimeout"), "7000");
     EXPECT_EQ(Setting("Comm1", "PacketRetries"), "999999999");
 
     // The inactivity time-out takes up to 86400 minutes; the settings file keeps it in seconds.
-    manager.Main().Menu({"File", "Options..."});
-    const TControl options = manager["Options"];
+    const TControl options = OpenOptions(manager);
     options["Use Inactivity Timeout"].SetChecked();
     options["spnTimeout"].SetText("1500\t");
     EXPECT_EQ(options["spnTimeout"].Text(), "1500 minutes");
     options["spnTimeout"].SetText("86401\t");
     EXPECT_EQ(options["spnTimeout"].Text(), "8640 minutes");
     options["spnTimeout"].SetText("1500\t");
-    options["OK"].Click();
-    options.WaitUntilGone();
+    CloseByOK(options);
     EXPECT_EQ(Setting("Options", "Timeout"), "90000");
     EXPECT_EQ(manager.Exit(), 0);
 }
@@ -302,8 +317,7 @@ TEST(AcceptanceManagerNumbers, AreRefusedBeyondWhatTheirFieldHoldsAndNeverCutToI
 TEST(AcceptanceManagerNumbers, ARefusedDigitBeepsAndTellsTheRangeTheFirstTime)
 {
     TManagerProgram manager;
-    manager.Main().Menu({"Comm", "Setup..."});
-    const TControl setup = manager["Comm Port Setup"];
+    const TControl setup = OpenPortSetup(manager);
     setup["Enable Port"].SetChecked();
     setup["cboType"].Pick("Phone Modem");
     int beeps = 0;
@@ -327,8 +341,7 @@ TEST(AcceptanceManagerNumbers, ARefusedDigitBeepsAndTellsTheRangeTheFirstTime)
     modemSetup["Dial Retries:"].Type("9");
     EXPECT_TRUE(WaitFor([&] { return manager.Beeps() == beeps + 1; }));
     modemSetup["OK"].Click();
-    setup["OK"].Click();
-    setup.WaitUntilGone();
+    CloseByOK(setup);
     EXPECT_EQ(Setting("Comm1", "DialRetries"), "1");
     EXPECT_EQ(manager.Exit(), 0);
 }
@@ -364,8 +377,7 @@ TEST(AcceptanceManagerSettings, AreSavedWholeOrNotAtAll)
     WriteFile("pw/in the way", "");
     TManagerProgram manager;
     const QByteArray before = ReadFile("telvo.ini");
-    manager.Main().Menu({"File", "Options..."});
-    const TControl options = manager["Options"];
+    const TControl options = OpenOptions(manager);
     options["QTabWidget"].Pick("Web Status");
     options["Deliver to FTP host:"].SetChecked();
     options["txtFTPHost"].SetText("ftp.example.test");
@@ -406,8 +418,7 @@ TEST(ManagerPorts, TakeModemAndRadioSettings)
 {
     rig::TSimulatedModem modem(1);
     TManagerProgram manager;
-    manager.Main().Menu({"Comm", "Setup..."});
-    const TControl setup = manager["Comm Port Setup"];
+    const TControl setup = OpenPortSetup(manager);
     setup["Enable Port"].SetChecked();
     setup["cboType"].Pick("Phone Modem");
     setup["Answer Incoming Calls"].SetChecked();

@@ -58,10 +58,7 @@ TEST(AcceptanceUserAccounts, AreWrittenInTheirOrderOnTheLine)
     site.unit.SetWord(ann.level, 2);
     site.unit.SetWord(ann.loginCount, 5);
     TManagerProgram manager;
-    manager.Connect("Unit 1");
-    manager["frmTelvoMain"]["btnSystem"].Click();
-    manager["frmTelvoSystem"]["btnAccounts"].Click();
-    const TControl users = manager["User Accounts"];
+    const TControl users = manager.OpenUserAccounts("Unit 1");
     users["lstUsers"].Pick("3: ann");
     site.unit.ClearFrames();
 

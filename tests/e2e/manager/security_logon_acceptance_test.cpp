@@ -10,10 +10,7 @@ TEST(AcceptanceSecurityLogon, TheOperatorIsAskedToLogOnAndTheLineCarriesNoLoopOf
 {
     TSite site;
     TManagerProgram manager;
-    manager.Connect("Unit 1");
-    manager["frmTelvoMain"]["btnSystem"].Click();
-    manager["frmTelvoSystem"]["btnAccounts"].Click();
-    const TControl users = manager["User Accounts"];
+    const TControl users = manager.OpenUserAccounts("Unit 1");
     users["lstUsers"].Pick("3: <unused>");
     users["btnEdit"].Click();
     const TControl edit = manager["Edit Information for User 3"];

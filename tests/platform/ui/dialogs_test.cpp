@@ -18,6 +18,8 @@
 
 #include <gmock/gmock.h>
 
+#include <utility>
+
 namespace telvo::test {
 namespace {
 
@@ -223,6 +225,17 @@ TEST(Desktop, AMessageBoxIsAsWideAsItsTitle)
     EXPECT_GT(box.width(), QFontMetrics(bold).horizontalAdvance(box.windowTitle()));
 }
 
+/// Lays out two buttons in a row across the dialog, in this order, which is also their focus chain's.
+std::pair<QPushButton*, QPushButton*> ButtonsInARow(QDialog& dialog, const QString& first, const QString& second)
+{
+    auto* row = new QHBoxLayout(&dialog);
+    auto* left = new QPushButton(first);
+    auto* right = new QPushButton(second);
+    row->addWidget(left);
+    row->addWidget(right);
+    return {left, right};
+}
+
 TEST(Desktop, ADialogsDefaultButtonIsNeverADisabledOne)
 {
     KeepWindowsOnScreen();
@@ -238,11 +251,7 @@ TEST(Desktop, ADialogsDefaultButtonIsNeverADisabledOne)
                              Case{"FirstEnabled", true, false, "Print"}, Case{"ChosenEnabled", true, true, "Print"}}) {
         SCOPED_TRACE(test.name);
         QDialog dialog;
-        auto* row = new QHBoxLayout(&dialog);
-        auto* print = new QPushButton("Print");
-        auto* ok = new QPushButton("OK");
-        row->addWidget(print);
-        row->addWidget(ok);
+        const auto [print, ok] = ButtonsInARow(dialog, "Print", "OK");
         print->setEnabled(test.printEnabled);
         print->setDefault(test.printDefault);
         dialog.show();
@@ -253,11 +262,7 @@ TEST(Desktop, ADialogsDefaultButtonIsNeverADisabledOne)
     // One that is disabled while shown is no default until enabled again, and none takes its place; disabled with its
     // whole window, it stays the default.
     QDialog dialog;
-    auto* row = new QHBoxLayout(&dialog);
-    auto* online = new QPushButton("Online");
-    auto* close = new QPushButton("Close");
-    row->addWidget(online);
-    row->addWidget(close);
+    const auto [online, close] = ButtonsInARow(dialog, "Online", "Close");
     online->setDefault(true);
     dialog.show();
     online->setEnabled(false);

@@ -36,6 +36,13 @@ struct SavedCase {
 const QRect Asked(QPoint(1500, 900), Frame);
 const QPoint MovedIn(600, 400);
 
+/// Asked for `Asked`, the window is given the place `MovedIn` where the layer moved it in.
+void MoveInFromAsked(TPlacement& placement)
+{
+    placement.Ask(Asked);
+    placement.Given(true, StandingAt(MovedIn));
+}
+
 const SavedCase SavedCases[] = {
     {"NothingAskedGivesWhereItStands", [](TPlacement&) {}, {20, 30}, Stand::Free, FrameAt({20, 30})},
     {"AnAskedPlaceWaitsForTheFrame",
@@ -51,17 +58,9 @@ const SavedCase SavedCases[] = {
      {20, 30},
      Stand::AsAsked,
      FrameAt({20, 30})},
-    {"MovedInKeepsTheAskedPlaceWhileItStandsWherePut",
-     [](TPlacement& placement) {
-         placement.Ask(Asked);
-         placement.Given(true, StandingAt(MovedIn));
-     },
-     MovedIn, Stand::WherePut, Asked},
+    {"MovedInKeepsTheAskedPlaceWhileItStandsWherePut", MoveInFromAsked, MovedIn, Stand::WherePut, Asked},
     {"MovedInAndThenByTheOperatorGivesWhereItStands",
-     [](TPlacement& placement) {
-         placement.Ask(Asked);
-         placement.Given(true, StandingAt(MovedIn));
-     },
+     MoveInFromAsked,
      {610, 400},
      Stand::WherePut,
      FrameAt({610, 400})},
@@ -82,8 +81,7 @@ const SavedCase SavedCases[] = {
      MovedIn, Stand::WherePut, QRect(Asked.topLeft(), Frame)},
     {"MovedInAgainByTheLayerGivesWhereItStands",
      [](TPlacement& placement) {
-         placement.Ask(Asked);
-         placement.Given(true, StandingAt(MovedIn));
+         MoveInFromAsked(placement);
          placement.MovedIn();
      },
      MovedIn, Stand::AsAsked, FrameAt(MovedIn)},
@@ -136,8 +134,7 @@ TEST(Placement, OnlyTheWindowManagersLateMoveOfTheClientAreaIsUndoneOnceFramed)
 TEST(Placement, WhileItSettlesOnlyTheWindowManagersLateWordKeepsAWindowWherePut)
 {
     TPlacement placement;
-    placement.Ask(Asked);
-    placement.Given(true, StandingAt(MovedIn));
+    MoveInFromAsked(placement);
     placement.Framed(MovedIn);
     EXPECT_TRUE(placement.StandsWherePut(MovedIn, TopLeftMargins));
     EXPECT_TRUE(placement.StandsWherePut(MovedIn - TopLeftMargins, TopLeftMargins));

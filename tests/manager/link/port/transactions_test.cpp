@@ -6,7 +6,24 @@ namespace {
 using testing::ElementsAre;
 using testing::SizeIs;
 
-using Transactions = PortTest;
+class Transactions : public PortTest {
+protected:
+    static int AddressOf(int index) { return RegisterLayout()[index].address; }
+
+    /// Answers as a unit that refuses the requests that `refuses` picks by their kind (a read or not) and address,
+    /// answers a read of the access level with `accessLevel` (not at all when that is empty), and all else as
+    /// `GoodReply` does.
+    static Responder UnitThatRefuses(std::function<bool(bool read, int address)> refuses, const QByteArray& accessLevel)
+    {
+        return [refuses = std::move(refuses), accessLevel](const QByteArray& request, int) {
+            const bool read = request[1] == 3;
+            const int address = ReadBigEndian<std::uint16_t>(request, 2);
+            if (refuses(read, address))
+                return Refusal(request);
+            return read && address == AddressOf(reg::CurrentAccessLevel) ? accessLevel : GoodReply(request);
+        };
+    }
+};
 
 class EitherDuplex : public PortTest, public testing::WithParamInterface<bool> {
 protected:
@@ -218,43 +235,34 @@ TEST_F(Transactions, ARefusalLogsOnAgainOnceAndThenTellsTheSessionAndLeavesAWrit
 
 TEST_F(Transactions, AUnitThatLacksARegisterIsLoggedOnAgainEachTimeWithoutTroublingTheSession)
 {
-    const auto addressOf = [](int index) { return RegisterLayout()[index].address; };
-    Start([&](const QByteArray& request, int) {
-        const int address = ReadBigEndian<std::uint16_t>(request, 2);
-        if (request[1] == 3 && address == addressOf(reg::DialMethod))
-            return Refusal(request);
-        // "Programming" access
-        return request[1] == 3 && address == addressOf(reg::CurrentAccessLevel) ? Frame("01 03 02 0300")
-                                                                                : GoodReply(request);
-    });
+    // "Programming" access
+    Start(UnitThatRefuses([](bool read, int address) { return read && address == AddressOf(reg::DialMethod); },
+                          Frame("01 03 02 0300")));
     Reg(reg::PasswordsEnabled).SetBoolean(true);
     unit->Map().AddReadListener(window.Handle());
     Attach();
     for (int poll = 0; poll < 2; ++poll) {
         Reg(reg::DialMethod).QueueRead();
         ASSERT_TRUE(test::WaitFor([&] {
-            return std::ranges::count(Addresses(), addressOf(reg::CurrentAccessLevel)) == poll + 1 &&
+            return std::ranges::count(Addresses(), AddressOf(reg::CurrentAccessLevel)) == poll + 1 &&
                    !Reg(reg::CurrentAccessLevel).ReadQueued();
         }));
     }
-    EXPECT_EQ(std::ranges::count(Addresses(), addressOf(reg::CurrentUsername)), 2);
+    EXPECT_EQ(std::ranges::count(Addresses(), AddressOf(reg::CurrentUsername)), 2);
     EXPECT_THAT(Posted(WM_LOGON_REFUSED), testing::IsEmpty());
 }
 
 TEST_F(Transactions, ALogonThatTakesAfterARefusedWriteHasItSentAgainAndARefusalRightAfterDrawsNoOtherLogon)
 {
-    const auto addressOf = [](int index) { return RegisterLayout()[index].address; };
     int logons = 0;
-    Start([&](const QByteArray& request, int) {
-        const int address = ReadBigEndian<std::uint16_t>(request, 2);
-        if (request[1] != 3 && address == addressOf(reg::CurrentUsername))
-            ++logons;
-        // The unit has dropped the logon until it is written again, and never takes this write.
-        if (request[1] != 3 && address == addressOf(reg::VoiceReps))
-            return Refusal(request);
-        return request[1] == 3 && address == addressOf(reg::CurrentAccessLevel) ? Frame("01 03 02 0400")
-                                                                                : GoodReply(request);
-    });
+    Start(UnitThatRefuses(
+        [&](bool read, int address) {
+            if (!read && address == AddressOf(reg::CurrentUsername))
+                ++logons;
+            // The unit has dropped the logon until it is written again, and never takes this write.
+            return !read && address == AddressOf(reg::VoiceReps);
+        },
+        Frame("01 03 02 0400")));
     Reg(reg::PasswordsEnabled).SetBoolean(true);
     unit->Map().AddReadListener(window.Handle());
     Attach();
@@ -276,7 +284,7 @@ TEST_F(Transactions, ALogonThatTakesAfterARefusedWriteHasItSentAgainAndARefusalR
     resendOnRenewal();
     ASSERT_TRUE(test::WaitFor([&] {
         resendOnRenewal();
-        return std::ranges::count(Addresses(), addressOf(reg::VoiceReps)) >= 2;
+        return std::ranges::count(Addresses(), AddressOf(reg::VoiceReps)) >= 2;
     }));
     for (int read = 0; read < 3; ++read) {
         Reg(reg::DialMethod).QueueRead();
@@ -284,7 +292,7 @@ TEST_F(Transactions, ALogonThatTakesAfterARefusedWriteHasItSentAgainAndARefusalR
         resendOnRenewal();
     }
     EXPECT_EQ(logons, 1);
-    EXPECT_EQ(std::ranges::count(Addresses(), addressOf(reg::VoiceReps)), 2);
+    EXPECT_EQ(std::ranges::count(Addresses(), AddressOf(reg::VoiceReps)), 2);
     EXPECT_THAT(Posted(WM_LOGON_RENEWED), SizeIs(1));
     EXPECT_THAT(Posted(WM_LOGON_REFUSED), testing::IsEmpty());
     EXPECT_TRUE(Reg(reg::VoiceReps).WritePending());
@@ -301,27 +309,20 @@ TEST_F(Transactions, AUnitThatRefusesEvenToSayWhetherPasswordsAreOnIsAskedOnceAn
     ASSERT_TRUE(test::WaitFor([&] { return Posted(WM_LOGON_REFUSED).size() == 1; }));
     Reg(reg::UnitName).QueueRead();
     ASSERT_TRUE(test::WaitFor([&] { return !Reg(reg::UnitName).ReadQueued(); }));
-    const auto addressOf = [](int index) { return RegisterLayout()[index].address; };
     EXPECT_THAT(Addresses(),
-                ElementsAre(addressOf(reg::DialMethod), addressOf(reg::PasswordsEnabled), addressOf(reg::UnitName)));
+                ElementsAre(AddressOf(reg::DialMethod), AddressOf(reg::PasswordsEnabled), AddressOf(reg::UnitName)));
     EXPECT_THAT(Posted(WM_LOGON_REFUSED), SizeIs(1));
 }
 
 TEST_F(Transactions, ANewLogonWhoseAccessLevelIsNeverAnsweredIsTriedAgainAtTheNextRefusal)
 {
-    const auto addressOf = [](int index) { return RegisterLayout()[index].address; };
-    Start([&](const QByteArray& request, int) {
-        const int address = ReadBigEndian<std::uint16_t>(request, 2);
-        if (request[1] == 3 && address == addressOf(reg::DialMethod))
-            return Refusal(request);
-        return request[1] == 3 && address == addressOf(reg::CurrentAccessLevel) ? QByteArray() : GoodReply(request);
-    });
+    Start(UnitThatRefuses([](bool read, int address) { return read && address == AddressOf(reg::DialMethod); }, {}));
     Reg(reg::PasswordsEnabled).SetBoolean(true);
     Attach();
     for (int refusal = 1; refusal <= 2; ++refusal) {
         Reg(reg::DialMethod).QueueRead();
         ASSERT_TRUE(test::WaitFor([&] {
-            return std::ranges::count(Addresses(), addressOf(reg::CurrentUsername)) == refusal &&
+            return std::ranges::count(Addresses(), AddressOf(reg::CurrentUsername)) == refusal &&
                    Statistic(WM_STAT_DROPPED) == refusal;
         }));
     }

@@ -53,41 +53,50 @@ TEST(PidScreen, ProgramsTheLastLoop)
     pid["lblStatus"].WaitForText("Running");
 }
 
+/// The point of the unit's table that the PID inputs below stand at.
+constexpr int InputPoint = 24;
+
+/// Opens the PID screen, with the first loop's input `input` at `InputPoint` of the table, of this type and label.
+TControl OpenPidOfInput(TScreenFixture& site, const char16_t* input, int type, int label)
+{
+    site.Set(reg::PidInputUaf(0), StrToUafCode(input));
+    site.Set(reg::PointType(InputPoint), type);
+    site.Set(reg::PointLabel(InputPoint), label);
+    site.OpenWindow();
+    return site.Open(ScreenKind::Pid);
+}
+
+/// Module 1 now holds outputs, which the screen hears of at its next look at the modules, a minute on.
+void PutOutputsInModuleOne(TScreenFixture& site)
+{
+    constexpr int Outputs = 16;
+    site.Set(reg::ModuleType(1), Outputs);
+    site.clock.Advance(std::chrono::minutes(1));
+}
+
 TEST(PidScreen, AnInputShowsTheModuleThatArrivesWhileTheScreenIsOpen)
 {
-    constexpr int Point = 24;
     TScreenFixture site;
-    site.Set(reg::PidInputUaf(0), StrToUafCode(u"O,1,0"));
-    site.Set(reg::PointType(Point), 13);
-    site.Set(reg::PointLabel(Point), 4);
-    site.OpenWindow();
-    const TControl pid = site.Open(ScreenKind::Pid);
+    const TControl pid = OpenPidOfInput(site, u"O,1,0", 13, 4);
     // Until its module is known, the point is unassigned and has no value.
     pid["lblInputValue"].WaitForText("error");
 
-    site.Set(reg::ModuleType(1), 16);
-    site.clock.Advance(std::chrono::minutes(1));
+    PutOutputsInModuleOne(site);
     pid["lblInputValue"].WaitForText("Off");
 }
 
 TEST(PidScreen, AnInputThatAChangeOfModulesTakesAwayShowsAnErrorAndNotThePointInItsPlace)
 {
-    constexpr int Point = 24;
     constexpr int Analog = 5;
     constexpr int Volts = 15;
     TScreenFixture site;
     site.Set(reg::ModuleType(1), 1);
-    site.Set(reg::PidInputUaf(0), StrToUafCode(u"I,1,0"));
-    site.Set(reg::PointType(Point), Analog);
-    site.Set(reg::PointLabel(Point), Volts);
-    site.SetFloat(reg::PointRealValue(Point), 5.5);
-    site.OpenWindow();
-    const TControl pid = site.Open(ScreenKind::Pid);
+    site.SetFloat(reg::PointRealValue(InputPoint), 5.5);
+    const TControl pid = OpenPidOfInput(site, u"I,1,0", Analog, Volts);
     pid["lblInputValue"].WaitForText("5.50 Volts");
 
-    // Module 1 now holds outputs, and the input's place in the table is O,1,0's.
-    site.Set(reg::ModuleType(1), 16);
-    site.clock.Advance(std::chrono::minutes(1));
+    // The input's place in the table is now O,1,0's.
+    PutOutputsInModuleOne(site);
     pid["lblInputValue"].WaitForText("Error");
     EXPECT_EQ(pid["txtInput"].Text(), "I,1,0");
 }
