@@ -82,8 +82,8 @@ TEST_F(RealManager, ShowsAValueForcesAnOutputAndStopsPolling)
     screen.Screenshot("mimic-live-screen");
 
     Force(mimic, screen["Pump"], "1");
-    EXPECT_TRUE(WaitFor([&] { return site.unit.Word(pump.forcedStatus) == 256; }));
-    EXPECT_EQ(site.unit.Float(pump.value), 1.0f);
+    // The status and the value are two writes, and the port may send the status before the value has been queued.
+    EXPECT_TRUE(WaitFor([&] { return site.unit.Word(pump.forcedStatus) == 256 && site.unit.Float(pump.value) == 1; }));
     screen["Pump"].WaitForText("1.00");
     screen["Pump"].Click(RightClick);
     const TControl dialog = mimic["Force Datapoint"];
@@ -181,8 +181,7 @@ TEST_F(RealManager, CallsModemUnitsInTurnAndWritesAQueuedForceOnce)
     // Out of turn: the first is hung up at the next tick, and the second called 10 s later.
     units.ClickCell(1, StatusColumn);
     ASSERT_TRUE(WaitFor([&] { return status(1) == "Connected"; }, 60s));
-    EXPECT_TRUE(WaitFor([&] { return second.Word(pump.forcedStatus) == 256; }));
-    EXPECT_EQ(second.Float(pump.value), 1.0f);
+    EXPECT_TRUE(WaitFor([&] { return second.Word(pump.forcedStatus) == 256 && second.Float(pump.value) == 1; }));
     second.WaitForFrames(3, {.function = rig::ReadRegisters, .address = pump.value});
     EXPECT_EQ(second.CountFrames({.function = rig::WriteRegister, .address = pump.forcedStatus}), 1);
     EXPECT_EQ(status(0), "Disconnected");
