@@ -235,7 +235,7 @@ TEST_F(Transactions, ARefusalLogsOnAgainOnceAndThenTellsTheSessionAndLeavesAWrit
 
 TEST_F(Transactions, AUnitThatLacksARegisterIsLoggedOnAgainEachTimeWithoutTroublingTheSession)
 {
-    // "Programming" access
+    // A logon gets "Programming" access.
     Start(UnitThatRefuses([](bool read, int address) { return read && address == AddressOf(reg::DialMethod); },
                           Frame("01 03 02 0300")));
     Reg(reg::PasswordsEnabled).SetBoolean(true);
