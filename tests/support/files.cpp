@@ -1,5 +1,6 @@
 #include "tests/support/files.h"
 
+#include "platform/core/file_names.h"
 #include "platform/core/folders.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/result.h"
@@ -46,7 +47,12 @@ void WriteFile(const QString& path, const QByteArray& content)
 
 void SetSettings(const QString& section, const QList<std::pair<QString, QString>>& keys)
 {
-    UpdateIni(SettingsPath(), [&](TIniDocument& ini) {
+    SetSettings("telvo.ini", section, keys);
+}
+
+void SetSettings(const QString& file, const QString& section, const QList<std::pair<QString, QString>>& keys)
+{
+    UpdateIni(ProgramFile(file), [&](TIniDocument& ini) {
         for (const auto& [key, value] : keys)
             ini.WriteString(section, key, value);
     }).OrThrow();

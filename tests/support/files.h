@@ -21,6 +21,8 @@ void WriteFile(const QString& path, const QByteArray& content);
 /// Sets keys of one section of "telvo.ini" and keeps all else in it, such as the manager's ports that a test set
 /// before.
 void SetSettings(const QString& section, const QList<std::pair<QString, QString>>& keys);
+/// The same in another settings file of the program folder, such as "linkdial.ini".
+void SetSettings(const QString& file, const QString& section, const QList<std::pair<QString, QString>>& keys);
 /// Writes an executable shell script, to stand in for a program of the system.
 void WriteScript(const QString& path, const QByteArray& commands);
 bool Exists(const QString& path);

@@ -31,7 +31,7 @@ TEST(WebStatusDelivery, RetriesUntilPagesAndLogosHaveArrivedAndThenSendsOnlyPage
 {
     WriteFile("site/web/other", "");
     TFtpServer server("site", "pump", "secret");
-    WriteFile("linkdial.ini", "[Main]\nConnectType=2\n");
+    SetSettings("linkdial.ini", "Main", {{"ConnectType", "2"}});
     SetSetting("WebStatus", "WML", "1");
     rig::TSimulatedUnit unit;
     const QString name = "A&B <West>";
@@ -87,7 +87,7 @@ protected:
     EmailCalls()
     {
         EnablePort({.type = manager::PortType::PhoneModem, .autoAnswer = true});
-        WriteFile("linkdial.ini", "[Main]\nConnectType=2\n");
+        SetSettings("linkdial.ini", "Main", {{"ConnectType", "2"}});
         SetSetting("Options", "Debug", "8");
         SetSetting("Options", "EmailServer", "1");
         SetSetting("Internet", "SMTP", server.Host());
@@ -142,7 +142,7 @@ TEST_F(EmailCalls, TwoMailsArriveThoughABlockIsResentAndARefusedOneKeepsItsJob)
 
 TEST_F(EmailCalls, BrokenCallsWriteNoJobAndLeaveTheLineReady)
 {
-    WriteFile("linkdial.ini", "[Main]\nConnectType=3\n");
+    SetSettings("linkdial.ini", "Main", {{"ConnectType", "3"}});
     TManagerProgram manager(Hurried());
     const std::pair<rig::MailCall, QString> cases[] = {
         {{.mails = {mail}, .wrongAnswer = true}, "FAILED encryption check!"},
@@ -207,7 +207,8 @@ TEST_F(EmailCalls, OtherCallersGoToModbusAndClosingAbortsACall)
 TEST_F(EmailCalls, DialUpBorrowsThePortAndGivesItBackAfterASilentServerToo)
 {
     const rig::TDialupRig dialup(modem);
-    WriteFile("linkdial.ini", QByteArray("[Main]\nConnectType=0\n[RAS]\nEntry=") + rig::TDialupRig::Entry);
+    SetSettings("linkdial.ini", "Main", {{"ConnectType", "0"}});
+    SetSettings("linkdial.ini", "RAS", {{"Entry", rig::TDialupRig::Entry}});
     SetSetting("Internet", "RASPort", "0");
     server.SetFault(TMailServer::Fault::Silent);
     TManagerProgram manager(Hurried());

@@ -65,7 +65,7 @@ protected:
         SetSetting("Mimicrun", "Designing", "0");
         SetSetting("Mimicrun", "TelvoTimeSlice", "100");
         SetSetting("Ladder", "ChildWindowState", "2");
-        WriteFile("linkdial.ini", "[Main]\nConnectType=2\n");
+        SetSettings("linkdial.ini", "Main", {{"ConnectType", "2"}});
         manager.emplace();
     }
 

@@ -589,8 +589,8 @@ void WalkOfTheUpgrader(const TWindowObserver& observer)
     modules[0].data = 2;
     WriteManifest(HomePath("site/patchfetch.dat"), modules).OrThrow();
     const rig::TFtpServer server("site", "Telvo_RT", "806pathQZ");
-    WriteFile("Patchfetch.ini",
-              "[DefaultServer]\nServer=" + server.Host().toUtf8() + "\n[Local]\nAutoClose=0\nAutoLaunch=0\n");
+    SetSettings("Patchfetch.ini", "DefaultServer", {{"Server", server.Host()}});
+    SetSettings("Patchfetch.ini", "Local", {{"AutoClose", "0"}, {"AutoLaunch", "0"}});
 
     TGuiProgram patchfetch("Patchfetch");
     patchfetch["frmMain"].WaitUntilShown();

@@ -87,7 +87,7 @@ TEST(AcceptanceLadder, MonitoringGreysOnlyTheCommandsThatWouldChangeTheProgram)
 // The font dialog offers the sizes 4 to 12; one typed outside them is refused with a message, never kept as another.
 TEST(AcceptanceLadder, AFontSizeTypedOutsideTheOfferedOnesIsRefused)
 {
-    WriteFile("telvo.ini", "[Ladder]\r\nOffLineMode=1\r\nFontSize=8\r\n");
+    SetSettings("Ladder", {{"OffLineMode", "1"}, {"FontSize", "8"}});
     WriteFile("pump.ldr", "1\r\n0\r\nXIC:I,0,1 OTE:O,0,0\r\n");
     TGuiProgram ladder("ladder", {"pump"});
     ladder["ERROR: Can't open Units.db"]["OK"].Click();

@@ -20,6 +20,7 @@ using rig::TDialupRig;
 using rig::TFtpServer;
 using rig::TMailServer;
 using test::HomePath;
+using test::SetSettings;
 using test::WriteFile;
 
 /// Runs the real program as the manager does, and gives its status text.
@@ -86,7 +87,7 @@ TEST_F(FtpDelivery, SendsEverythingInActiveModeThenOnlyThePage)
     EXPECT_EQ(Reported("FilesSent"), "status.htm ");
     EXPECT_EQ(Reported("FilesCurrent"), "a.gif b.gif ");
 
-    WriteFile("linkdial.ini", "[FTP]\nCheckDateTime=0\n");
+    SetSettings("linkdial.ini", "FTP", {{"CheckDateTime", "0"}});
     EXPECT_EQ(Deliver({UploadJob(server)}), "Ok");
     EXPECT_EQ(Reported("FilesSent"), "status.htm a.gif b.gif ");
 }
@@ -209,7 +210,8 @@ TEST(MailDelivery, AMailThatTheServerTookIsDeliveredThoughItNeverSaysGoodbye)
 struct DialupDelivery : testing::Test {
     DialupDelivery()
     {
-        WriteFile("linkdial.ini", QByteArray("[Main]\nConnectType=0\n[RAS]\nEntry=") + TDialupRig::Entry);
+        SetSettings("linkdial.ini", "Main", {{"ConnectType", "0"}});
+        SetSettings("linkdial.ini", "RAS", {{"Entry", TDialupRig::Entry}});
     }
 
     rig::TSimulatedModem modem;
@@ -233,9 +235,10 @@ TEST_F(DialupDelivery, HangsUpOnlyWhatItDialled)
 
 TEST_F(DialupDelivery, DialsANumberAndNoticesALostLine)
 {
-    WriteFile("linkdial.ini", QString("[Main]\nConnectType=1\n[RAS]\nNumber=%1\nUsername=%2\nPassword=%3\n")
-                                  .arg(TDialupRig::Number, TDialupRig::UserName, TDialupRig::Password)
-                                  .toUtf8());
+    SetSettings("linkdial.ini", "Main", {{"ConnectType", "1"}});
+    SetSettings(
+        "linkdial.ini", "RAS",
+        {{"Number", TDialupRig::Number}, {"Username", TDialupRig::UserName}, {"Password", TDialupRig::Password}});
     server.SetFault(TMailServer::Fault::Silent);
     test::TGui gui;
     TDelivery delivery({MailJob(server)});
