@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QStandardPaths>
 
 #include <gmock/gmock.h>
@@ -13,13 +15,25 @@ namespace telvo::test {
 namespace {
 
 /// The checkout that `./run` built this program in, and the preset it built: `./run` builds the preset `name` in
-/// `build-name`, and the default one in `build`, and puts the tests' programs in its `tests/bin`. A program that lies
-/// anywhere else cannot be told which checkout and preset would build a probe beside it, which fails the test that
-/// asks.
+/// `build-name`, and the default one in `build`, and puts the tests' programs in its `tests/bin`. Only the presets
+/// that the checkout's CMakePresets.json runs tests of build probes. A program that lies anywhere else cannot be told
+/// which checkout and preset would build a probe beside it, which fails the test that asks.
 struct Checkout {
     QString folder;
     QString preset;
 };
+
+/// The names of the test presets in the checkout's CMakePresets.json; none where it cannot be read.
+QStringList TestPresetsOf(const QString& checkout)
+{
+    QFile file(checkout + "/CMakePresets.json");
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList names;
+    for (const QJsonValue preset : QJsonDocument::fromJson(file.readAll())["testPresets"].toArray())
+        names << preset["name"].toString();
+    return names;
+}
 
 Checkout CheckoutOf(const QString& programsFolder)
 {
@@ -31,7 +45,14 @@ Checkout CheckoutOf(const QString& programsFolder)
                                 "makes (build, or build-PRESET, beside the checkout's run), so ./run probe would not "
                                 "build its probes beside it. Build and run it with ./run test, or ./run probe")
                             .arg(programsFolder));
-    return {folder, name == "build" ? "default" : name.section('-', 1)};
+    const QString preset = name == "build" ? "default" : name.mid(6);
+    const QStringList presets = TestPresetsOf(folder);
+    if (!presets.contains(preset))
+        throw Exception(QString("This program lies in %1, a build folder of the preset \"%2\", which is not one of "
+                                "the presets whose tests CMakePresets.json runs (%3), so ./run probe would not build "
+                                "its probes beside it. Build and run it with ./run test, or ./run probe")
+                            .arg(programsFolder, preset, presets.join(", ")));
+    return {folder, preset};
 }
 
 Checkout ThisCheckout()
@@ -43,19 +64,40 @@ TEST(Probe, KnowsTheCheckoutOnlyOfABuildFolderThatRunMakes)
 {
     const QString checkout = ScratchPath("checkout");
     WriteScript(checkout + "/run", {});
-    for (const char* build : {"build", "build-asan", "built", "elsewhere/build"})
+    // The fuzzing preset builds no tests, and so has no test preset.
+    const QByteArray presets = R"({"configurePresets": [{"name": "default"}, {"name": "asan"}, {"name": "asan-debug"},
+                                                        {"name": "fuzz"}],
+                                   "testPresets": [{"name": "default"}, {"name": "asan"}, {"name": "asan-debug"}]})";
+    WriteFile(checkout + "/CMakePresets.json", presets);
+    for (const char* build :
+         {"build", "build-asan", "build-asan-debug", "build-fuzz", "build-old", "built", "elsewhere/build"})
         QDir().mkpath(checkout + '/' + build + "/tests/bin");
-    QDir().mkpath(ScratchPath("no_run/build/tests/bin"));
+    WriteScript(ScratchPath("no_presets/run"), {});
+    WriteFile(ScratchPath("no_run/CMakePresets.json"), presets);
+    for (const char* other : {"no_presets", "no_run"})
+        QDir().mkpath(ScratchPath(QString(other) + "/build/tests/bin"));
 
     const Checkout plain = CheckoutOf(checkout + "/build/tests/bin");
     EXPECT_EQ(plain.folder, QDir(checkout).canonicalPath());
     EXPECT_EQ(plain.preset, "default");
     EXPECT_EQ(CheckoutOf(checkout + "/build-asan/tests/bin").preset, "asan");
-    for (const QString& stray : {checkout + "/built/tests/bin", checkout + "/elsewhere/build/tests/bin",
-                                 ScratchPath("no_run/build/tests/bin")})
-        EXPECT_THAT([&] { CheckoutOf(stray); },
-                    testing::ThrowsMessage<Exception>(testing::HasSubstr("which is not the tests/bin of a build")))
-            << stray.toStdString();
+    EXPECT_EQ(CheckoutOf(checkout + "/build-asan-debug/tests/bin").preset, "asan-debug");
+    const struct {
+        QString folder;
+        const char* said;
+    } strays[] = {
+        {checkout + "/built/tests/bin", "which is not the tests/bin of a build"},
+        {checkout + "/elsewhere/build/tests/bin", "which is not the tests/bin of a build"},
+        {ScratchPath("no_run/build/tests/bin"), "which is not the tests/bin of a build"},
+        {checkout + "/build-fuzz/tests/bin",
+         "a build folder of the preset \"fuzz\", which is not one of the presets whose tests CMakePresets.json runs "
+         "(default, asan, asan-debug)"},
+        {checkout + "/build-old/tests/bin", "a build folder of the preset \"old\", which is not one of the presets"},
+        {ScratchPath("no_presets/build/tests/bin"), "a build folder of the preset \"default\", which is not one of"},
+    };
+    for (const auto& [folder, said] : strays)
+        EXPECT_THAT([&] { CheckoutOf(folder); }, testing::ThrowsMessage<Exception>(testing::HasSubstr(said)))
+            << folder.toStdString();
 }
 
 TEST(Probe, RefusesWhatItCannotBuildAndSaysWhy)
@@ -111,14 +153,21 @@ TEST(Probe, TwoBuiltAndRunAtOnceFromTwoShellsBothPass)
                                                  {"TELVO_PROBE_MEETING", meeting},
                                                  {"PATH", front + ':' + qEnvironmentVariable("PATH")}},
                                  .workingFolder = checkout.folder};
+    // Programs of an earlier run would pass for this run's: the probes must build them again.
+    const QStringList programs = {TestProgramsFolder() + "/probe_tests-harness-probes-first_side",
+                                  TestProgramsFolder() + "/probe_tests-harness-probes-second_side"};
+    for (const QString& program : programs) {
+        QFile::remove(program);
+        ASSERT_FALSE(QFileInfo::exists(program)) << program.toStdString();
+    }
     TProcess first(checkout.folder + "/run", {"probe", "tests/harness/probes/first_side.cpp"}, options);
     TProcess second(checkout.folder + "/run", {"probe", "tests/harness/probes/second_side.cpp"}, options);
 
     constexpr std::chrono::minutes BuildAndRun{4};
     EXPECT_EQ(first.Wait(BuildAndRun), 0);
     EXPECT_EQ(second.Wait(BuildAndRun), 0);
-    for (const char* program : {"probe_tests-harness-probes-first_side", "probe_tests-harness-probes-second_side"})
-        EXPECT_TRUE(QFileInfo::exists(TestProgramsFolder() + '/' + program)) << program;
+    for (const QString& program : programs)
+        EXPECT_TRUE(QFileInfo::exists(program)) << program.toStdString();
     EXPECT_THAT(first.Errors().toStdString(), testing::HasSubstr("probe_tests-harness-probes-first_side"));
 
     // Each line that begins a build is followed by the one that ends it.
