@@ -15,6 +15,8 @@ struct TLines::Line {
     bool stuck = false;
     int incomingCalls = 0;
     int connectSpeed = 0;
+    /// The modem's last call had a carrier when it connected.
+    bool carrierAtConnect = false;
 };
 
 } // namespace telvo::manager

@@ -37,6 +37,9 @@ TLines::TLines(Dialer dialer) : FDialer(std::move(dialer))
         connect(&slot->modem, &TModem::EventOccurred, this, [&line = *slot](ModemEvent event, int value) {
             if (event == ModemEvent::GotLineSpeed)
                 line.connectSpeed = value;
+            // The port's thread watches the carrier only once a session is attached, which may be a while later.
+            if (event == ModemEvent::IsConnected)
+                line.carrierAtConnect = line.device.HasSignals() && line.device.Signals().dcd;
         });
     }
 }

@@ -247,7 +247,7 @@ bool TLines::CallUnit(const POnlineUnit& unit, const QString& phoneNumber, bool 
         return false;
     }
     if (incomingCall)
-        return Port(index).AttachSession(unit);
+        return Port(index).AttachSession(unit, std::exchange(FLines[index]->carrierAtConnect, false));
 
     const POnlineUnit current = Port(index).CurrentUnit();
     if (SessionCount(index) > 0 && (!current || current->Map().UnitNumber() != unit->Map().UnitNumber())) {
@@ -260,6 +260,7 @@ bool TLines::CallUnit(const POnlineUnit& unit, const QString& phoneNumber, bool 
         return false;
     const TPortSettings& settings = Settings().ports[index];
     FLines[index]->connectSpeed = 0;
+    FLines[index]->carrierAtConnect = false;
     const Result<> call = FDialer(
         Modem(index), {.number = phoneNumber, .attempts = settings.dialRetries, .retryWait = settings.dialRetryWait});
     if (!call) {
@@ -267,7 +268,7 @@ bool TLines::CallUnit(const POnlineUnit& unit, const QString& phoneNumber, bool 
         SetAutoAnswer(index, true);
         return false;
     }
-    if (!FStopped && Port(index).AttachSession(unit))
+    if (!FStopped && Port(index).AttachSession(unit, std::exchange(FLines[index]->carrierAtConnect, false)))
         return true;
     HangUpModem(index);
     return false;

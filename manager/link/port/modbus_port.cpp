@@ -47,8 +47,11 @@ void TModbusPort::Terminate()
     Post({TM_TERMINATE});
 }
 
-bool TModbusPort::AttachSession(const POnlineUnit& unit)
+bool TModbusPort::AttachSession(const POnlineUnit& unit, bool hadCarrier)
 {
+    // Before the session is there, so that the thread's first look at the carrier knows of it.
+    if (hadCarrier)
+        FCarrierAtConnect = true;
     const bool attached = FAccess.Attach(unit);
     if (attached)
         Wake();
@@ -155,7 +158,7 @@ std::chrono::milliseconds TModbusPort::Work()
 {
     if (FAccess.SessionCount() == 0)
         return Forever;
-    WatchCarrier();
+    CallHasEnded();
     const std::chrono::milliseconds untilRates = FMonitor.UpdateRates();
     NoteQueueLengths();
 
@@ -165,22 +168,30 @@ std::chrono::milliseconds TModbusPort::Work()
     return FLine.IsOpen() && FTransactions.RunNext() ? 0ms : untilRates;
 }
 
-void TModbusPort::WatchCarrier()
+bool TModbusPort::CallHasEnded()
 {
     // A line without the signal, or a modem that never raises it, leaves the sessions as they were.
     if (FSettings.type != PortType::PhoneModem || !FSerialLine.HasSignals())
-        return;
+        return false;
+    if (FCarrierAtConnect.exchange(false))
+        FCarrierSeen = true;
+    if (FCallEnded)
+        return true;
     if (FSerialLine.Signals().dcd) {
         FCarrierSeen = true;
-        return;
+        return false;
     }
-    if (!std::exchange(FCarrierSeen, false))
-        return;
-    // What is queued would only wait for replies that cannot come.
+    if (!FCarrierSeen)
+        return false;
+    FCallEnded = true;
     for (const POnlineUnit& unit : FAccess.Units()) {
+        // Ahead of the purge, so that a wait which sees its request go knows why.
+        unit->SetCallEnded(true);
+        // What is queued would only wait for replies that cannot come.
         PurgeAllQueues(unit->Id());
         unit->Map().NotifyCallEnded();
     }
+    return true;
 }
 
 void TModbusPort::NoteQueueLengths()
@@ -277,16 +288,19 @@ void TModbusPort::EndSession(UnitId id, MessageParam how)
 {
     PurgeAllQueues(id);
     if (const POnlineUnit unit = FAccess.FindUnit(id)) {
-        const bool loggedOut = (how == EndIfLoggedOut || how == EndAfterLogout) && LogOut(unit);
+        // A call that has ended carries no logout, and its session ends all the same, whenever the carrier went.
+        const bool logsOut = (how == EndIfLoggedOut || how == EndAfterLogout) && !CallHasEnded();
+        const bool loggedOut = logsOut && LogOut(unit);
         // A refused logout says nothing about the next session.
         FTransactions.Forget(id);
-        if (how == EndIfLoggedOut && !loggedOut)
+        if (how == EndIfLoggedOut && !loggedOut && !CallHasEnded())
             return;
         FAccess.Detach(unit);
         NoteQueueLengths();
         if (FAccess.IsUnused()) {
             FLine.EmptyBuffers();
             FCarrierSeen = false;
+            FCallEnded = false;
         }
         // The modem of a telephone port has yet to hang up.
         if (FSettings.type != PortType::PhoneModem)
@@ -336,7 +350,9 @@ void TModbusPort::ReportSlaveId(int slave)
         FSlaveId = id;
     };
     keep({});
-    keep(FTransactions.ReportSlaveId(slave));
+    // Nobody can answer on a call that has ended.
+    if (FAccess.SessionCount() == 0 || !CallHasEnded())
+        keep(FTransactions.ReportSlaveId(slave));
     --FIdentifications;
     FEvents.UnitIdCompleted.Set();
 }

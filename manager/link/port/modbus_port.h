@@ -41,7 +41,10 @@ public:
 
     /// Opens the port if need be, and counts a session of the unit, until its TM_END_SESSION. False when the port is
     /// disabled or cannot be opened. Requests are sent only while a session is attached.
-    bool AttachSession(const POnlineUnit& unit);
+    ///
+    /// `hadCarrier`: the telephone call that the session is on had its carrier when the modem connected it. A carrier
+    /// that is gone by the time the thread first looks has then ended the call, as one that goes later does.
+    bool AttachSession(const POnlineUnit& unit, bool hadCarrier = false);
     int SessionCount() const { return FAccess.SessionCount(); }
     bool HasSession(UnitId unit) const { return FAccess.FindUnit(unit) != nullptr; }
     /// The unit attached last, or null.
@@ -81,8 +84,9 @@ private:
     /// Gives the time for which there is nothing more to do.
     std::chrono::milliseconds Work();
     void NoteQueueLengths();
-    /// Tells the sessions on a telephone line that their call has ended, once its carrier is gone.
-    void WatchCarrier();
+    /// Whether the telephone call of the sessions that are attached has ended. The look that first finds its carrier
+    /// gone purges their units' requests and tells their sessions, which is done once for a call.
+    bool CallHasEnded();
     void Handle(const Message& message);
     void Configure(const TPortSettings& settings);
     void OpenPort();
@@ -109,13 +113,16 @@ private:
     std::atomic<bool> FBusy = true;
     std::atomic<bool> FWakePosted = false;
     std::atomic<int> FIdentifications = 0;
+    /// From `AttachSession`, for the thread's next look at the carrier.
+    std::atomic<bool> FCarrierAtConnect = false;
     mutable std::mutex FSlaveIdMutex;
     modbus::SlaveId FSlaveId;
 
     // The port thread's own.
     TPortSettings FSettings;
-    /// The line of the sessions that are attached has had a carrier.
+    /// The call of the sessions that are attached has had a carrier, and has lost it. Both end with the last session.
     bool FCarrierSeen = false;
+    bool FCallEnded = false;
     TFrameLine FLine{FSerialLine, FSettings, FMonitor};
     TTransactions FTransactions{FQueues, FLine, FSettings, FMonitor, FMessages};
 

@@ -51,6 +51,10 @@ public:
     void SetSlaveAddress(int address) { FSlaveAddress = address; }
     UnitState State() const { return FState; }
     void SetState(UnitState state) { FState = state; }
+    /// The carrier of the telephone call that the unit's session is on has gone. The port's thread sets it, so that
+    /// a wait which pumps no messages sees it too; a connect clears it.
+    bool CallEnded() const { return FCallEnded; }
+    void SetCallEnded(bool ended) { FCallEnded = ended; }
 
     /// Where the unit's requests go. Null unless it is `Connecting` or `Online`, and on a port.
     TRequestQueue* Queue() const;
@@ -71,6 +75,7 @@ private:
     std::atomic<int> FPortIndex = -1;
     std::atomic<int> FSlaveAddress = 0;
     std::atomic<UnitState> FState = UnitState::Creating;
+    std::atomic<bool> FCallEnded = false;
     TOnlineUnit* FSession = nullptr;
     TTelvoMap FMap;
 };

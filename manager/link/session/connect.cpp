@@ -31,7 +31,7 @@ void TConnector::Connect(bool quiet, const Credentials& logon)
 {
     FQuiet = quiet;
     FUnit->FAbort = false;
-    FUnit->FCallLost = false;
+    FUnit->Entry()->SetCallEnded(false);
     FUnit->FLoggedOnInConnect = false;
     FUnit->SetState(UnitState::Connecting);
     const auto settle = qScopeGuard([this] {
@@ -119,7 +119,7 @@ bool TConnector::Establish(TConnectProgress& progress, const Credentials& logon)
     if (TIdentification(*FUnit, FQuiet).IdentifyUnit() && Login(logon) && FUnit->CanTransact())
         return true;
     progress.SetStep(ConnectStep::Identify, "Failed!");
-    if (FUnit->FCallLost) {
+    if (FUnit->CallLost()) {
         // The box logs it.
         ShowError("The call to " + QuotedName() + " ended while it was being connected.");
     }

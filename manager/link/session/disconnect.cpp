@@ -53,7 +53,7 @@ void TConnector::BeginDisconnect()
     PumpMessages(false);
     FLogoutDeadline = Clock::After(StepTimeout);
     // A call that has gone carries no logout, and its unit is only to be forgotten.
-    EndSession(FUnit->FCallLost ? EndFailedConnect : EndIfLoggedOut);
+    EndSession(FUnit->CallLost() ? EndFailedConnect : EndIfLoggedOut);
     AwaitPort(Ending::LoggingOut);
 }
 

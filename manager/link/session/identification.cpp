@@ -161,7 +161,7 @@ std::optional<modbus::SlaveId> TIdentification::Ask(int slave, std::chrono::mill
         }
     } while (FUnit.CanTransact() && !Clock::HasPassed(deadline));
 
-    if (!FUnit.CanTransact() && !FUnit.FCallLost)
+    if (!FUnit.CanTransact() && !FUnit.CallLost())
         AddStatusMessage(1, "Connection to '" + FUnit.Name() + "' aborted by user.");
     return std::nullopt;
 }
@@ -197,7 +197,11 @@ bool TOnlineUnit::IdentifyCaller()
     if (hasAddress)
         FEntry->SetSlaveAddress(Map()[reg::SlaveAddress].AsInteger());
     if (!hasAddress || !ReadAndWait(reg::UnitIdNumber, Pump::All) || !ReadAndWait(reg::UnitName, Pump::All)) {
-        AddStatusMessage(2, "Could not read unit ID and unit name from '" + Name() + "'" + where + ".");
+        // These waits pump nothing, so the notice of a call that has ended would come only once the call is closed.
+        if (CallLost())
+            AddStatusMessage(1, "The call to '" + Name() + "' has ended.");
+        else
+            AddStatusMessage(2, "Could not read unit ID and unit name from '" + Name() + "'" + where + ".");
         return fail();
     }
     FUnitIdText = Map()[reg::UnitIdNumber].AsString();

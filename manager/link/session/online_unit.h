@@ -147,7 +147,9 @@ private:
     void PublishState() const;
 
     bool IsCaller() const { return FUnitNumber == UnidentifiedCaller; }
-    bool CanTransact() const { return State() >= UnitState::Connecting && !FAbort; }
+    bool CanTransact() const { return State() >= UnitState::Connecting && !FAbort && !CallLost(); }
+    /// The telephone call has ended by itself, and the unit is gone with it.
+    bool CallLost() const { return FEntry->CallEnded(); }
     /// Until `done`, which is returned, or until the unit can no longer be talked to.
     bool Await(const std::function<bool()>& done, std::chrono::milliseconds timeout, Pump pump);
     /// Whether the read that is queued brings a value.
@@ -186,8 +188,6 @@ private:
     bool FAbort = false;
     bool FCheckingAlarms = false;
     bool FLoggingOnAgain = false;
-    /// The telephone call has ended by itself, and the unit is gone with it.
-    bool FCallLost = false;
     /// The port's new logon took while the unit was connecting.
     bool FLoggedOnInConnect = false;
     /// Those of the connect, for a quiet logon.

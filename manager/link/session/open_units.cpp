@@ -259,18 +259,12 @@ void TOpenUnits::RegisterNotification(const Message& message)
 
 void TOpenUnits::EndLostCall(const std::shared_ptr<TOnlineUnit>& unit)
 {
-    // The connect notices in its own waits, ends, and says why.
-    if (unit->State() == UnitState::Connecting) {
-        unit->FCallLost = true;
-        unit->AbortConnect();
-        return;
-    }
-    if (unit->State() != UnitState::Online)
+    // A connect or a disconnect notices in its own waits, which then end, and the disconnect logs nothing out: the
+    // unit can say nothing more. A notice of an earlier call finds the flag cleared by the next connect.
+    if (unit->State() != UnitState::Online || !unit->CallLost())
         return;
     const QString text = "The call to '" + unit->Name() + "' has ended.";
     AddStatusMessage(1, text);
-    // The unit can say nothing more, not even to a logout.
-    unit->FCallLost = true;
     const bool seenByOperator = unit->UnitWindow() != NoWindow;
     emit CallEnded(unit->Entry());
     if (unit->UnitWindow() != NoWindow)

@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+
 namespace telvo::test {
 namespace {
 
@@ -73,6 +75,121 @@ TEST_P(AcceptanceLostCallInIdentification, EndsTheConnectAndSaysSoNotBlamingTheU
     client.Do("remove", "C,0,0");
     client.Subscribe("C,0,0");
     EXPECT_EQ(TManagerProgram::Log().count(ended), 1);
+    EXPECT_EQ(modem.Dialled().size(), 2);
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
+// A unit calls, and the call's carrier drops before the caller is known: while the unit's ID is asked, while its
+// address is read, or before the port has the call at all, as the manager first asks whether it is an e-mail call.
+struct CallerStage {
+    const char* name;
+    /// What the unit does not answer, so that the manager waits there, and the request at which the carrier drops.
+    std::optional<rig::Fault> ignored;
+    rig::FrameFilter awaited;
+    /// The log line that comes first.
+    QString reached;
+    QString ended;
+    bool emailServer = false;
+};
+
+void PrintTo(const CallerStage& stage, std::ostream* out)
+{
+    *out << stage.name;
+}
+
+const QString EndedInConnect = "The call to '<Unknown Unit>' ended while it was being connected.";
+
+class AcceptanceLostIncomingCall : public testing::TestWithParam<CallerStage> {};
+INSTANTIATE_TEST_SUITE_P(Stages, AcceptanceLostIncomingCall,
+                         testing::Values(CallerStage{"Identification",
+                                                     rig::Fault{.kind = rig::Fault::Drop, .count = rig::Fault::Always},
+                                                     {.function = rig::ReportSlaveId},
+                                                     "Handling Incoming Call on comm 1...",
+                                                     EndedInConnect},
+                                         CallerStage{"ItsAddress",
+                                                     rig::Fault{.kind = rig::Fault::Drop,
+                                                                .count = rig::Fault::Always,
+                                                                .address = rig::at::SlaveAddress},
+                                                     {.address = rig::at::SlaveAddress},
+                                                     "Connected to '<Unknown Unit>' on comm 1.",
+                                                     "The call to '<Unknown Unit>' has ended."},
+                                         CallerStage{"BeforeThePortHasIt",
+                                                     std::nullopt,
+                                                     {},
+                                                     "Comm 1: Checking to see if this is an email call...",
+                                                     EndedInConnect,
+                                                     true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(AcceptanceLostIncomingCall, EndsTheCallSaysSoAndAnswersTheNext)
+{
+    const CallerStage& stage = GetParam();
+    rig::TSimulatedUnit unit({.com = 0});
+    rig::TSimulatedModem modem(1);
+    // Tries that last, so that the carrier drops while the manager still waits for the unit.
+    EnablePort({.type = PortType::PhoneModem,
+                .packetTimeout = 1s,
+                .packetRetries = 3,
+                .retryTimeout = 100ms,
+                .burstRate = 250,
+                .autoAnswer = true});
+    if (stage.emailServer)
+        SetSetting("Options", "EmailServer", "1");
+    EnterUnit({"Unit 1", "555-1234", 0, 1});
+    TManagerProgram manager({.environment = rig::LineShimEnvironment()});
+    const QString armed = "Modem on Comm 1 is in Auto Answer mode.";
+    TManagerProgram::WaitForLog(armed);
+    if (stage.ignored)
+        unit.Inject(*stage.ignored);
+
+    modem.RingIn(unit.Path());
+    TManagerProgram::WaitForLog(stage.reached);
+    if (stage.ignored)
+        unit.WaitForFrames(1, stage.awaited);
+    modem.DropCarrier();
+    TManagerProgram::WaitForLog(stage.ended);
+    TManagerProgram::WaitForLog(armed, 2);
+    // The unit is not blamed, and nothing is asked of a call that has gone.
+    for (const char* blame : {"Could not get Unit ID", "aborted by user", "Could not read unit ID", "Could not logout",
+                              "cleanly disconnect"})
+        EXPECT_THAT(TManagerProgram::Log().toStdString(), testing::Not(testing::HasSubstr(blame)));
+    EXPECT_EQ(TManagerProgram::Log().count(stage.ended), 1);
+
+    unit.ClearFaults();
+    modem.RingIn(unit.Path());
+    TManagerProgram::WaitForLog("identified as Unit 1");
+    TManagerProgram::WaitForLog(armed, 3);
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
+// The manager hangs up a call that it dialled, and the call's carrier drops while it logs the unit out.
+TEST(AcceptanceLostCall, ACallThatEndsWhileTheUnitIsLoggedOutEndsTheDisconnectAtOnce)
+{
+    rig::TSimulatedUnit unit({.com = 0});
+    rig::TSimulatedModem modem(1);
+    modem.AddNumber("5551234", unit.Path());
+    EnablePort({.type = PortType::PhoneModem,
+                .packetTimeout = 1s,
+                .packetRetries = 3,
+                .retryTimeout = 100ms,
+                .burstRate = 250,
+                .dialRetryWait = 1s});
+    const UnitRow row = EnterUnit({"Unit 1", "555-1234", AnyModemPort, 1});
+    TManagerProgram manager({.environment = rig::LineShimEnvironment()});
+    TClientProgram client(row.number);
+    client.Subscribe("C,0,0");
+    unit.Inject({.kind = rig::Fault::Drop, .count = rig::Fault::Always, .address = rig::at::Command});
+
+    client.Do("remove", "C,0,0");
+    unit.WaitForFrames(1, {.address = rig::at::Command});
+    modem.DropCarrier();
+    TManagerProgram::WaitForLog("'Unit 1' disconnected.");
+    manager.Main()["lblState"].WaitForText("Offline");
+    for (const char* blame : {"Could not logout", "cleanly disconnect", "Failed (1)"})
+        EXPECT_THAT(TManagerProgram::Log().toStdString(), testing::Not(testing::HasSubstr(blame)));
+
+    unit.ClearFaults();
+    client.Subscribe("C,0,0");
     EXPECT_EQ(modem.Dialled().size(), 2);
     EXPECT_EQ(manager.Exit(), 0);
 }

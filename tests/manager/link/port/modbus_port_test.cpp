@@ -68,6 +68,59 @@ TEST_F(ModbusPort, ATelephonePortStaysOpenForItsModem)
     EXPECT_FALSE(line.IsOpen());
 }
 
+// A telephone call whose carrier is gone when the session is attached: the modem had it as it connected, and the call
+// has ended since; or the modem never raised it, and nothing is known.
+TEST_F(ModbusPort, ACallThatHadItsCarrierEndsAtTheFirstLookAndALineWithoutOneGoesOn)
+{
+    for (const bool hadCarrier : {true, false}) {
+        SCOPED_TRACE(hadCarrier ? "had a carrier" : "never had one");
+        settings.type = PortType::PhoneModem;
+        Start([](const QByteArray& request, int) {
+            return request[1] == 17 ? Frame("01 11 03 6F 00 02") : GoodReply(request);
+        });
+        unit->Map().AddReadListener(window.Handle());
+        line.SetSignal(&LineSignals::dcd, false);
+        Reg(reg::DialMethod).QueueRead();
+        const std::size_t sent = Requests().size();
+        ASSERT_TRUE(Port().AttachSession(unit, hadCarrier));
+
+        ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+        port->Command({TM_REPORT_SLAVE_ID, 1}, &NamedEvents::UnitIdCompleted);
+        EXPECT_EQ(unit->CallEnded(), hadCarrier);
+        EXPECT_THAT(Posted(WM_CALL_ENDED, unit->Id()), SizeIs(hadCarrier ? 1 : 0));
+        EXPECT_EQ(Requests().size() - sent, hadCarrier ? 0U : 2U);
+        EXPECT_EQ(Port().LastSlaveId().slave, hadCarrier ? -1 : 1);
+        EndSession(unit, EndFailedConnect);
+        port.reset();
+    }
+}
+
+// The carrier drops before the unit is logged out, or as the logout arrives: the session ends all the same, without a
+// logout on a line that has gone.
+TEST_F(ModbusPort, ASessionWhoseCallHasEndedEndsWithoutALogout)
+{
+    for (const bool before : {true, false}) {
+        SCOPED_TRACE(before ? "before" : "during");
+        settings.type = PortType::PhoneModem;
+        Start([this](const QByteArray&, int) {
+            // The unit's modem goes on hook as the logout arrives.
+            line.SetSignal(&LineSignals::dcd, false);
+            return QByteArray();
+        });
+        line.SetSignal(&LineSignals::dcd, true);
+        ASSERT_TRUE(Port().AttachSession(unit, true));
+        const std::size_t sent = Requests().size();
+        if (before)
+            line.SetSignal(&LineSignals::dcd, false);
+
+        EndSession(unit, EndIfLoggedOut);
+        EXPECT_FALSE(Port().HasSession(unit->Id()));
+        EXPECT_TRUE(unit->CallEnded());
+        EXPECT_EQ(Requests().size() == sent, before);
+        port.reset();
+    }
+}
+
 TEST_F(ModbusPort, AMissingOrDisabledPortTakesNoSessionAndALostOneIsReported)
 {
     Start();
