@@ -77,6 +77,29 @@ TEST(AlarmsReachPeople, ByMailAndAreThenAcknowledgedOnTheUnit)
     manager.WaitForLog("TelvoDialer released.");
 }
 
+TEST(AlarmsReachPeople, ByMailWithTheValueWhenTheAlarmStoodBeforeTheConnect)
+{
+    // Its first reading comes before the settings are in, so that people are told of it at a later check.
+    TSite site;
+    SetUpForDialout(site.unit);
+    EnterDestination(site.unit, {.number = 0, .name = "Ann", .location = "ann@example.com"});
+    EnterAlarm(site.unit, 5, "80");
+    site.unit.Measure(0, 9.5);
+    site.unit.RaiseAlarm(5, rig::AlarmStatus::High);
+    rig::TMailServer server;
+    SetSetting("DialPort1", "EmailHost", server.Host());
+    SetSetting("Options", "UseDialoutServer", "1");
+    SetSetting("Options", "Debug", "7");
+    TManagerProgram manager;
+    TClientProgram client(site.row.number);
+    client.Subscribe("O,0,0");
+    manager.WaitForLog("A,5: Acknowledged by Max Calling Rounds.");
+    const std::vector<rig::ReceivedMail> mails = server.Mails();
+    ASSERT_EQ(mails.size(), 1U);
+    EXPECT_THAT(mails[0].body.toStdString(), testing::HasSubstr("Condition: Too high\nValue: 9.50"));
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
 TEST(AlarmsReachPeople, TheOptionStartsAndEndsTheServer)
 {
     SetSetting("Dialer", "Log", "1");
