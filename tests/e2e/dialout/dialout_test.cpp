@@ -100,6 +100,34 @@ TEST(AlarmsReachPeople, ByMailWithTheValueWhenTheAlarmStoodBeforeTheConnect)
     EXPECT_EQ(manager.Exit(), 0);
 }
 
+TEST(AlarmsReachPeople, ByMailLongBeforeTheSeedHasEndedOnASlowLine)
+{
+    // As a radio or a modem line does: the connect's background reads take many minutes at this pace.
+    TSite site;
+    SetUpForDialout(site.unit);
+    EnterDestination(site.unit, {.number = 3, .name = "Ann", .location = "ann@example.com"});
+    EnterAlarm(site.unit, 5, "10");
+    site.unit.Measure(0, 9.5);
+    site.unit.RaiseAlarm(5, rig::AlarmStatus::High);
+    site.unit.Inject(
+        {.kind = rig::Fault::Late, .value = 150, .count = rig::Fault::Always, .function = rig::ReadRegisters});
+    rig::TMailServer server;
+    SetSetting("DialPort1", "EmailHost", server.Host());
+    SetSetting("Options", "UseDialoutServer", "1");
+    SetSetting("Options", "Debug", "7");
+    TManagerProgram manager;
+    TClientProgram client(site.row.number);
+    client.Subscribe("O,0,0");
+    manager.WaitForLog("A,5: Acknowledged by Max Calling Rounds.");
+    // The seed reads the unit's other settings, of which "C Program Size" is among the last, after all of these.
+    EXPECT_EQ(site.unit.CountFrames({.function = rig::ReadRegisters, .address = 0x0D02}), 0);
+    const std::vector<rig::ReceivedMail> mails = server.Mails();
+    ASSERT_EQ(mails.size(), 1U);
+    EXPECT_THAT(mails[0].to, ElementsAre("ann@example.com"));
+    EXPECT_THAT(mails[0].body.toStdString(), testing::HasSubstr("Condition: Too high\nValue: 9.50"));
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
 TEST(AlarmsReachPeople, TheOptionStartsAndEndsTheServer)
 {
     SetSetting("Dialer", "Log", "1");
