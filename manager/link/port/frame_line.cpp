@@ -49,8 +49,10 @@ bool TFrameLine::Send(std::span<const QByteArray> frames)
 
 TFrameLine::Reply TFrameLine::Receive()
 {
-    // A unit answers once the request's last byte has reached it. No line carries bytes faster than its speed, so
-    // whatever was seen before that left its sender earlier: a late answer to an earlier request, or an echo.
+    // A unit answers once the request's last byte has reached it and the line has been silent. No line carries bytes
+    // faster than its speed, so whatever was seen before the first byte of an answer could have come left its sender
+    // earlier: a late answer to an earlier request, or an echo. Those bytes go as they are, before they can announce
+    // a length that would take in the reply behind them.
     const std::size_t index = std::min(FRepliesTaken++, std::max<std::size_t>(FFrameEnds.size(), 1) - 1);
     const Instant requestArrived = FSentAt + LineTime(FFrameEnds.empty() ? 0 : FFrameEnds[index]);
     const bool last = FRepliesTaken >= FFrameEnds.size();
@@ -59,10 +61,15 @@ TFrameLine::Reply TFrameLine::Receive()
     const bool audible = !gated || AwaitSignal(&LineSignals::dcd, true, FSettings.receiveDcdTimeout);
     FMonitor.Snoop(WM_SNOOP_RX, 1);
     Reply reply;
-    for (Instant seen; audible;) {
-        Collect(gated);
-        reply.frame = TakeFrame(seen);
-        if (reply.frame.isEmpty() || seen >= requestArrived)
+    for (Instant ended; audible;) {
+        QByteArray early;
+        // A unit lets the line fall silent for three and a half characters before it answers.
+        Collect(gated, requestArrived + LineTime(7) / 2 + LineTime(1), early);
+        if (!early.isEmpty())
+            Refuse(early);
+        reply.frame = TakeFrame(ended);
+        // Nor can the reply's last byte come before all of its bytes have had the time to follow the request.
+        if (reply.frame.isEmpty() || ended >= requestArrived + LineTime(reply.frame.size()))
             break;
         Refuse(std::exchange(reply.frame, {}));
     }
@@ -80,11 +87,11 @@ TFrameLine::Reply TFrameLine::Receive()
     return reply;
 }
 
-QByteArray TFrameLine::TakeFrame(Instant& seen)
+QByteArray TFrameLine::TakeFrame(Instant& ended)
 {
     const QByteArray frame = FReceived.left(modbus::ExpectedReplySize(FReceived));
     if (!frame.isEmpty())
-        seen = FSeen[0];
+        ended = FSeen[frame.size() - 1];
     FReceived.remove(0, frame.size());
     FSeen.erase(FSeen.begin(), FSeen.begin() + frame.size());
     return frame;
@@ -100,6 +107,12 @@ void TFrameLine::Refuse(const QByteArray& frame)
     FMonitor.ReportError(PortError::BadCrc);
 }
 
+void TFrameLine::Append(const QByteArray& bytes)
+{
+    FReceived += bytes;
+    FSeen.insert(FSeen.end(), bytes.size(), LineClock::now());
+}
+
 bool TFrameLine::RunsOn()
 {
     if (!FReceived.isEmpty())
@@ -110,8 +123,7 @@ bool TFrameLine::RunsOn()
     if (!bytes || bytes->isEmpty())
         return false;
     // They stay, to go with the buffers.
-    FReceived += *bytes;
-    FSeen.insert(FSeen.end(), bytes->size(), LineClock::now());
+    Append(*bytes);
     return true;
 }
 
@@ -215,7 +227,7 @@ std::chrono::nanoseconds TFrameLine::LineTime(qsizetype size) const
     return std::chrono::nanoseconds(std::chrono::seconds(1)) * size * BitsPerByte / std::max(FSettings.baudRate, 1);
 }
 
-void TFrameLine::Collect(bool whileCarrier)
+void TFrameLine::Collect(bool whileCarrier, Instant notBefore, QByteArray& early)
 {
     Instant deadline = Clock::After(FSettings.packetTimeout);
     while (FReceived.size() < modbus::ExpectedReplySize(FReceived) && !IsStopped()) {
@@ -228,8 +240,12 @@ void TFrameLine::Collect(bool whileCarrier)
         const Result<QByteArray> bytes = FLine.ReadAvailable(modbus::MaxFrameSize);
         if (!bytes)
             return;
-        FReceived += *bytes;
-        FSeen.insert(FSeen.end(), bytes->size(), LineClock::now());
+        Append(*bytes);
+        const auto timely = std::ranges::find_if(FSeen, [&](Instant seen) { return seen >= notBefore; });
+        const qsizetype earlyCount = timely - FSeen.begin();
+        early += FReceived.left(earlyCount);
+        FReceived.remove(0, earlyCount);
+        FSeen.erase(FSeen.begin(), timely);
         if (carrierLost || (bytes->isEmpty() && Clock::HasPassed(deadline)))
             return;
         if (!bytes->isEmpty())

@@ -22,7 +22,12 @@ void TFakeLine::SetPeer(Peer peer)
 void TFakeLine::Receive(QByteArrayView bytes)
 {
     const std::scoped_lock lock(FMutex);
-    std::this_thread::sleep_until(FSentUntil);
+    // The far end answers once the request has left and the line has been silent for three and a half characters,
+    // and its bytes take their time on the way back too.
+    const bool answering = FReceivedUntil < FSentUntil;
+    FReceivedUntil = std::max({FReceivedUntil, FSentUntil, std::chrono::steady_clock::now()}) +
+                     (answering ? LineTime(7) / 2 : std::chrono::nanoseconds(0)) + LineTime(bytes.size());
+    std::this_thread::sleep_until(FReceivedUntil);
     if (!CheckUsable())
         return;
     FInput.append(bytes);
@@ -225,16 +230,19 @@ void TFakeLine::SetOutput(bool& output, bool on, const std::function<void(bool)>
         reaction(on);
 }
 
+std::chrono::nanoseconds TFakeLine::LineTime(qsizetype size) const
+{
+    constexpr int BitsPerByte = 10;
+    return std::chrono::nanoseconds(std::chrono::seconds(1)) * size * BitsPerByte / std::max(FSettings.baudRate, 1);
+}
+
 void TFakeLine::Transmit()
 {
     if (FPending.isEmpty() || (FSettings.hardwareFlow && !FSignals.cts))
         return;
     const QByteArray bytes = std::exchange(FPending, {});
     FSent += bytes;
-    constexpr int BitsPerByte = 10;
-    FSentUntil = std::max(FSentUntil, std::chrono::steady_clock::now()) +
-                 std::chrono::nanoseconds(std::chrono::seconds(1)) * bytes.size() * BitsPerByte /
-                     std::max(FSettings.baudRate, 1);
+    FSentUntil = std::max(FSentUntil, std::chrono::steady_clock::now()) + LineTime(bytes.size());
     if (FPeer.onBytes)
         FPeer.onBytes(bytes);
 }

@@ -59,6 +59,7 @@ private:
     void SetReadable(bool readable);
     void SetOutput(bool& output, bool on, const std::function<void(bool)>& reaction);
     void Transmit();
+    std::chrono::nanoseconds LineTime(qsizetype size) const;
 
     mutable std::recursive_mutex FMutex;
     TFileDescriptor FReadiness;
@@ -77,6 +78,7 @@ private:
     int FInputDiscards = 0;
     /// When the last byte sent has left, at the line's speed.
     std::chrono::steady_clock::time_point FSentUntil;
+    std::chrono::steady_clock::time_point FReceivedUntil;
 };
 
 } // namespace telvo::rig

@@ -26,29 +26,41 @@ struct Line {
     POnlineUnit unit;
 };
 
-// The unit answers one read so late that the answer comes as the next read, of another register of the same
-// length, leaves, with the real answer right behind it: only the line's timing tells the two apart.
-TEST(AcceptanceLineTiming, AReplyHeldUntilTheNextRequestLeavesNeverReachesThatRegister)
+// The unit answers one read so late that the answer comes while the next read, of another register of the same
+// length, is arriving, or is handed over in one block just after it; the real answer follows in its own time. Only
+// the line's timing tells the two apart. A slow line leaves a loaded machine its margin.
+TEST(AcceptanceLineTiming, AReplyHeldUntilTheNextRequestNeverReachesThatRegisterAndTheRealOneDoes)
 {
-    for (const bool fullDuplex : {false, true}) {
-        SCOPED_TRACE(fullDuplex ? "full duplex" : "half duplex");
-        Line line({.packetTimeout = 200ms, .packetRetries = 0, .asynchronous = fullDuplex});
-        TRegClass& dialMethod = line.Map()[reg::DialMethod];
-        TRegClass& voiceReps = line.Map()[reg::VoiceReps];
-        line.simulated.SetBytes(dialMethod.Address(), QByteArray::fromHex("05"));
-        line.simulated.SetBytes(voiceReps.Address(), QByteArray::fromHex("32"));
-        line.simulated.Inject({.kind = rig::Fault::Hold, .function = 3, .address = dialMethod.Address()});
-        line.port.Attach(line.unit);
+    constexpr int BaudRate = 1200;
+    constexpr auto CharacterTime = 10 * 1000ms / BaudRate;
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds heldFor;
+    };
+    // The block ends after the request could have arrived, but before its own bytes could have followed it.
+    for (const auto& [name, heldFor] :
+         {Case{"while the request arrives", 0ms}, Case{"in a block", 11 * CharacterTime}}) {
+        for (const bool fullDuplex : {false, true}) {
+            SCOPED_TRACE(testing::Message() << name << (fullDuplex ? ", full duplex" : ", half duplex"));
+            Line line({.baudRate = BaudRate, .packetTimeout = 300ms, .packetRetries = 0, .asynchronous = fullDuplex});
+            TRegClass& dialMethod = line.Map()[reg::DialMethod];
+            TRegClass& voiceReps = line.Map()[reg::VoiceReps];
+            line.simulated.SetBytes(dialMethod.Address(), QByteArray::fromHex("05"));
+            line.simulated.SetBytes(voiceReps.Address(), QByteArray::fromHex("32"));
+            line.simulated.Inject({.kind = rig::Fault::Hold,
+                                   .value = static_cast<int>(heldFor.count()),
+                                   .function = 3,
+                                   .address = dialMethod.Address()});
+            line.port.Attach(line.unit);
 
-        dialMethod.QueueRead();
-        ASSERT_TRUE(line.AwaitRead(dialMethod));
-        voiceReps.QueueRead();
-        ASSERT_TRUE(line.AwaitRead(voiceReps));
-        EXPECT_NE(voiceReps.AsInteger(), 5);
-        voiceReps.QueueRead();
-        ASSERT_TRUE(line.AwaitRead(voiceReps));
-        EXPECT_EQ(voiceReps.AsInteger(), 0x32);
-        EXPECT_EQ(line.simulated.Struck()[rig::Fault::Hold], 1);
+            dialMethod.QueueRead();
+            ASSERT_TRUE(line.AwaitRead(dialMethod));
+            voiceReps.QueueRead();
+            ASSERT_TRUE(line.AwaitRead(voiceReps));
+            EXPECT_EQ(voiceReps.AsInteger(), 0x32);
+            EXPECT_EQ(line.simulated.Struck()[rig::Fault::Hold], 1);
+            EXPECT_EQ(line.simulated.CountFrames({.function = 3, .address = voiceReps.Address()}), 1);
+        }
     }
 }
 
@@ -73,21 +85,18 @@ TEST(AcceptanceLineTiming, ASilentUnitOnAFullDuplexMultiLineLeavesTheOtherUnitsS
 }
 
 // Without keying, the line may report a frame sent before it has left, and the radio's echo comes later still: here
-// past the time that the request takes, so that only the wait for its last echoed character keeps it from passing
-// for the reply.
+// it ends past the time that the request takes, so that only the wait for its last echoed character keeps it from
+// passing for the reply.
 TEST(AcceptanceLineTiming, AnUnkeyedRadioThatEchoesLateAndFlushesIsIdentifiedAndRead)
 {
     constexpr int BaudRate = 300;
-    constexpr auto RequestTime = 4 * 10 * 1000ms / BaudRate;
     Line line({.type = PortType::RadioModem,
                .baudRate = BaudRate,
                .packetTimeout = 500ms,
                .asynchronous = false,
                .burstRate = 1,
                .radioFlush = true});
-    line.simulated.Inject({.kind = rig::Fault::Echo,
-                           .value = static_cast<int>((RequestTime + 5ms).count()),
-                           .count = rig::Fault::Always});
+    line.simulated.Inject({.kind = rig::Fault::Echo, .value = 5, .count = rig::Fault::Always});
     line.simulated.SetBytes(line.Map()[reg::DialMethod].Address(), QByteArray::fromHex("07"));
     line.port.Attach(line.unit);
 
@@ -98,6 +107,35 @@ TEST(AcceptanceLineTiming, AnUnkeyedRadioThatEchoesLateAndFlushesIsIdentifiedAnd
     ASSERT_TRUE(line.AwaitRead(dialMethod));
     EXPECT_EQ(dialMethod.AsInteger(), 7);
     EXPECT_FALSE(dialMethod.Outstanding());
+}
+
+// A line that echoes what is sent and has nothing to flush the echo with: the echo is there before the request could
+// have reached the unit, so it goes as it is, and cannot announce a length that swallows the reply behind it.
+TEST(AcceptanceLineTiming, AnEchoThatIsNotFlushedLeavesTheUnitIdentifiedAndRead)
+{
+    const TPortSettings echoing[] = {
+        {.type = PortType::Serial, .baudRate = 9600, .packetTimeout = 300ms, .asynchronous = false},
+        {.type = PortType::RadioModem,
+         .baudRate = 9600,
+         .packetTimeout = 300ms,
+         .asynchronous = false,
+         .burstRate = 1,
+         .radioFlush = false},
+    };
+    for (const TPortSettings& settings : echoing) {
+        SCOPED_TRACE(settings.type == PortType::Serial ? "serial" : "radio");
+        Line line(settings);
+        line.simulated.Inject({.kind = rig::Fault::Echo, .count = rig::Fault::Always});
+        line.simulated.SetBytes(line.Map()[reg::DialMethod].Address(), QByteArray::fromHex("07"));
+        line.port.Attach(line.unit);
+
+        line.port.Command({TM_REPORT_SLAVE_ID, 1}, &NamedEvents::UnitIdCompleted);
+        EXPECT_EQ(line.port->LastSlaveId().slave, 1);
+        TRegClass& dialMethod = line.Map()[reg::DialMethod];
+        dialMethod.QueueRead();
+        ASSERT_TRUE(line.AwaitRead(dialMethod));
+        EXPECT_EQ(dialMethod.AsInteger(), 7);
+    }
 }
 
 } // namespace
