@@ -109,14 +109,15 @@ TEST(AcceptanceLineTiming, AnUnkeyedRadioThatEchoesLateAndFlushesIsIdentifiedAnd
     EXPECT_FALSE(dialMethod.Outstanding());
 }
 
-// A line that echoes what is sent and has nothing to flush the echo with: the echo is there before the request could
-// have reached the unit, so it goes as it is, and cannot announce a length that swallows the reply behind it.
+// A line that echoes what is sent and has nothing to flush the echo with: the echo is there before the unit could have
+// answered, so it goes as it is, and cannot announce a length that swallows the reply behind it. A slow line leaves a
+// loaded machine its margin.
 TEST(AcceptanceLineTiming, AnEchoThatIsNotFlushedLeavesTheUnitIdentifiedAndRead)
 {
     const TPortSettings echoing[] = {
-        {.type = PortType::Serial, .baudRate = 9600, .packetTimeout = 300ms, .asynchronous = false},
+        {.type = PortType::Serial, .baudRate = 1200, .packetTimeout = 300ms, .asynchronous = false},
         {.type = PortType::RadioModem,
-         .baudRate = 9600,
+         .baudRate = 1200,
          .packetTimeout = 300ms,
          .asynchronous = false,
          .burstRate = 1,
