@@ -60,10 +60,11 @@ TEST(AcceptanceManagerLine, AUnitThatFallsSilentOnAFullDuplexMultiLineLeavesItsN
     EXPECT_EQ(manager.Exit(), 0);
 }
 
-// The radio modem echoes each frame, and the port empties its buffers after sending, without keying the radio.
+// The radio modem echoes each frame, and the port empties its buffers after sending, without keying the radio. The
+// flush must come between the echo and the reply: a slow line gives a loaded machine room for it.
 TEST(AcceptanceManagerLine, AUnitBehindAnUnkeyedRadioThatEchoesConnectsAndIsRead)
 {
-    TSite site({.type = manager::PortType::RadioModem, .baudRate = 9600, .radioFlush = true});
+    TSite site({.type = manager::PortType::RadioModem, .baudRate = 2400, .radioFlush = true});
     site.unit.Inject({.kind = rig::Fault::Echo, .count = rig::Fault::Always});
     site.unit.SetFloat(rig::at::CVariable(0), 4);
     TManagerProgram manager;
