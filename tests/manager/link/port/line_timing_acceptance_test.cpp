@@ -139,5 +139,24 @@ TEST(AcceptanceLineTiming, AnEchoThatIsNotFlushedLeavesTheUnitIdentifiedAndRead)
     }
 }
 
+// A reply whose halves come apart by less than the packet time-out is one reply, whole and trusted, on either road.
+TEST(AcceptanceLineTiming, AReplySplitByAGapShorterThanThePacketTimeoutIsTakenWhole)
+{
+    for (const bool fullDuplex : {false, true}) {
+        SCOPED_TRACE(fullDuplex ? "full duplex" : "half duplex");
+        Line line({.baudRate = 9600, .packetTimeout = 300ms, .packetRetries = 0, .asynchronous = fullDuplex});
+        TRegClass& unitName = line.Map()[reg::UnitName];
+        line.simulated.SetBytes(unitName.Address(), QByteArray("Mill Creek"));
+        line.simulated.Inject({.kind = rig::Fault::Split, .value = 100, .function = 3, .address = unitName.Address()});
+        line.port.Attach(line.unit);
+
+        unitName.QueueRead();
+        ASSERT_TRUE(line.AwaitRead(unitName));
+        EXPECT_TRUE(unitName.AsString().startsWith("Mill Creek"));
+        EXPECT_EQ(line.simulated.Struck()[rig::Fault::Split], 1);
+        EXPECT_EQ(line.simulated.CountFrames({.function = 3, .address = unitName.Address()}), 1);
+    }
+}
+
 } // namespace
 } // namespace telvo::manager
