@@ -61,17 +61,18 @@ TFrameLine::Reply TFrameLine::Receive()
     const bool audible = !gated || AwaitSignal(&LineSignals::dcd, true, FSettings.receiveDcdTimeout);
     FMonitor.Snoop(WM_SNOOP_RX, 1);
     Reply reply;
+    bool refused = false;
     for (Instant ended; audible;) {
         QByteArray early;
         // A unit lets the line fall silent for three and a half characters before it answers.
         Collect(gated, requestArrived + LineTime(7) / 2 + LineTime(1), early);
         if (!early.isEmpty())
-            Refuse(early);
+            refused = Refuse(early);
         reply.frame = TakeFrame(ended);
         // Nor can the reply's last byte come before all of its bytes have had the time to follow the request.
         if (reply.frame.isEmpty() || ended >= requestArrived + LineTime(reply.frame.size()))
             break;
-        Refuse(std::exchange(reply.frame, {}));
+        refused = Refuse(std::exchange(reply.frame, {}));
     }
 
     // Only a frame that has come whole can be run into: a cut one ended in the packet time-out's silence.
@@ -80,10 +81,11 @@ TFrameLine::Reply TFrameLine::Receive()
     FMonitor.SnoopBytes(WM_SNOOP_RX_BYTE, reply.frame);
     FMonitor.Snoop(WM_SNOOP_RX, 0);
     ReportLineError(PortError::LineErrorReceiving);
-    if (!reply.frame.isEmpty()) {
+    // One reception, however many of its bytes were refused.
+    if (!reply.frame.isEmpty() || refused)
         FMonitor.Count(WM_STAT_PACKETS_RECEIVED);
+    if (!reply.frame.isEmpty())
         FMonitor.Count(WM_STAT_BYTES_RECEIVED, reply.frame.size());
-    }
     return reply;
 }
 
@@ -97,14 +99,14 @@ QByteArray TFrameLine::TakeFrame(Instant& ended)
     return frame;
 }
 
-void TFrameLine::Refuse(const QByteArray& frame)
+bool TFrameLine::Refuse(const QByteArray& bytes)
 {
-    FMonitor.SnoopBytes(WM_SNOOP_RX_BYTE, frame);
-    FMonitor.Count(WM_STAT_PACKETS_RECEIVED);
-    FMonitor.Count(WM_STAT_BYTES_RECEIVED, frame.size());
-    FMonitor.ReportError(PortError::WrongReply);
+    // As a reply that fails its CRC: the match of a reply to its request is not what failed.
+    FMonitor.SnoopBytes(WM_SNOOP_RX_BYTE, bytes);
+    FMonitor.Count(WM_STAT_BYTES_RECEIVED, bytes.size());
     FMonitor.Count(WM_STAT_BAD_CRCS);
     FMonitor.ReportError(PortError::BadCrc);
+    return true;
 }
 
 void TFrameLine::Append(const QByteArray& bytes)

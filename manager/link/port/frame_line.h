@@ -55,7 +55,8 @@ private:
     std::chrono::nanoseconds LineTime(qsizetype size) const;
     /// Takes the frame at the head of what was read, and gives when its last byte was seen.
     QByteArray TakeFrame(Instant& ended);
-    void Refuse(const QByteArray& frame);
+    /// Counts bytes that are not the reply as a bad one, and says so.
+    bool Refuse(const QByteArray& bytes);
     /// Says whether other bytes have come right behind the frame just taken.
     bool RunsOn();
     /// Reads until `FReceived` holds a whole reply, or no more will come. Bytes seen before `notBefore` go to

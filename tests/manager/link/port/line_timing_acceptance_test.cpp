@@ -12,18 +12,47 @@ using namespace std::chrono_literals;
 
 /// The port thread on the simulated unit's terminal.
 struct Line {
-    explicit Line(const TPortSettings& settings) : port(device, settings), unit(port.AddUnit(1)) {}
+    explicit Line(const TPortSettings& settings) : port(device, settings), unit(port.AddUnit(1))
+    {
+        port->SetWindows(window.Handle(), window.Handle());
+    }
 
     TTelvoMap& Map() { return unit->Map(); }
     bool AwaitRead(const TRegClass& field) const
     {
         return test::WaitFor([&] { return !field.ReadQueued(); });
     }
+    /// As the port status window would show it, once the port has finished what it is doing.
+    MessageParam Statistic(MessageNumber statistic)
+    {
+        port.Command({TM_CLEAR_PORT_QUEUE, -1, 1}, &NamedEvents::PortQueueCleared);
+        const std::size_t before = Posted(statistic).size();
+        port->Post({TM_STATS_ON});
+        return test::WaitFor([&] { return Posted(statistic).size() > before; }) ? Posted(statistic).back() : -1;
+    }
+    int ErrorsPosted(PortError error)
+    {
+        return static_cast<int>(Posted(WM_PORT_ERROR, PortErrorParam{1, error}.Pack()).size());
+    }
 
     rig::TSimulatedUnit simulated;
     TDeviceLine device;
     test::TRunningPort port;
     POnlineUnit unit;
+    std::vector<Message> messages;
+    TMessageWindow window{[this](const Message& message) { messages.push_back(message); }};
+
+private:
+    std::vector<MessageParam> Posted(MessageNumber number, std::optional<MessageParam> wParam = {})
+    {
+        test::PumpEvents();
+        std::vector<MessageParam> values;
+        for (const Message& message : messages) {
+            if (message.number == number && message.wParam == wParam.value_or(message.wParam))
+                values.push_back(message.lParam);
+        }
+        return values;
+    }
 };
 
 // The unit answers one read so late that the answer comes while the next read, of another register of the same
@@ -60,6 +89,10 @@ TEST(AcceptanceLineTiming, AReplyHeldUntilTheNextRequestNeverReachesThatRegister
             EXPECT_EQ(voiceReps.AsInteger(), 0x32);
             EXPECT_EQ(line.simulated.Struck()[rig::Fault::Hold], 1);
             EXPECT_EQ(line.simulated.CountFrames({.function = 3, .address = voiceReps.Address()}), 1);
+            // The held bytes count as a bad reply within the one reception that took the real one.
+            EXPECT_EQ(line.Statistic(WM_STAT_BAD_CRCS), 1);
+            EXPECT_EQ(line.Statistic(WM_STAT_PACKETS_RECEIVED), 1);
+            EXPECT_EQ(line.ErrorsPosted(PortError::WrongReply), 0);
         }
     }
 }
