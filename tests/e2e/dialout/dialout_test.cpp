@@ -106,7 +106,8 @@ TEST(AlarmsReachPeople, ByMailLongBeforeTheSeedHasEndedOnASlowLine)
     TSite site;
     SetUpForDialout(site.unit);
     EnterDestination(site.unit, {.number = 3, .name = "Ann", .location = "ann@example.com"});
-    EnterAlarm(site.unit, 5, "10");
+    for (const int alarm : {5, 6})
+        EnterAlarm(site.unit, alarm, "10");
     site.unit.Measure(0, 9.5);
     site.unit.RaiseAlarm(5, rig::AlarmStatus::High);
     site.unit.Inject(
@@ -119,12 +120,17 @@ TEST(AlarmsReachPeople, ByMailLongBeforeTheSeedHasEndedOnASlowLine)
     TClientProgram client(site.row.number);
     client.Subscribe("O,0,0");
     manager.WaitForLog("A,5: Acknowledged by Max Calling Rounds.");
+    // An alarm that comes during the seed needs only its own registers read.
+    site.unit.RaiseAlarm(6, rig::AlarmStatus::High);
+    manager.WaitForLog("A,6: Acknowledged by Max Calling Rounds.");
     // The seed reads the unit's other settings, of which "C Program Size" is among the last, after all of these.
     EXPECT_EQ(site.unit.CountFrames({.function = rig::ReadRegisters, .address = 0x0D02}), 0);
     const std::vector<rig::ReceivedMail> mails = server.Mails();
-    ASSERT_EQ(mails.size(), 1U);
-    EXPECT_THAT(mails[0].to, ElementsAre("ann@example.com"));
-    EXPECT_THAT(mails[0].body.toStdString(), testing::HasSubstr("Condition: Too high\nValue: 9.50"));
+    ASSERT_EQ(mails.size(), 2U);
+    for (const rig::ReceivedMail& mail : mails) {
+        EXPECT_THAT(mail.to, ElementsAre("ann@example.com"));
+        EXPECT_THAT(mail.body.toStdString(), testing::HasSubstr("Condition: Too high\nValue: 9.50"));
+    }
     EXPECT_EQ(manager.Exit(), 0);
 }
 
