@@ -119,10 +119,12 @@ TEST(AlarmsReachPeople, ByMailLongBeforeTheSeedHasEndedOnASlowLine)
     TManagerProgram manager;
     TClientProgram client(site.row.number);
     client.Subscribe("O,0,0");
-    manager.WaitForLog("A,5: Acknowledged by Max Calling Rounds.");
+    // Every read takes its 150 ms, whatever the load.
+    constexpr std::chrono::minutes SlowLinePatience{2};
+    manager.WaitForLog("A,5: Acknowledged by Max Calling Rounds.", 1, SlowLinePatience);
     // An alarm that comes during the seed needs only its own registers read.
     site.unit.RaiseAlarm(6, rig::AlarmStatus::High);
-    manager.WaitForLog("A,6: Acknowledged by Max Calling Rounds.");
+    manager.WaitForLog("A,6: Acknowledged by Max Calling Rounds.", 1, SlowLinePatience);
     // The seed reads the unit's other settings, of which "C Program Size" is among the last, after all of these.
     EXPECT_EQ(site.unit.CountFrames({.function = rig::ReadRegisters, .address = 0x0D02}), 0);
     const std::vector<rig::ReceivedMail> mails = server.Mails();
