@@ -49,8 +49,10 @@ bool TFrameLine::Send(std::span<const QByteArray> frames)
 
 TFrameLine::Reply TFrameLine::Receive()
 {
-    // A unit answers once the request's last byte has reached it. No line carries bytes faster than its speed, so
-    // whatever was seen before that left its sender earlier: a late answer to an earlier request, or an echo.
+    // A unit answers once the request's last byte has reached it and the line has been silent. No line carries bytes
+    // faster than its speed, so whatever was seen before the first byte of an answer could have come left its sender
+    // earlier: a late answer to an earlier request, or an echo. Those bytes go as they are, before they can announce
+    // a length that would take in the reply behind them.
     const std::size_t index = std::min(FRepliesTaken++, std::max<std::size_t>(FFrameEnds.size(), 1) - 1);
     const Instant requestArrived = FSentAt + LineTime(FFrameEnds.empty() ? 0 : FFrameEnds[index]);
     const bool last = FRepliesTaken >= FFrameEnds.size();
@@ -59,12 +61,18 @@ TFrameLine::Reply TFrameLine::Receive()
     const bool audible = !gated || AwaitSignal(&LineSignals::dcd, true, FSettings.receiveDcdTimeout);
     FMonitor.Snoop(WM_SNOOP_RX, 1);
     Reply reply;
-    for (Instant seen; audible;) {
-        Collect(gated);
-        reply.frame = TakeFrame(seen);
-        if (reply.frame.isEmpty() || seen >= requestArrived)
+    bool refused = false;
+    for (Instant ended; audible;) {
+        QByteArray early;
+        // A unit lets the line fall silent for three and a half characters before it answers.
+        Collect(gated, requestArrived + LineTime(7) / 2 + LineTime(1), early);
+        if (!early.isEmpty())
+            refused = Refuse(early);
+        reply.frame = TakeFrame(ended);
+        // Nor can the reply's last byte come before all of its bytes have had the time to follow the request.
+        if (reply.frame.isEmpty() || ended >= requestArrived + LineTime(reply.frame.size()))
             break;
-        Refuse(std::exchange(reply.frame, {}));
+        refused = Refuse(std::exchange(reply.frame, {}));
     }
 
     // Only a frame that has come whole can be run into: a cut one ended in the packet time-out's silence.
@@ -73,31 +81,38 @@ TFrameLine::Reply TFrameLine::Receive()
     FMonitor.SnoopBytes(WM_SNOOP_RX_BYTE, reply.frame);
     FMonitor.Snoop(WM_SNOOP_RX, 0);
     ReportLineError(PortError::LineErrorReceiving);
-    if (!reply.frame.isEmpty()) {
+    // One reception, however many of its bytes were refused.
+    if (!reply.frame.isEmpty() || refused)
         FMonitor.Count(WM_STAT_PACKETS_RECEIVED);
+    if (!reply.frame.isEmpty())
         FMonitor.Count(WM_STAT_BYTES_RECEIVED, reply.frame.size());
-    }
     return reply;
 }
 
-QByteArray TFrameLine::TakeFrame(Instant& seen)
+QByteArray TFrameLine::TakeFrame(Instant& ended)
 {
     const QByteArray frame = FReceived.left(modbus::ExpectedReplySize(FReceived));
     if (!frame.isEmpty())
-        seen = FSeen[0];
+        ended = FSeen[frame.size() - 1];
     FReceived.remove(0, frame.size());
     FSeen.erase(FSeen.begin(), FSeen.begin() + frame.size());
     return frame;
 }
 
-void TFrameLine::Refuse(const QByteArray& frame)
+bool TFrameLine::Refuse(const QByteArray& bytes)
 {
-    FMonitor.SnoopBytes(WM_SNOOP_RX_BYTE, frame);
-    FMonitor.Count(WM_STAT_PACKETS_RECEIVED);
-    FMonitor.Count(WM_STAT_BYTES_RECEIVED, frame.size());
-    FMonitor.ReportError(PortError::WrongReply);
+    // As a reply that fails its CRC: the match of a reply to its request is not what failed.
+    FMonitor.SnoopBytes(WM_SNOOP_RX_BYTE, bytes);
+    FMonitor.Count(WM_STAT_BYTES_RECEIVED, bytes.size());
     FMonitor.Count(WM_STAT_BAD_CRCS);
     FMonitor.ReportError(PortError::BadCrc);
+    return true;
+}
+
+void TFrameLine::Append(const QByteArray& bytes)
+{
+    FReceived += bytes;
+    FSeen.insert(FSeen.end(), bytes.size(), LineClock::now());
 }
 
 bool TFrameLine::RunsOn()
@@ -110,8 +125,7 @@ bool TFrameLine::RunsOn()
     if (!bytes || bytes->isEmpty())
         return false;
     // They stay, to go with the buffers.
-    FReceived += *bytes;
-    FSeen.insert(FSeen.end(), bytes->size(), LineClock::now());
+    Append(*bytes);
     return true;
 }
 
@@ -215,7 +229,7 @@ std::chrono::nanoseconds TFrameLine::LineTime(qsizetype size) const
     return std::chrono::nanoseconds(std::chrono::seconds(1)) * size * BitsPerByte / std::max(FSettings.baudRate, 1);
 }
 
-void TFrameLine::Collect(bool whileCarrier)
+void TFrameLine::Collect(bool whileCarrier, Instant notBefore, QByteArray& early)
 {
     Instant deadline = Clock::After(FSettings.packetTimeout);
     while (FReceived.size() < modbus::ExpectedReplySize(FReceived) && !IsStopped()) {
@@ -228,8 +242,12 @@ void TFrameLine::Collect(bool whileCarrier)
         const Result<QByteArray> bytes = FLine.ReadAvailable(modbus::MaxFrameSize);
         if (!bytes)
             return;
-        FReceived += *bytes;
-        FSeen.insert(FSeen.end(), bytes->size(), LineClock::now());
+        Append(*bytes);
+        const auto timely = std::ranges::find_if(FSeen, [&](Instant seen) { return seen >= notBefore; });
+        const qsizetype earlyCount = timely - FSeen.begin();
+        early += FReceived.left(earlyCount);
+        FReceived.remove(0, earlyCount);
+        FSeen.erase(FSeen.begin(), timely);
         if (carrierLost || (bytes->isEmpty() && Clock::HasPassed(deadline)))
             return;
         if (!bytes->isEmpty())

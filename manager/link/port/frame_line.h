@@ -12,8 +12,9 @@ namespace telvo::manager {
 
 /// Sends and receives whole frames on a port's serial line, keying the transmitter of a radio. For the port thread.
 ///
-/// RTU frames carry no transaction number, so a reply is also known by its timing: what began to arrive before
-/// its request could have reached the unit is someone else's, and is refused on the spot.
+/// RTU frames carry no transaction number, so a reply is also known by its timing: bytes that arrived before its
+/// request could have reached the unit, or a frame that ended before its bytes could have followed the request, are
+/// someone else's, and are refused on the spot.
 class TFrameLine {
 public:
     struct Reply {
@@ -52,13 +53,17 @@ private:
     std::chrono::milliseconds FrameTime(qsizetype size) const;
     /// What `size` bytes take on the wire, exactly.
     std::chrono::nanoseconds LineTime(qsizetype size) const;
-    /// Takes the frame at the head of what was read, and gives when its first byte was seen.
-    QByteArray TakeFrame(Instant& seen);
-    void Refuse(const QByteArray& frame);
+    /// Takes the frame at the head of what was read, and gives when its last byte was seen.
+    QByteArray TakeFrame(Instant& ended);
+    /// Counts bytes that are not the reply as a bad one, and says so.
+    bool Refuse(const QByteArray& bytes);
     /// Says whether other bytes have come right behind the frame just taken.
     bool RunsOn();
-    /// Reads until `FReceived` holds a whole reply, or no more will come.
-    void Collect(bool whileCarrier);
+    /// Reads until `FReceived` holds a whole reply, or no more will come. Bytes seen before `notBefore` go to
+    /// `early` instead.
+    void Collect(bool whileCarrier, Instant notBefore, QByteArray& early);
+    /// Adds what was just read to `FReceived`.
+    void Append(const QByteArray& bytes);
     void ReportLineError(PortError as);
 
     TSerialLine& FLine;

@@ -109,6 +109,7 @@ void TRegClass::ClearValue()
 {
     const std::scoped_lock lock(FMutex);
     std::ranges::fill(Value(), 0);
+    FHeard = false;
 }
 
 void TRegClass::SetInteger(std::int32_t number)
@@ -267,6 +268,7 @@ void TRegClass::ReadRefused(ReadKind kind)
     {
         const std::scoped_lock lock(FMutex);
         FOutstanding = true;
+        FHeard = true;
         QueuedFlag(kind) = false;
         MarkRead();
     }
@@ -297,6 +299,7 @@ void TRegClass::Store(ByteSpan data)
 {
     std::ranges::copy(data.first(Length()), Value().begin());
     FOutstanding = false;
+    FHeard = true;
     if (std::ranges::equal(Value(), Pending()))
         FWritePending = false;
     FLastRead = Clock::WallTime();

@@ -94,6 +94,8 @@ public:
     bool BackgroundReadQueued() const { return Locked(FBackgroundReadQueued); }
     /// It has been read, or needs no first read.
     bool ReadOnce() const { return Locked(FReadOnce); }
+    /// The unit has answered for it since the value was last forgotten: with the value, or by refusing its read.
+    bool Heard() const { return Locked(FHeard); }
     /// A request was queued, and no value has been stored since: also after one was refused or dropped.
     bool Outstanding() const { return Locked(FOutstanding); }
     bool HoldWrites() const { return Locked(FHoldWrites); }
@@ -166,6 +168,7 @@ private:
     bool FOutstanding = false;
     bool FCountedInSeed = false;
     bool FReadOnce;
+    bool FHeard = false;
     bool FHoldWrites;
 };
 

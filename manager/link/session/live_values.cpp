@@ -64,9 +64,10 @@ void TOnlineUnit::TakeAlarmBitmap()
     const auto take = [this](int alarm, bool active) {
         const bool changed = FAlarmStates[alarm] != active;
         FAlarmStates[alarm] = active;
-        if (changed && active)
+        // An alarm that stood before its source was known is told of at a later check, with the value read then.
+        if (active)
             ReadNewAlarm(alarm);
-        else if (changed || active)
+        else if (changed)
             ReadAlarm(alarm);
         if (!changed)
             return;

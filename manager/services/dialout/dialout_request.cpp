@@ -1,5 +1,6 @@
 #include "manager/services/dialout/dialout_request.h"
 
+#include "common/uaf/uaf_code.h"
 #include "manager/base/core/status_log.h"
 #include "manager/link/registers/dialing_records.h"
 #include "manager/link/registers/point_texts.h"
@@ -103,6 +104,53 @@ dialer::AlarmDetails AlarmDetailsOf(const TOnlineUnit& unit, int alarm)
             .recitePN = (recited & RecitePhoneNumber) != 0,
             .reciteCM = (recited & ReciteIdentification) != 0,
             .reciteCC = (recited & ReciteChannel) != 0};
+}
+
+std::vector<int> HandOffRegisters(const TTelvoMap& map, int alarm)
+{
+    std::vector<int> needed{reg::PcAlarmDialout,
+                            reg::VoiceReps,
+                            reg::MaximumCallingRounds,
+                            reg::AlphanumericPageSpeed,
+                            reg::DayStart,
+                            reg::DayEnd,
+                            reg::MorningPeriods,
+                            reg::AfternoonPeriods,
+                            reg::NightPeriods,
+                            reg::UnitIdNumber,
+                            reg::VoiceReportBitmap,
+                            reg::AcknowledgmentCode,
+                            reg::AlarmName(alarm),
+                            reg::AlarmSourceUaf(alarm),
+                            reg::AlarmCallList(alarm),
+                            reg::AlarmStatus(alarm),
+                            reg::AlarmVoiceYesNo(alarm),
+                            reg::AlarmVoiceTypeNum(alarm)};
+    // Only the listed destinations can be called; the others are named in the log alone.
+    const CallList callList = UnpackCallList(map[reg::AlarmCallList(alarm)].GetBytes());
+    for (const int number : reg::Destinations.Elements()) {
+        if (!callList[number])
+            continue;
+        needed.insert(needed.end(),
+                      {reg::DestinationName(number), reg::DestinationLocation(number), reg::DestinationType(number),
+                       reg::DestinationMode(number), reg::DestinationInterCallDelay(number)});
+        for (const reg::Family& calledInZone : DestinationZones)
+            needed.push_back(calledInZone(number));
+    }
+    // The source's value text, as `UafValueText` makes it. A module's type decides what its points are.
+    const std::int32_t source = map[reg::AlarmSourceUaf(alarm)].AsInteger();
+    const UafAddress address = UafAddressOf(source);
+    const bool onModule = address.source == UafSource::Input || address.source == UafSource::Output;
+    if (onModule && reg::Modules.HasElement(address.first))
+        needed.push_back(reg::ModuleType(address.first));
+    if (const TUAF* const point = map.FindUaf(source); point && point->ValueRegister != reg::None) {
+        needed.push_back(point->ValueRegister);
+        if (const std::optional<int> ioPoint = reg::PointValues.ElementOf(point->ValueRegister)) {
+            needed.insert(needed.end(), {reg::PointType(*ioPoint), reg::PointForcedStatus(*ioPoint),
+                                         reg::PointLabel(*ioPoint), reg::PointUnits(*ioPoint)});
+        }
+    }
+    return needed;
 }
 
 dialer::TDestinations BuildDestinations(const TOnlineUnit& unit, int alarm)

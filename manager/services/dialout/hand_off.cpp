@@ -29,10 +29,23 @@ THandOff::~THandOff()
 
 bool THandOff::IsReadyFor(const CurrentAlarm& alarm) const
 {
-    // A unit without a cache shows its alarms long before its settings are in, of which this one is read last.
-    const TTelvoMap& map = alarm.unit->Map();
+    TTelvoMap& map = alarm.unit->Map();
     const TRegClass& dialout = map[reg::PcAlarmDialout];
-    return dialout.AsBoolean() || !dialout.LastRead().IsZero() || map.SeedCount() <= 0;
+    // A unit with a cache has its settings from the start; a refusal needs nothing more.
+    if (map.SeedCount() <= 0 || dialout.AsBoolean() != dialout.Heard())
+        return true;
+    // A unit without a cache shows its alarms long before the seed has read its settings, which on a slow line takes
+    // minutes: what the hand-over needs is read now, and the alarm's state after it, which brings the alarm back here.
+    bool missing = false;
+    for (const int index : HandOffRegisters(map, alarm.number)) {
+        if (map[index].Heard())
+            continue;
+        missing = true;
+        map[index].QueueRead();
+    }
+    if (missing)
+        map[reg::AlarmState(alarm.number)].QueueRead();
+    return !missing;
 }
 
 int THandOff::StartDialout(const CurrentAlarm& alarm)

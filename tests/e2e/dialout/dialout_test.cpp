@@ -77,6 +77,65 @@ TEST(AlarmsReachPeople, ByMailAndAreThenAcknowledgedOnTheUnit)
     manager.WaitForLog("TelvoDialer released.");
 }
 
+TEST(AlarmsReachPeople, ByMailWithTheValueWhenTheAlarmStoodBeforeTheConnect)
+{
+    // Its first reading comes before the settings are in, so that people are told of it at a later check.
+    TSite site;
+    SetUpForDialout(site.unit);
+    EnterDestination(site.unit, {.number = 0, .name = "Ann", .location = "ann@example.com"});
+    EnterAlarm(site.unit, 5, "80");
+    site.unit.Measure(0, 9.5);
+    site.unit.RaiseAlarm(5, rig::AlarmStatus::High);
+    rig::TMailServer server;
+    SetSetting("DialPort1", "EmailHost", server.Host());
+    SetSetting("Options", "UseDialoutServer", "1");
+    SetSetting("Options", "Debug", "7");
+    TManagerProgram manager;
+    TClientProgram client(site.row.number);
+    client.Subscribe("O,0,0");
+    manager.WaitForLog("A,5: Acknowledged by Max Calling Rounds.");
+    const std::vector<rig::ReceivedMail> mails = server.Mails();
+    ASSERT_EQ(mails.size(), 1U);
+    EXPECT_THAT(mails[0].body.toStdString(), testing::HasSubstr("Condition: Too high\nValue: 9.50"));
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
+TEST(AlarmsReachPeople, ByMailLongBeforeTheSeedHasEndedOnASlowLine)
+{
+    // As a radio or a modem line does: the connect's background reads take many minutes at this pace.
+    TSite site;
+    SetUpForDialout(site.unit);
+    EnterDestination(site.unit, {.number = 3, .name = "Ann", .location = "ann@example.com"});
+    for (const int alarm : {5, 6})
+        EnterAlarm(site.unit, alarm, "10");
+    site.unit.Measure(0, 9.5);
+    site.unit.RaiseAlarm(5, rig::AlarmStatus::High);
+    site.unit.Inject(
+        {.kind = rig::Fault::Late, .value = 150, .count = rig::Fault::Always, .function = rig::ReadRegisters});
+    rig::TMailServer server;
+    SetSetting("DialPort1", "EmailHost", server.Host());
+    SetSetting("Options", "UseDialoutServer", "1");
+    SetSetting("Options", "Debug", "7");
+    TManagerProgram manager;
+    TClientProgram client(site.row.number);
+    client.Subscribe("O,0,0");
+    // Every read takes its 150 ms, whatever the load.
+    constexpr std::chrono::minutes SlowLinePatience{2};
+    manager.WaitForLog("A,5: Acknowledged by Max Calling Rounds.", 1, SlowLinePatience);
+    // An alarm that comes during the seed needs only its own registers read.
+    site.unit.RaiseAlarm(6, rig::AlarmStatus::High);
+    manager.WaitForLog("A,6: Acknowledged by Max Calling Rounds.", 1, SlowLinePatience);
+    // The seed reads the unit's other settings, of which "C Program Size" is among the last, after all of these.
+    EXPECT_EQ(site.unit.CountFrames({.function = rig::ReadRegisters, .address = 0x0D02}), 0);
+    const std::vector<rig::ReceivedMail> mails = server.Mails();
+    ASSERT_EQ(mails.size(), 2U);
+    for (const rig::ReceivedMail& mail : mails) {
+        EXPECT_THAT(mail.to, ElementsAre("ann@example.com"));
+        EXPECT_THAT(mail.body.toStdString(), testing::HasSubstr("Condition: Too high\nValue: 9.50"));
+    }
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
 TEST(AlarmsReachPeople, TheOptionStartsAndEndsTheServer)
 {
     SetSetting("Dialer", "Log", "1");

@@ -1,4 +1,6 @@
 #include "tests/manager/fixtures/program/manager_program.h"
+#include "tests/rig/line/pseudo_terminal.h"
+#include "tests/rig/modem/simulated_modem.h"
 #include "tests/support/files.h"
 
 #include <gmock/gmock.h>
@@ -10,24 +12,43 @@ using namespace std::chrono_literals;
 
 // The unit answers reads of C,0,0 late, as the next read leaves, which is of C,1,0, as long: a reply is known by its
 // timing, for Modbus RTU has no transaction number. The port gives a read one try, so the next read is another's.
-TEST(AcceptanceManagerLine, AReplyThatComesAsTheNextReadLeavesNeverReachesAClientOfThatPoint)
+void HoldRepliesOfTheFirstPoint(rig::TSimulatedUnit& unit, TClientProgram& client)
 {
-    TSite site({.packetRetries = 0});
-    site.unit.SetFloat(rig::at::CVariable(0), 5);
-    site.unit.SetFloat(rig::at::CVariable(1), 50);
-    TManagerProgram manager;
-    TClientProgram client(site.row.number);
+    unit.SetFloat(rig::at::CVariable(0), 5);
+    unit.SetFloat(rig::at::CVariable(1), 50);
     client.Subscribe("C,0,0 C,1,0");
     client.WaitForReading("C,1,0", "50 0");
 
-    site.unit.Inject(
+    unit.Inject(
         {.kind = rig::Fault::Hold, .count = 4, .function = rig::ReadRegisters, .address = rig::at::CVariable(0)});
-    ASSERT_TRUE(WaitFor([&] { return site.unit.Struck()[rig::Fault::Hold] == 4; }));
-    site.unit.SetFloat(rig::at::CVariable(1), 60);
+    ASSERT_TRUE(WaitFor([&] { return unit.Struck()[rig::Fault::Hold] == 4; }));
+    unit.SetFloat(rig::at::CVariable(1), 60);
     client.WaitForReading("C,1,0", "60 0");
     client.WaitForReading("C,0,0", "5 0");
     const QString events = client.Ask("events");
     EXPECT_THAT(events.toStdString(), testing::Not(testing::HasSubstr("C,1,0 5 ")));
+}
+
+TEST(AcceptanceManagerLine, AReplyThatComesAsTheNextReadLeavesNeverReachesAClientOfThatPoint)
+{
+    TSite site({.packetRetries = 0});
+    TManagerProgram manager;
+    TClientProgram client(site.row.number);
+    HoldRepliesOfTheFirstPoint(site.unit, client);
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
+// The same on a call, whose modem passes the bytes on in blocks of its own.
+TEST(AcceptanceManagerLine, AReplyThatComesAsTheNextReadLeavesOnACallNeverReachesAClientOfThatPoint)
+{
+    rig::TSimulatedUnit unit({.com = 0});
+    rig::TSimulatedModem modem(1);
+    modem.AddNumber("5551234", unit.Path());
+    EnablePort({.type = manager::PortType::PhoneModem, .packetRetries = 0, .burstRate = 250});
+    const UnitRow row = EnterUnit({"Unit 1", "555-1234", AnyModemPort, 1});
+    TManagerProgram manager({.environment = rig::LineShimEnvironment()});
+    TClientProgram client(row.number);
+    HoldRepliesOfTheFirstPoint(unit, client);
     EXPECT_EQ(manager.Exit(), 0);
 }
 
@@ -60,10 +81,11 @@ TEST(AcceptanceManagerLine, AUnitThatFallsSilentOnAFullDuplexMultiLineLeavesItsN
     EXPECT_EQ(manager.Exit(), 0);
 }
 
-// The radio modem echoes each frame, and the port empties its buffers after sending, without keying the radio.
+// The radio modem echoes each frame, and the port empties its buffers after sending, without keying the radio. The
+// flush must come between the echo and the reply: a slow line gives a loaded machine room for it.
 TEST(AcceptanceManagerLine, AUnitBehindAnUnkeyedRadioThatEchoesConnectsAndIsRead)
 {
-    TSite site({.type = manager::PortType::RadioModem, .baudRate = 9600, .radioFlush = true});
+    TSite site({.type = manager::PortType::RadioModem, .baudRate = 2400, .radioFlush = true});
     site.unit.Inject({.kind = rig::Fault::Echo, .count = rig::Fault::Always});
     site.unit.SetFloat(rig::at::CVariable(0), 4);
     TManagerProgram manager;

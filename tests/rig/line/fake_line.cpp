@@ -1,7 +1,7 @@
 #include "tests/rig/line/fake_line.h"
 
 #include <algorithm>
-#include <sys/eventfd.h>
+#include <sys/timerfd.h>
 #include <thread>
 
 namespace telvo::rig {
@@ -11,7 +11,8 @@ constexpr qsizetype TransmitBufferSize = 4096;
 
 } // namespace
 
-TFakeLine::TFakeLine() : FReadiness(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+// The descriptor is a timer, so that bytes become readable when they arrive while nobody waits for them in between.
+TFakeLine::TFakeLine() : FReadiness(::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)) {}
 
 void TFakeLine::SetPeer(Peer peer)
 {
@@ -21,12 +22,29 @@ void TFakeLine::SetPeer(Peer peer)
 
 void TFakeLine::Receive(QByteArrayView bytes)
 {
-    const std::scoped_lock lock(FMutex);
-    std::this_thread::sleep_until(FSentUntil);
-    if (!CheckUsable())
-        return;
-    FInput.append(bytes);
-    SetReadable(!FInput.isEmpty());
+    std::chrono::steady_clock::time_point arrival;
+    {
+        const std::scoped_lock lock(FMutex);
+        if (!CheckUsable())
+            return;
+        // The far end answers once the request has left and the line has been silent for three and a half
+        // characters, and its bytes take their time on the way back too.
+        const bool answering = FReceivedUntil < FSentUntil;
+        FReceivedUntil = std::max({FReceivedUntil, FSentUntil, std::chrono::steady_clock::now()}) +
+                         (answering ? LineTime(7) / 2 : std::chrono::nanoseconds(0)) + LineTime(bytes.size());
+        arrival = FReceivedUntil;
+        FArriving.emplace_back(arrival, bytes.toByteArray());
+        Deliver();
+        // A reaction runs in the thread that uses the line, which gets them within the call that sent: a loaded
+        // machine cannot make them late for its time-outs.
+        if (FReacting == std::this_thread::get_id()) {
+            std::this_thread::sleep_until(arrival);
+            Deliver();
+            return;
+        }
+    }
+    // Any other caller has them there when this returns, without holding up the line's user meanwhile.
+    std::this_thread::sleep_until(arrival);
 }
 
 QByteArray TFakeLine::TakeSent()
@@ -52,7 +70,7 @@ void TFakeLine::SetUnplugged(bool unplugged)
 {
     const std::scoped_lock lock(FMutex);
     FUnplugged = unplugged;
-    SetReadable(FOpen && (unplugged || !FInput.isEmpty()));
+    Deliver();
 }
 
 int TFakeLine::InputDiscards() const
@@ -112,7 +130,9 @@ void TFakeLine::Close()
     SetRts(false);
     SetDtr(false);
     DiscardInput();
+    FArriving.clear();
     FOpen = false;
+    Deliver();
     Wake();
 }
 
@@ -136,13 +156,12 @@ Result<> TFakeLine::Configure(const LineSettings& settings)
 Result<QByteArray> TFakeLine::ReadAvailable(qsizetype maxSize)
 {
     const std::scoped_lock lock(FMutex);
-    if (const Result<> usable = CheckUsable(); !usable) {
-        SetReadable(false);
+    Deliver();
+    if (const Result<> usable = CheckUsable(); !usable)
         return usable.Failure();
-    }
     const QByteArray bytes = FInput.left(maxSize);
     FInput.remove(0, bytes.size());
-    SetReadable(!FInput.isEmpty());
+    Deliver();
     return bytes;
 }
 
@@ -166,9 +185,11 @@ qsizetype TFakeLine::PendingOutput() const
 void TFakeLine::DiscardInput()
 {
     const std::scoped_lock lock(FMutex);
+    // What is still on the wire is not in the buffer yet.
+    Deliver();
     FInput.clear();
     ++FInputDiscards;
-    SetReadable(false);
+    Deliver();
 }
 
 void TFakeLine::DiscardOutput()
@@ -210,19 +231,41 @@ Result<> TFakeLine::CheckUsable() const
     return {};
 }
 
-void TFakeLine::SetReadable(bool readable)
+void TFakeLine::React(const std::function<void()>& reaction)
 {
-    eventfd_t count = 0;
-    if (readable)
-        ::eventfd_write(FReadiness.Get(), 1);
-    else
-        ::eventfd_read(FReadiness.Get(), &count);
+    const std::thread::id outer = std::exchange(FReacting, std::this_thread::get_id());
+    reaction();
+    FReacting = outer;
+}
+
+void TFakeLine::Deliver()
+{
+    const auto now = std::chrono::steady_clock::now();
+    for (; !FArriving.empty() && FArriving.front().first <= now; FArriving.pop_front())
+        FInput += FArriving.front().second;
+    // Ready at once: an unusable line, for its error to be read, or input. Else when the next bytes arrive, or never.
+    const bool ready = FOpen && (FUnplugged || !FInput.isEmpty());
+    itimerspec timer{};
+    if (ready) {
+        timer.it_value.tv_nsec = 1;
+    } else if (FOpen && !FArriving.empty()) {
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(FArriving.front().first - now);
+        timer.it_value.tv_sec = static_cast<time_t>(left.count() / 1'000'000'000);
+        timer.it_value.tv_nsec = std::max<long>(static_cast<long>(left.count() % 1'000'000'000), 1);
+    }
+    ::timerfd_settime(FReadiness.Get(), 0, &timer, nullptr);
 }
 
 void TFakeLine::SetOutput(bool& output, bool on, const std::function<void(bool)>& reaction)
 {
     if (FOpen && std::exchange(output, on) != on && reaction)
-        reaction(on);
+        React([&] { reaction(on); });
+}
+
+std::chrono::nanoseconds TFakeLine::LineTime(qsizetype size) const
+{
+    constexpr int BitsPerByte = 10;
+    return std::chrono::nanoseconds(std::chrono::seconds(1)) * size * BitsPerByte / std::max(FSettings.baudRate, 1);
 }
 
 void TFakeLine::Transmit()
@@ -231,12 +274,9 @@ void TFakeLine::Transmit()
         return;
     const QByteArray bytes = std::exchange(FPending, {});
     FSent += bytes;
-    constexpr int BitsPerByte = 10;
-    FSentUntil = std::max(FSentUntil, std::chrono::steady_clock::now()) +
-                 std::chrono::nanoseconds(std::chrono::seconds(1)) * bytes.size() * BitsPerByte /
-                     std::max(FSettings.baudRate, 1);
+    FSentUntil = std::max(FSentUntil, std::chrono::steady_clock::now()) + LineTime(bytes.size());
     if (FPeer.onBytes)
-        FPeer.onBytes(bytes);
+        React([&] { FPeer.onBytes(bytes); });
 }
 
 } // namespace telvo::rig

@@ -3,8 +3,10 @@
 #include "platform/serial/serial_line.h"
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 namespace telvo::rig {
 
@@ -22,7 +24,8 @@ public:
 
     void SetPeer(Peer peer);
     /// Bytes from the far end. They are lost while the line is closed. As on a wire, they arrive no sooner than what
-    /// was sent has had the time to leave at the line's speed, so an answer comes after its request.
+    /// was sent has had the time to leave at the line's speed, so an answer comes after its request. Either way they
+    /// have arrived when this returns; a call from another thread than the line's user does not hold that up.
     void Receive(QByteArrayView bytes);
     /// What has left the line since the last call. Hardware flow control holds bytes back while CTS is off.
     QByteArray TakeSent();
@@ -56,9 +59,14 @@ public:
 
 private:
     Result<> CheckUsable() const;
-    void SetReadable(bool readable);
+    /// Takes into `FInput` what has arrived by now, and has the descriptor ready when there is input, or when the
+    /// next bytes arrive.
+    void Deliver();
+    /// Runs one of the peer's reactions, holding the lock.
+    void React(const std::function<void()>& reaction);
     void SetOutput(bool& output, bool on, const std::function<void(bool)>& reaction);
     void Transmit();
+    std::chrono::nanoseconds LineTime(qsizetype size) const;
 
     mutable std::recursive_mutex FMutex;
     TFileDescriptor FReadiness;
@@ -71,12 +79,17 @@ private:
     bool FUnplugged = false;
     bool FRts = false;
     bool FDtr = false;
+    /// What has arrived, and what is still on its way.
     QByteArray FInput;
+    std::deque<std::pair<std::chrono::steady_clock::time_point, QByteArray>> FArriving;
     QByteArray FPending;
+    /// The thread that runs a reaction of the peer, while it does.
+    std::thread::id FReacting;
     QByteArray FSent;
     int FInputDiscards = 0;
     /// When the last byte sent has left, at the line's speed.
     std::chrono::steady_clock::time_point FSentUntil;
+    std::chrono::steady_clock::time_point FReceivedUntil;
 };
 
 } // namespace telvo::rig

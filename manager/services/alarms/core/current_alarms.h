@@ -38,7 +38,8 @@ class TAlarmDialout {
 public:
     virtual ~TAlarmDialout() = default;
 
-    /// While false, `StartDialout` is put off.
+    /// While false, `StartDialout` is put off until the alarm's state is read again. It may queue the reads it waits
+    /// for.
     virtual bool IsReadyFor(const CurrentAlarm& /*alarm*/) const { return true; }
     /// For each alarm that becomes active, whatever the options say. Returns its `dialoutId` from now on.
     virtual int StartDialout(const CurrentAlarm& alarm) = 0;

@@ -12,43 +12,88 @@ using namespace std::chrono_literals;
 
 /// The port thread on the simulated unit's terminal.
 struct Line {
-    explicit Line(const TPortSettings& settings) : port(device, settings), unit(port.AddUnit(1)) {}
+    explicit Line(const TPortSettings& settings) : port(device, settings), unit(port.AddUnit(1))
+    {
+        port->SetWindows(window.Handle(), window.Handle());
+    }
 
     TTelvoMap& Map() { return unit->Map(); }
     bool AwaitRead(const TRegClass& field) const
     {
         return test::WaitFor([&] { return !field.ReadQueued(); });
     }
+    /// As the port status window would show it, once the port has finished what it is doing.
+    MessageParam Statistic(MessageNumber statistic)
+    {
+        port.Command({TM_CLEAR_PORT_QUEUE, -1, 1}, &NamedEvents::PortQueueCleared);
+        const std::size_t before = Posted(statistic).size();
+        port->Post({TM_STATS_ON});
+        return test::WaitFor([&] { return Posted(statistic).size() > before; }) ? Posted(statistic).back() : -1;
+    }
+    int ErrorsPosted(PortError error)
+    {
+        return static_cast<int>(Posted(WM_PORT_ERROR, PortErrorParam{1, error}.Pack()).size());
+    }
 
     rig::TSimulatedUnit simulated;
     TDeviceLine device;
     test::TRunningPort port;
     POnlineUnit unit;
+    std::vector<Message> messages;
+    TMessageWindow window{[this](const Message& message) { messages.push_back(message); }};
+
+private:
+    std::vector<MessageParam> Posted(MessageNumber number, std::optional<MessageParam> wParam = {})
+    {
+        test::PumpEvents();
+        std::vector<MessageParam> values;
+        for (const Message& message : messages) {
+            if (message.number == number && message.wParam == wParam.value_or(message.wParam))
+                values.push_back(message.lParam);
+        }
+        return values;
+    }
 };
 
-// The unit answers one read so late that the answer comes as the next read, of another register of the same
-// length, leaves, with the real answer right behind it: only the line's timing tells the two apart.
-TEST(AcceptanceLineTiming, AReplyHeldUntilTheNextRequestLeavesNeverReachesThatRegister)
+// The unit answers one read so late that the answer comes while the next read, of another register of the same
+// length, is arriving, or is handed over in one block just after it; the real answer follows in its own time. Only
+// the line's timing tells the two apart. A slow line leaves a loaded machine its margin.
+TEST(AcceptanceLineTiming, AReplyHeldUntilTheNextRequestNeverReachesThatRegisterAndTheRealOneDoes)
 {
-    for (const bool fullDuplex : {false, true}) {
-        SCOPED_TRACE(fullDuplex ? "full duplex" : "half duplex");
-        Line line({.packetTimeout = 200ms, .packetRetries = 0, .asynchronous = fullDuplex});
-        TRegClass& dialMethod = line.Map()[reg::DialMethod];
-        TRegClass& voiceReps = line.Map()[reg::VoiceReps];
-        line.simulated.SetBytes(dialMethod.Address(), QByteArray::fromHex("05"));
-        line.simulated.SetBytes(voiceReps.Address(), QByteArray::fromHex("32"));
-        line.simulated.Inject({.kind = rig::Fault::Hold, .function = 3, .address = dialMethod.Address()});
-        line.port.Attach(line.unit);
+    constexpr int BaudRate = 1200;
+    constexpr auto CharacterTime = 10 * 1000ms / BaudRate;
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds heldFor;
+    };
+    // The block ends after the request could have arrived, but before its own bytes could have followed it.
+    for (const auto& [name, heldFor] :
+         {Case{"while the request arrives", 0ms}, Case{"in a block", 11 * CharacterTime}}) {
+        for (const bool fullDuplex : {false, true}) {
+            SCOPED_TRACE(testing::Message() << name << (fullDuplex ? ", full duplex" : ", half duplex"));
+            Line line({.baudRate = BaudRate, .packetTimeout = 300ms, .packetRetries = 0, .asynchronous = fullDuplex});
+            TRegClass& dialMethod = line.Map()[reg::DialMethod];
+            TRegClass& voiceReps = line.Map()[reg::VoiceReps];
+            line.simulated.SetBytes(dialMethod.Address(), QByteArray::fromHex("05"));
+            line.simulated.SetBytes(voiceReps.Address(), QByteArray::fromHex("32"));
+            line.simulated.Inject({.kind = rig::Fault::Hold,
+                                   .value = static_cast<int>(heldFor.count()),
+                                   .function = 3,
+                                   .address = dialMethod.Address()});
+            line.port.Attach(line.unit);
 
-        dialMethod.QueueRead();
-        ASSERT_TRUE(line.AwaitRead(dialMethod));
-        voiceReps.QueueRead();
-        ASSERT_TRUE(line.AwaitRead(voiceReps));
-        EXPECT_NE(voiceReps.AsInteger(), 5);
-        voiceReps.QueueRead();
-        ASSERT_TRUE(line.AwaitRead(voiceReps));
-        EXPECT_EQ(voiceReps.AsInteger(), 0x32);
-        EXPECT_EQ(line.simulated.Struck()[rig::Fault::Hold], 1);
+            dialMethod.QueueRead();
+            ASSERT_TRUE(line.AwaitRead(dialMethod));
+            voiceReps.QueueRead();
+            ASSERT_TRUE(line.AwaitRead(voiceReps));
+            EXPECT_EQ(voiceReps.AsInteger(), 0x32);
+            EXPECT_EQ(line.simulated.Struck()[rig::Fault::Hold], 1);
+            EXPECT_EQ(line.simulated.CountFrames({.function = 3, .address = voiceReps.Address()}), 1);
+            // The held bytes count as a bad reply within the one reception that took the real one.
+            EXPECT_EQ(line.Statistic(WM_STAT_BAD_CRCS), 1);
+            EXPECT_EQ(line.Statistic(WM_STAT_PACKETS_RECEIVED), 1);
+            EXPECT_EQ(line.ErrorsPosted(PortError::WrongReply), 0);
+        }
     }
 }
 
@@ -73,21 +118,18 @@ TEST(AcceptanceLineTiming, ASilentUnitOnAFullDuplexMultiLineLeavesTheOtherUnitsS
 }
 
 // Without keying, the line may report a frame sent before it has left, and the radio's echo comes later still: here
-// past the time that the request takes, so that only the wait for its last echoed character keeps it from passing
-// for the reply.
+// it ends past the time that the request takes, so that only the wait for its last echoed character keeps it from
+// passing for the reply.
 TEST(AcceptanceLineTiming, AnUnkeyedRadioThatEchoesLateAndFlushesIsIdentifiedAndRead)
 {
     constexpr int BaudRate = 300;
-    constexpr auto RequestTime = 4 * 10 * 1000ms / BaudRate;
     Line line({.type = PortType::RadioModem,
                .baudRate = BaudRate,
                .packetTimeout = 500ms,
                .asynchronous = false,
                .burstRate = 1,
                .radioFlush = true});
-    line.simulated.Inject({.kind = rig::Fault::Echo,
-                           .value = static_cast<int>((RequestTime + 5ms).count()),
-                           .count = rig::Fault::Always});
+    line.simulated.Inject({.kind = rig::Fault::Echo, .value = 5, .count = rig::Fault::Always});
     line.simulated.SetBytes(line.Map()[reg::DialMethod].Address(), QByteArray::fromHex("07"));
     line.port.Attach(line.unit);
 
@@ -98,6 +140,55 @@ TEST(AcceptanceLineTiming, AnUnkeyedRadioThatEchoesLateAndFlushesIsIdentifiedAnd
     ASSERT_TRUE(line.AwaitRead(dialMethod));
     EXPECT_EQ(dialMethod.AsInteger(), 7);
     EXPECT_FALSE(dialMethod.Outstanding());
+}
+
+// A line that echoes what is sent and has nothing to flush the echo with: the echo is there before the unit could have
+// answered, so it goes as it is, and cannot announce a length that swallows the reply behind it. A slow line leaves a
+// loaded machine its margin.
+TEST(AcceptanceLineTiming, AnEchoThatIsNotFlushedLeavesTheUnitIdentifiedAndRead)
+{
+    const TPortSettings echoing[] = {
+        {.type = PortType::Serial, .baudRate = 1200, .packetTimeout = 300ms, .asynchronous = false},
+        {.type = PortType::RadioModem,
+         .baudRate = 1200,
+         .packetTimeout = 300ms,
+         .asynchronous = false,
+         .burstRate = 1,
+         .radioFlush = false},
+    };
+    for (const TPortSettings& settings : echoing) {
+        SCOPED_TRACE(settings.type == PortType::Serial ? "serial" : "radio");
+        Line line(settings);
+        line.simulated.Inject({.kind = rig::Fault::Echo, .count = rig::Fault::Always});
+        line.simulated.SetBytes(line.Map()[reg::DialMethod].Address(), QByteArray::fromHex("07"));
+        line.port.Attach(line.unit);
+
+        line.port.Command({TM_REPORT_SLAVE_ID, 1}, &NamedEvents::UnitIdCompleted);
+        EXPECT_EQ(line.port->LastSlaveId().slave, 1);
+        TRegClass& dialMethod = line.Map()[reg::DialMethod];
+        dialMethod.QueueRead();
+        ASSERT_TRUE(line.AwaitRead(dialMethod));
+        EXPECT_EQ(dialMethod.AsInteger(), 7);
+    }
+}
+
+// A reply whose halves come apart by less than the packet time-out is one reply, whole and trusted, on either road.
+TEST(AcceptanceLineTiming, AReplySplitByAGapShorterThanThePacketTimeoutIsTakenWhole)
+{
+    for (const bool fullDuplex : {false, true}) {
+        SCOPED_TRACE(fullDuplex ? "full duplex" : "half duplex");
+        Line line({.baudRate = 9600, .packetTimeout = 300ms, .packetRetries = 0, .asynchronous = fullDuplex});
+        TRegClass& unitName = line.Map()[reg::UnitName];
+        line.simulated.SetBytes(unitName.Address(), QByteArray("Mill Creek"));
+        line.simulated.Inject({.kind = rig::Fault::Split, .value = 100, .function = 3, .address = unitName.Address()});
+        line.port.Attach(line.unit);
+
+        unitName.QueueRead();
+        ASSERT_TRUE(line.AwaitRead(unitName));
+        EXPECT_TRUE(unitName.AsString().startsWith("Mill Creek"));
+        EXPECT_EQ(line.simulated.Struck()[rig::Fault::Split], 1);
+        EXPECT_EQ(line.simulated.CountFrames({.function = 3, .address = unitName.Address()}), 1);
+    }
 }
 
 } // namespace

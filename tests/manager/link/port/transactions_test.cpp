@@ -355,6 +355,8 @@ TEST_F(FullDuplex, ABurstEndsAtTheByteBudgetAtAnotherSlaveAndAfterAFileRequest)
 
 TEST_F(FullDuplex, EveryRegisterEndsRightWhenEveryFiftiethRequestIsLost)
 {
+    // Every register's reply takes its time on the line: a fast one keeps thousands of them within a test's wait.
+    settings.baudRate = 115200;
     Start([](const QByteArray& request, int nth) { return nth % 50 == 49 ? QByteArray() : GoodReply(request); });
     unit->Map().SeedQueue();
     Attach();

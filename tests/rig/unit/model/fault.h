@@ -27,7 +27,8 @@ struct Fault {
         Oversized,
         /// Byte `value` of the reply (the last before the CRC) is inverted, with a good CRC.
         WrongByte,
-        /// The reply is held until the next request comes, and goes as that one arrives, with its reply right behind.
+        /// The reply is held until the next request comes, and goes in one block `value` milliseconds after that one
+        /// arrives (0), as an adapter hands over what it has gathered; the next reply follows in its own time.
         Hold,
         /// The reply's second half follows its first after `value` milliseconds (100).
         Split,

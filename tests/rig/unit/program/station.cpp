@@ -87,27 +87,25 @@ void TStation::Handle(const QByteArray& request, Instant now)
     const bool answers = !silent && frame.IsIntact() && unit != units.end();
     const std::optional<Fault> fault = answers ? Strike(frame) : std::nullopt;
     const Fault::Kind kind = fault ? fault->kind : Fault::Drop;
-    const bool timed = fault && (kind == Fault::Late || kind == Fault::Hold || kind == Fault::Split);
     if (answers)
         frame.reply = fault ? SpoiltReply(*unit, frame, *fault) : WithCrc(unit->Answer(frame));
 
-    // What comes as the request arrives goes before the time that the request takes is counted. A held reply goes
-    // with the answer to this request right behind it: the unit was late, not slow.
+    // What comes as the request arrives goes before the time that the request takes is counted. A held reply comes
+    // while this request is still arriving, and the answer to it as a unit gives one, once the request has ended.
     if (fault && kind == Fault::Echo)
         wire.Send(request, now, milliseconds(fault->value));
-    const QByteArray heldAhead = std::exchange(FHeld, {});
-    const bool behind = !heldAhead.isEmpty() && answers && !timed;
-    if (!heldAhead.isEmpty())
-        wire.Send(heldAhead + (behind ? frame.reply : QByteArray()), now);
+    if (const QByteArray heldAhead = std::exchange(FHeld, {}); !heldAhead.isEmpty())
+        wire.SendBlock(heldAhead, now + FHeldFor);
     wire.CountReceived(request.size(), now);
 
     if (fault && kind == Fault::Hold) {
         FHeld = frame.reply;
+        FHeldFor = milliseconds(fault->value);
     } else if (fault && kind == Fault::Split) {
         const qsizetype half = frame.reply.size() / 2;
         wire.Send(frame.reply.left(half), now);
         wire.Send(frame.reply.mid(half), now, milliseconds(fault->ValueOr(100)));
-    } else if (answers && !behind) {
+    } else if (answers) {
         wire.Send(frame.reply, now, milliseconds(fault && kind == Fault::Late ? fault->ValueOr(1000) : 0));
     }
     if (tracing)

@@ -59,6 +59,7 @@ private:
     int FBurst = 0;
     /// A reply that waits for the next request.
     QByteArray FHeld;
+    std::chrono::milliseconds FHeldFor{0};
     std::vector<ArmedFault> FFaults;
     std::array<int, FaultNames.size()> FStruck{};
 };

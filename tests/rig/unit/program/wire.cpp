@@ -112,25 +112,37 @@ QByteArray TWire::Receive()
     return bytes;
 }
 
-void TWire::CountReceived(qsizetype size, Instant now)
+std::chrono::nanoseconds TWire::ByteTime() const
 {
-    // Whatever the speed asked of the rig, the master's own sets when its request has all arrived.
+    // Whatever the speed asked of the rig, the master's own is the fastest that the line carries.
     const int masterSpeed = FAttached ? SpeedOf(FAttached) : FTerminal.Settings().baudRate;
     const std::chrono::nanoseconds masterByteTime =
         masterSpeed > 0 ? std::chrono::nanoseconds(1s) * BitsPerByte / masterSpeed : 0ns;
-    const std::chrono::nanoseconds byteTime = std::max(FByteTime, masterByteTime);
+    return std::max(FByteTime, masterByteTime);
+}
+
+void TWire::CountReceived(qsizetype size, Instant now)
+{
+    const std::chrono::nanoseconds byteTime = ByteTime();
     // A unit knows that a request has ended only once the line has been silent for three and a half characters.
     FReceivedUntil = std::max(FReceivedUntil, now) + size * byteTime + byteTime * 7 / 2;
 }
 
 void TWire::Send(const QByteArray& bytes, Instant now, std::chrono::milliseconds delay)
 {
+    const std::chrono::nanoseconds byteTime = ByteTime();
     FSendingUntil = std::max(FSendingUntil, std::max(FReceivedUntil, now) + delay);
     for (qsizetype offset = 0; offset < bytes.size(); offset += PieceSize) {
         const QByteArray piece = bytes.mid(offset, PieceSize);
-        FSendingUntil += piece.size() * FByteTime;
+        FSendingUntil += piece.size() * byteTime;
         FOutput.push_back({FSendingUntil, piece});
     }
+}
+
+void TWire::SendBlock(const QByteArray& bytes, Instant at)
+{
+    FSendingUntil = std::max(FSendingUntil, at);
+    FOutput.push_back({FSendingUntil, bytes});
 }
 
 Instant TWire::Serve(Instant now)

@@ -35,6 +35,8 @@ public:
     void CountReceived(qsizetype size, Instant now);
     /// Queues bytes behind earlier ones, to leave `delay` after the last that were received.
     void Send(const QByteArray& bytes, Instant now, std::chrono::milliseconds delay = {});
+    /// Queues bytes to be written at once at `at`, or behind earlier ones, however fast that is.
+    void SendBlock(const QByteArray& bytes, Instant at);
     /// Does what is due, and says when there is more to do.
     Instant Serve(Instant now);
 
@@ -55,6 +57,8 @@ private:
     };
 
     void Key(Instant now);
+    /// What a byte takes on the wire.
+    std::chrono::nanoseconds ByteTime() const;
     void Write(const QByteArray& bytes);
 
     TPseudoTerminal FTerminal;
