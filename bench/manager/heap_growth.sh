@@ -13,6 +13,6 @@ for cycles in 20 100; do
     TELVO_HEAPTRACK_FIFO=$folder/fifo$cycles TELVO_CONNECT_CYCLES=$cycles "$bench" ConnectCycles
     wait
 done
-heaptrack_print --file "$folder/cycles100.gz" --diff "$folder/cycles20.gz" --print-leaks --print-peaks 0 \
-    --print-allocators 0 --print-temporary 0 --number-of-peaks 20
+heaptrack_print --file "$folder/cycles100.gz" --diff "$folder/cycles20.gz" --print-leaks \
+    --print-peaks 0 --print-allocators 0 --print-temporary 0 --peak-limit 20
 echo "The records are in $folder: heaptrack_print --file $folder/cycles100.gz for either alone."
