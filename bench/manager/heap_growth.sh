@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Where the manager's memory goes over connects: heaptrack's record of what the manager still holds after the
 # benchmark's 20 cycles of warm-up and 20 more, and after 20 and 100 more, and the second less the first. What grows
-# with the cycles is at the top of the leaks. Needs the benchmark built (./run bench manager) and heaptrack.
+# with the cycles shows as a positive leak, what shrank as a negative one. Needs the benchmark built
+# (./run bench manager) and heaptrack.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/../.."
 bench=${BUILD_FOLDER:-build}/tests/bin/bench_manager
