@@ -1,9 +1,11 @@
 #include "bench/support/benchmark.h"
 #include "manager/link/port/polling_control.h"
+#include "platform/messages/message_window.h"
 #include "platform/serial/device_line.h"
 #include "tests/manager/fixtures/port/running_port.h"
 #include "tests/rig/stock_slave/stock_slave.h"
 #include "tests/rig/unit/handle/simulated_unit.h"
+#include "tests/support/wait.h"
 
 #include <list>
 #include <unistd.h>
@@ -118,6 +120,9 @@ namespace {
 
 /// How many reads a second a sound unit gets from the polling thread on a full-duplex Multi line, with a unit that
 /// never answers beside it or without, at the settings with which the fault was first seen.
+///
+/// A read counts once its reply has been taken and applied: the port's "handled" statistic, to which the silent unit
+/// adds nothing. Requests that reach the unit would also count the tries whose replies the port no longer waits for.
 double PolledReadsPerSecond(bool silentNeighbour)
 {
     constexpr auto Interval = 1s;
@@ -126,6 +131,13 @@ double PolledReadsPerSecond(bool silentNeighbour)
     TDeviceLine line;
     test::TRunningPort port(
         line, {.multi = true, .packetTimeout = 300ms, .packetRetries = 2, .retryTimeout = 700ms, .asynchronous = true});
+    MessageParam handled = 0;
+    const TMessageWindow statistics([&](const Message& message) {
+        if (message.number == WM_STAT_HANDLED)
+            handled = message.lParam;
+    });
+    port->SetWindows(statistics.Handle(), statistics.Handle());
+    port->Post({TM_STATS_ON});
     TPollingControl polling;
     const POnlineUnit sound = port.AddUnit(Slave);
     for (const int index : {reg::DialMethod, reg::VoiceReps, reg::AlarmsExist, reg::OnlineTimeout})
@@ -137,11 +149,11 @@ double PolledReadsPerSecond(bool silentNeighbour)
         port.Attach(silent);
     }
     polling.Start();
-    std::this_thread::sleep_for(5s);
+    test::PumpFor(5s);
 
-    const int before = simulated.CountFrames({.slave = Slave});
-    const double seconds = SecondsFor([&] { std::this_thread::sleep_for(Window); });
-    return (simulated.CountFrames({.slave = Slave}) - before) / seconds;
+    const MessageParam before = handled;
+    const double seconds = SecondsFor([&] { test::PumpFor(Window); });
+    return static_cast<double>(handled - before) / seconds;
 }
 
 } // namespace

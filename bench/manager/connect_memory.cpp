@@ -51,20 +51,37 @@ private:
 constexpr int WarmUp = 20;
 constexpr int Measured = 100;
 
+/// The manager's environment: with `TELVO_HEAPTRACK_FIFO` set, heaptrack's collector in the manager writes to that
+/// FIFO (bench/manager/heap_growth.sh reads it).
+test::ProcessOptions ManagerOptions()
+{
+    const QString fifo = qEnvironmentVariable("TELVO_HEAPTRACK_FIFO");
+    if (fifo.isEmpty())
+        return {};
+    return {
+        .environment = {{"LD_PRELOAD", "/usr/lib/heaptrack/libheaptrack_preload.so"}, {"DUMP_HEAPTRACK_OUTPUT", fifo}}};
+}
+
 TELVO_BENCHMARK(ConnectCycles)
 {
+    // Also set, to look at memory alone: TELVO_CONNECT_CYCLES, in place of the cycles measured.
+    const int measured = qEnvironmentVariableIsSet("TELVO_CONNECT_CYCLES")
+                             ? qEnvironmentVariableIntValue("TELVO_CONNECT_CYCLES")
+                             : Measured;
     test::SetSetting("Options", "DebugLog", "1");
     test::TSite site;
-    test::TProcess manager("telvo");
+    test::TProcess manager("telvo", {}, ManagerOptions());
     Require(test::WaitFor([] { return test::TManagerProgram::Log().contains("Startup Completed."); }),
             "the manager starts");
     TCyclingClient client(site.row.number);
     for (int cycle = 0; cycle < WarmUp; ++cycle)
         client.Cycle();
     const double before = ResidentMegabytes(manager.Pid());
-    for (int cycle = 0; cycle < Measured; ++cycle)
+    for (int cycle = 0; cycle < measured; ++cycle)
         client.Cycle();
-    Report("memory_per_connect_kb", (ResidentMegabytes(manager.Pid()) - before) * 1024 / Measured, "kB");
+    // The manager is killed when this returns, so that heaptrack counts what it still holds as leaked.
+    if (measured > 0)
+        Report("memory_per_connect_kb", (ResidentMegabytes(manager.Pid()) - before) * 1024 / measured, "kB");
 }
 
 // As an operator does it: "Online" in the unit list, which shows the unit window, and the main window's disconnect.
