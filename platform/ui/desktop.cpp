@@ -100,6 +100,12 @@ QSize Grown(QSize size, const QMargins& margins)
     return size.grownBy(margins);
 }
 
+/// Where a window's frame lies, by its margins as `FrameMarginsOf` knows them.
+QRect FrameOf(const QWidget& window)
+{
+    return {window.pos(), Grown(window.size(), FrameMarginsOf(window))};
+}
+
 bool IsPlacedWindow(const QWidget& window)
 {
     if (!window.isWindow())
@@ -139,7 +145,7 @@ QRect PlaceOfOwner(const QWidget& window)
     for (const QWidget* candidate :
          std::initializer_list<const QWidget*>{owner, QApplication::activeWindow(), MainWindowOfProgram(window)}) {
         if (candidate && candidate != &window && candidate->isVisible())
-            return candidate->frameGeometry();
+            return FrameOf(*candidate);
     }
     return window.screen()->geometry();
 }
@@ -312,7 +318,7 @@ void ChooseEnabledDefault(QWidget& window)
 /// The same within the available area of the screen where the window stands.
 void FitTitle(QWidget& window)
 {
-    FitTitle(window, AvailableAreaFor(window.frameGeometry()));
+    FitTitle(window, AvailableAreaFor(FrameOf(window)));
 }
 
 /// Makes a window that is already shown transient for another. The X platform tells the window manager only as the
@@ -452,7 +458,7 @@ public:
             if (!IsPlacedWindow(*window) || !window->isVisible() || window->isMaximized() || window->isFullScreen() ||
                 window->isMinimized())
                 continue;
-            const QRect frame(window->pos(), Grown(window->size(), FrameMarginsOf(*window)));
+            const QRect frame = FrameOf(*window);
             if (AvailableAreaFor(frame).contains(frame))
                 continue;
             TPlacement& placement = PlacementOf(*window);
@@ -554,7 +560,7 @@ private:
     /// is a part of its design.
     static void LaidOut(QWidget& window)
     {
-        const QRect frame(window.pos(), Grown(window.size(), FrameMarginsOf(window)));
+        const QRect frame = FrameOf(window);
         if (!PlacementOrNone(window).KeepsClientSize && AvailableAreaFor(frame).contains(frame))
             PlacementOf(window).LayoutPending = true;
     }
@@ -590,7 +596,7 @@ private:
     {
         if (!window.isVisible() || window.isMaximized() || window.isFullScreen() || window.isMinimized())
             return;
-        const QRect frame(window.pos(), Grown(window.size(), FrameMarginsOf(window)));
+        const QRect frame = FrameOf(window);
         if (AvailableAreaFor(frame).contains(frame))
             PlacementOf(window).LastOnScreen = PlaceOf(window);
     }
@@ -605,7 +611,7 @@ private:
             return;
         switch (placement->Settling()) {
         case TPlacement::Settle::MovedOver:
-            if (!AvailableAreaFor(window.frameGeometry()).contains(window.frameGeometry()))
+            if (const QRect frame = FrameOf(window); !AvailableAreaFor(frame).contains(frame))
                 KeepAsked(window);
             break;
         case TPlacement::Settle::Framing: {
@@ -749,18 +755,24 @@ QRect KeptOnScreen(const QRect& place)
             size};
 }
 
+std::optional<QMargins> FrameMarginsAround(const QRect& frame, const QRect& client)
+{
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                           frame.bottom() - client.bottom());
+    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
+        return std::nullopt;
+    return margins;
+}
+
 QMargins FrameMarginsOf(const QWidget& window)
 {
     if (window.windowFlags() & Qt::FramelessWindowHint)
         return {};
     if (window.isVisible()) {
-        const QRect frame = window.frameGeometry();
-        const QRect client = window.geometry();
-        const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                               frame.bottom() - client.bottom());
-        if (!margins.isNull()) {
-            lastFrameMargins = margins;
-            return margins;
+        if (const std::optional<QMargins> margins = FrameMarginsAround(window.frameGeometry(), window.geometry());
+            margins && !margins->isNull()) {
+            lastFrameMargins = *margins;
+            return *margins;
         }
     }
     return lastFrameMargins;
@@ -819,7 +831,7 @@ void CentreOnScreen(QWidget& window)
     // As wide as it will be once shown on the owner's screen, so that it stays in the middle.
     const QRect area = AvailableAreaFor(PlaceOfOwner(window));
     FitTitle(window, area);
-    const QRect frame(window.pos(), Grown(window.size(), FrameMarginsOf(window)));
+    const QRect frame = FrameOf(window);
     RestorePlace(window, frame.translated(area.center() - frame.center()));
 }
 

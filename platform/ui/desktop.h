@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace telvo {
@@ -35,6 +37,10 @@ QRect AvailableAreaFor(const QRect& place);
 
 /// `place` moved, and shrunk if need be, to lie wholly on the screen that it overlaps most, else on the main one.
 QRect KeptOnScreen(const QRect& place);
+
+/// The margins of a frame around a client area; none where the frame does not enclose it, as when the window manager
+/// has only begun to frame a window and its frame has not yet taken the window's size.
+std::optional<QMargins> FrameMarginsAround(const QRect& frame, const QRect& client);
 
 /// The margins of a window's frame around its client area: its own once the window manager has put a frame around
 /// it, else those of the last window that was framed, which the same window manager gives the next alike.
