@@ -45,6 +45,8 @@ constexpr auto PlacementHolderName = "telvo.placement";
 
 /// Holds a window's placement record for as long as the window lives.
 class TPlacementHolder : public QObject {
+    Q_OBJECT
+
 public:
     explicit TPlacementHolder(QWidget& window) : QObject(&window) { setObjectName(PlacementHolderName); }
     TPlacement record;
@@ -897,3 +899,5 @@ void BringToFront(QWidget& window)
 }
 
 } // namespace telvo
+
+#include "desktop.moc"
