@@ -538,6 +538,7 @@ TEST(DesktopPlaces, TheDataLogViewersWizardBesideAMainWindowNearTheEdgeShowsWhol
     display.Activate("^" + QRegularExpression::escape(main.Text()) + "$");
     display.Activate("^" + QRegularExpression::escape(wizard.Text()) + "$");
     EXPECT_TRUE(shownWhole()) << Printed(wizard.Property("frameGeometry").toRect()).toStdString();
+    SaveScreenshot(display, "DataLogWizardBesideAMainWindowNearTheEdge");
 }
 
 TEST(DesktopAccess, OnlyTheProgramsOfTheTestReachItsDisplay)
