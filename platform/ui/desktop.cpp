@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QSysInfo>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -33,6 +34,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace telvo {
 namespace {
@@ -50,17 +52,21 @@ class TPlacementHolder : public QObject {
 public:
     explicit TPlacementHolder(QWidget& window) : QObject(&window) { setObjectName(PlacementHolderName); }
     TPlacement record;
+    /// The program that asked for the window, whose top window it stands over, if it has one.
+    std::optional<qint64> askedBy;
     /// The other program's window that it stands over, as the window manager is told.
     std::unique_ptr<QWindow> othersWindow;
+    /// The other program's window that had the keyboard as it was shown: the window that the operator works in.
+    std::optional<WId> operatorsWindow;
     /// The keyboard goes back to that window whenever this one takes it while it appears, until the operator presses
     /// on this one; later the operator may choose it as any other, by its title bar or the keyboard.
     bool keyboardGoesBack = false;
     QDeadlineTimer handingBackUntil;
 
-    /// Whether the keyboard, just taken by this window, goes back to the other program's window.
+    /// Whether the keyboard, just taken by this window, goes back to the operator's window.
     bool HandsBack()
     {
-        keyboardGoesBack = keyboardGoesBack && othersWindow && !handingBackUntil.hasExpired();
+        keyboardGoesBack = keyboardGoesBack && operatorsWindow && !handingBackUntil.hasExpired();
         return keyboardGoesBack;
     }
 };
@@ -397,10 +403,64 @@ std::optional<WId> OthersActiveWindow()
     if (active == XCB_WINDOW_NONE)
         return std::nullopt;
     for (const QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->internalWinId() == active)
-            return std::nullopt;
+        if (window->internalWinId() != active)
+            continue;
+        // One of ours that opened over the operator's window, and has not been chosen: the keyboard is on its way
+        // back to that window, which is still where the operator works.
+        auto* holder = window->findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly);
+        return holder && holder->HandsBack() ? holder->operatorsWindow : std::nullopt;
     }
     return WId(active);
+}
+
+/// The value of a property of `window` that holds 32-bit items, such as windows or numbers.
+std::vector<std::uint32_t> ItemsOf(xcb_connection_t* connection, xcb_window_t window, std::string_view name,
+                                   xcb_atom_t type)
+{
+    const xcb_atom_t atom = AtomNamed(connection, name);
+    if (atom == XCB_ATOM_NONE)
+        return {};
+    constexpr std::uint32_t MostItems = 4096;
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, atom, type, 0, MostItems), nullptr),
+        &std::free);
+    if (!reply || reply->format != 32)
+        return {};
+    const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return {items, items + xcb_get_property_value_length(reply.get()) / sizeof(std::uint32_t)};
+}
+
+/// The text of a property of `window`, such as the machine that its program runs on.
+QByteArray TextOf(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t atom)
+{
+    constexpr std::uint32_t MostWords = 64;
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, window, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, MostWords),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 8)
+        return {};
+    return {static_cast<const char*>(xcb_get_property_value(reply.get())), xcb_get_property_value_length(reply.get())};
+}
+
+/// The top window of the desktop that a program of this machine shows, by its process, where it shows one that the
+/// window manager lists.
+std::optional<WId> TopWindowOfProcess(qint64 process)
+{
+    xcb_connection_t* connection = XConnection();
+    if (!connection)
+        return std::nullopt;
+    const QByteArray machine = QSysInfo::machineHostName().toLocal8Bit();
+    const std::vector<std::uint32_t> stacking =
+        ItemsOf(connection, RootWindow(connection), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+    for (auto window = stacking.rbegin(); window != stacking.rend(); ++window) {
+        const std::vector<std::uint32_t> owner = ItemsOf(connection, *window, "_NET_WM_PID", XCB_ATOM_CARDINAL);
+        if (owner.size() == 1 && owner.front() == process &&
+            TextOf(connection, *window, XCB_ATOM_WM_CLIENT_MACHINE) == machine)
+            return WId(*window);
+    }
+    return std::nullopt;
 }
 
 /// A window shown over another program's window, now framed: the window manager holds it as a plain transient of
@@ -420,25 +480,29 @@ void LeaveTheKeyboardWithTheOther(const QWindow& window, WId other)
 
 /// Has a window that is being shown stand above the window that the operator works in, where that is another
 /// program's, as its transient, and not take the keyboard from it; so the window manager neither raises the program's
-/// other windows with it nor, when it closes, gives the keyboard to them. Otherwise it shows as it would.
-void OpenOverOthersActiveWindow(QWidget& window, std::unique_ptr<QWindow>& standIn)
+/// other windows with it nor, when it closes, gives the keyboard to them. A window that another program asked for
+/// stands above that program's top window instead, while the keyboard stays where it is. Otherwise it shows as it
+/// would.
+void OpenOverOthersActiveWindow(QWidget& window, TPlacementHolder& holder)
 {
     QWindow* handle = window.windowHandle();
     if (!handle)
         return;
-    std::unique_ptr<QWindow> previous = std::move(standIn);
+    std::unique_ptr<QWindow> previous = std::move(holder.othersWindow);
     const std::optional<WId> active = OthersActiveWindow();
+    const std::optional<WId> asking = holder.askedBy && *holder.askedBy != QCoreApplication::applicationPid()
+                                          ? TopWindowOfProcess(*holder.askedBy)
+                                          : std::nullopt;
     window.setAttribute(Qt::WA_ShowWithoutActivating, active.has_value());
     // The window's handle took the attribute when it was made, and the X platform reads it from there as it shows.
     handle->setProperty("_q_showWithoutActivating", active.has_value());
-    if (auto* holder = window.findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly)) {
-        holder->keyboardGoesBack = active.has_value();
-        holder->handingBackUntil.setRemainingTime(HandingBackTime);
-    }
-    if (active) {
+    holder.operatorsWindow = active;
+    holder.keyboardGoesBack = active.has_value();
+    holder.handingBackUntil.setRemainingTime(HandingBackTime);
+    if (const std::optional<WId> over = asking ? asking : active) {
         // A stand-in for the other program's window, which it leaves alone, even as it goes.
-        standIn.reset(QWindow::fromWinId(*active));
-        handle->setTransientParent(standIn.get());
+        holder.othersWindow.reset(QWindow::fromWinId(*over));
+        handle->setTransientParent(holder.othersWindow.get());
     } else if (QWidget* main = MainWindowOfProgram(window); main && main->windowHandle()) {
         handle->setTransientParent(main->windowHandle());
     } else {
@@ -484,7 +548,7 @@ public:
         if (front) {
             auto* holder = front->findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly);
             if (holder && holder->HandsBack())
-                return LeaveTheKeyboardWithTheOther(*active, holder->othersWindow->winId());
+                return LeaveTheKeyboardWithTheOther(*active, *holder->operatorsWindow);
         }
         if (!front || !front->isVisible() || front->windowType() != Qt::Window ||
             PlacementOrNone(*front).AboveOwnWindows)
@@ -642,8 +706,7 @@ private:
         TPlacement& placement = PlacementOf(window);
         if (placement.OverOperatorsWindow)
             OpenOverOthersActiveWindow(
-                window,
-                window.findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly)->othersWindow);
+                window, *window.findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly));
         else if (placement.AboveOwnWindows && window.windowHandle() && !window.windowHandle()->transientParent()) {
             if (QWidget* main = MainWindowOfProgram(window); main && main->windowHandle())
                 window.windowHandle()->setTransientParent(main->windowHandle());
@@ -668,9 +731,9 @@ private:
         if (!window)
             return;
         if (auto* holder = window->findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly);
-            holder && holder->othersWindow) {
+            holder && holder->operatorsWindow) {
             holder->handingBackUntil.setRemainingTime(HandingBackTime);
-            LeaveTheKeyboardWithTheOther(handle, holder->othersWindow->winId());
+            LeaveTheKeyboardWithTheOther(handle, *holder->operatorsWindow);
         }
         TPlacement& placement = PlacementOf(*window);
         const bool placed = placement.ToGive().has_value();
@@ -884,10 +947,11 @@ void StayAboveOwnWindows(QWidget& window, bool on)
     }
 }
 
-void OpenOverTheOperatorsWindow(QWidget& window)
+void OpenOverTheOperatorsWindow(QWidget& window, std::optional<qint64> askedBy)
 {
     KeepWindowsOnScreen();
     PlacementOf(window).OverOperatorsWindow = true;
+    window.findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly)->askedBy = askedBy;
 }
 
 void BringToFront(QWidget& window)

@@ -87,8 +87,10 @@ bool StaysAboveOwnWindows(const QWidget& window);
 /// Has a window that opens on another program's request, as the manager's connect for a client does, stand above the
 /// window that the operator works in, when that is another program's, without taking the keyboard from it, nor
 /// raising this program's other windows; when it closes the operator is where they were. Where the operator works in
-/// this program it opens as any other, above the program's own windows where it stays so.
-void OpenOverTheOperatorsWindow(QWidget& window);
+/// this program it opens as any other, above the program's own windows where it stays so. A window that a program
+/// asked for, by its process (`askedBy`), stands above that program's top window instead, wherever the operator works,
+/// and still leaves the keyboard where it is.
+void OpenOverTheOperatorsWindow(QWidget& window, std::optional<qint64> askedBy = std::nullopt);
 
 /// Shows a window, restores it when minimised, and gives it the keyboard.
 void BringToFront(QWidget& window);

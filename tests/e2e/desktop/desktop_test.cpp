@@ -593,6 +593,14 @@ QString WindowTitled(const QString& title)
     return {};
 }
 
+/// The window that a window of the display is transient for, or 0.
+unsigned long TransientFor(const QString& window)
+{
+    // "WM_TRANSIENT_FOR(WINDOW): window id # 0x400005"
+    const QString told = RunProgram("xprop", {"-id", window, "WM_TRANSIENT_FOR"}).output;
+    return told.section('#', 1).trimmed().toULong(nullptr, 16);
+}
+
 /// Whether `upper` stands above `lower` in the window manager's stacking.
 bool StandsAbove(const QString& upper, const QString& lower)
 {
@@ -743,6 +751,50 @@ TEST(DesktopStacking, TheLadderUploadStandsAboveTheEditorThatTheOperatorWorksInW
     EXPECT_TRUE(inFront) << "the upload does not stand above the editor while it runs";
     client.ReadLine();
     EXPECT_TRUE(WaitFor([&] { return ActiveWindow(display) == editor && StandsAbove(editor, main); }));
+}
+
+// Two editors are open, and the operator works in the other one: the upload that the ladder editor asked for stands
+// above that editor, not above the one in front, and the keyboard stays where it is.
+TEST(DesktopStacking, TheLadderUploadStandsAboveTheEditorThatAskedForItWhileTheOperatorWorksInAnother)
+{
+    const TDisplay display({1024, 768}, Panel);
+    TSite site;
+    site.unit.SetBaudRate(9600);
+    TManagerProgram manager;
+    TGuiProgram ladder("ladder");
+    ladder["frmProgMode"]["lbUnits"].Pick("*" + site.row.description + "*");
+    ladder["frmProgMode"]["btnOk"].Click();
+    const QString editor = display.Activate("^Telvo 7000 Ladder");
+    TGuiProgram mimic("Mimicrun");
+    const QString builder = display.Activate("^Telvo 7000 RT Builder");
+    // A load image of a few records, which the unit takes a few seconds to hear at this speed.
+    WriteFile("program.lod", QByteArray("4e71").repeated(20 * 122));
+    // The operator chooses the file, and turns to the builder before the upload begins.
+    ladder.When("QFileDialog", [&](const TControl& dialog) {
+        display.Activate("^Telvo 7000 RT Builder");
+        dialog["fileNameEdit"].SetText(HomePath("program.lod") + '\n');
+    });
+    ladder["frmMain"].Menu({"Program", "Upload ..."});
+    bool seen = false;
+    bool aboveTheEditor = false;
+    QString told;
+    ASSERT_TRUE(WaitFor([&] {
+        const QString upload = WindowTitled("Ladder Program Upload");
+        seen = seen || !upload.isEmpty();
+        if (!upload.isEmpty())
+            told = QString("transient for %1, active %2, stacking %3, editor %4, builder %5")
+                       .arg(TransientFor(upload))
+                       .arg(ActiveWindow(display), Stacking().join(' '), editor, builder);
+        if (!aboveTheEditor && !upload.isEmpty() && TransientFor(upload) == editor.toULong() &&
+            StandsAbove(upload, editor) && ActiveWindow(display) == builder) {
+            aboveTheEditor = true;
+            SaveScreenshot(display, "LadderUploadAboveTheEditorThatAskedForIt");
+        }
+        return seen && upload.isEmpty();
+    })) << "the upload was not seen";
+    EXPECT_TRUE(aboveTheEditor) << "the upload does not stand above the editor that asked for it: "
+                                << told.toStdString();
+    EXPECT_TRUE(WaitFor([&] { return ActiveWindow(display) == builder; }));
 }
 
 } // namespace
