@@ -611,7 +611,12 @@ bool StandsAbove(const QString& upper, const QString& lower)
 /// A road by which a client's request shows a window of the manager.
 struct ClientsRequest {
     const char* name;
-    enum Road { SerialConnect, ModemDial } road;
+    enum Road {
+        SerialConnect,
+        ModemDial,
+        /// The unit does not answer the logon's first read: a box follows the connect's window, which is still up.
+        SerialConnectWhoseLogonFails
+    } road;
     /// What the operator does once the window stands above the client's.
     enum Operator {
         Stays,
@@ -645,11 +650,23 @@ TEST_P(ClientsRequestDesktop, LeavesTheOperatorInTheClientsWindow)
         row = EnterUnit({"Unit 1", "555-1234", AnyModemPort, 1});
         shows = "Dial Progress";
     } else {
-        site.emplace();
+        manager::TPortSettings port;
+        if (request.road == ClientsRequest::SerialConnectWhoseLogonFails) {
+            // A read that goes unanswered is soon given up.
+            port.packetTimeout = std::chrono::seconds(1);
+            port.packetRetries = 1;
+            port.retryTimeout = std::chrono::milliseconds(100);
+        }
+        site.emplace(port);
         // Slow enough that the connect is seen.
         site->unit.SetBaudRate(1200);
         row = site->row;
         shows = "Connecting: '" + row.description + "'";
+        if (request.road == ClientsRequest::SerialConnectWhoseLogonFails) {
+            site->unit.Inject(
+                {.kind = rig::Fault::Drop, .count = rig::Fault::Always, .address = rig::at::PasswordsEnabled});
+            shows = "Error";
+        }
     }
     TManagerProgram manager;
     SetSetting("Mimicrun", "Designing", "0");
@@ -667,11 +684,14 @@ TEST_P(ClientsRequestDesktop, LeavesTheOperatorInTheClientsWindow)
     bool seen = false;
     bool inFront = false;
     bool done = false;
+    QStringList titles;
     ASSERT_TRUE(WaitFor([&] {
         QString shown;
         const QStringList stacking = Stacking();
+        titles.clear();
         for (const QString& id : stacking) {
             const QString title = Described(id).title;
+            titles << title + (ActiveWindow(display) == id ? " (active)" : "");
             // "(Start Run)" while it connects, "(Run)" once it runs.
             screen = title.startsWith("Plant - (") ? id : screen;
             shown = title == shows ? id : shown;
@@ -698,7 +718,8 @@ TEST_P(ClientsRequestDesktop, LeavesTheOperatorInTheClientsWindow)
             }
         }
         return seen && shown.isEmpty();
-    })) << "the window was not seen beside the screen";
+    })) << "the window was not seen beside the screen, from the bottom up: "
+        << titles.join(", ").toStdString();
     EXPECT_TRUE(inFront) << "the window takes the keyboard, stands below the screen, or raises the main window";
     if (request.then != ClientsRequest::Stays) {
         EXPECT_TRUE(done) << (request.then == ClientsRequest::ClicksMain ? "the main window, clicked, covers the window"
@@ -712,6 +733,8 @@ TEST_P(ClientsRequestDesktop, LeavesTheOperatorInTheClientsWindow)
 
 INSTANTIATE_TEST_SUITE_P(DesktopStacking, ClientsRequestDesktop,
                          ::testing::Values(ClientsRequest{"SerialConnect", ClientsRequest::SerialConnect},
+                                           ClientsRequest{"SerialConnectWhoseLogonFails",
+                                                          ClientsRequest::SerialConnectWhoseLogonFails},
                                            ClientsRequest{"ModemDial", ClientsRequest::ModemDial},
                                            ClientsRequest{"ModemDialWhileTheMainWindowIsClicked",
                                                           ClientsRequest::ModemDial, ClientsRequest::ClicksMain},
