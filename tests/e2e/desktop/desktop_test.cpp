@@ -820,5 +820,31 @@ TEST(DesktopStacking, TheLadderUploadStandsAboveTheEditorThatAskedForItWhileTheO
     EXPECT_TRUE(WaitFor([&] { return ActiveWindow(display) == builder; }));
 }
 
+// At 1024 pixels wide the ladder editor's tool bars take as many rows as they need, and none hides a command behind
+// its overflow button.
+TEST(DesktopPlaces, TheLadderEditorShowsEveryToolBarCommandAt1024Pixels)
+{
+    const TDisplay display({1024, 768}, Panel);
+    AddUnit(1, "North");
+    TGuiProgram ladder("ladder");
+    ladder["frmProgMode"]["OffLine"].Click();
+    ladder["frmProgMode"]["btnOk"].Click();
+    const TControl main = ladder["frmMain"];
+    // The tool bars show with a program.
+    main.Menu({"File", "New Program"});
+    const QStringList bars{"tbFile", "tbEdit", "tbProgram", "tbPalette", "tbSearch"};
+    QStringList overflowing;
+    EXPECT_TRUE(WaitFor([&] {
+        overflowing.clear();
+        for (const QString& bar : bars) {
+            if (main[bar]["qt_toolbar_ext_button"].IsShown())
+                overflowing << bar;
+        }
+        return overflowing.isEmpty() && main["tbSearch"]["First"].IsShown() && main["tbSearch"]["Next"].IsShown();
+    })) << "behind the overflow button: "
+        << overflowing.join(", ").toStdString();
+    SaveScreenshot(display, "LadderEditorToolBarsAt1024");
+}
+
 } // namespace
 } // namespace telvo::test
