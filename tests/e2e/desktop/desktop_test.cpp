@@ -601,6 +601,16 @@ unsigned long TransientFor(const QString& window)
     return told.section('#', 1).trimmed().toULong(nullptr, 16);
 }
 
+/// Gives a window the keyboard, as Alt+Tab does, unless it has gone meanwhile.
+void ActivateWhileThere(const TDisplay& display, const QString& window)
+{
+    try {
+        display.Xdotool({"windowactivate", window});
+    } catch (const std::exception&) {
+        // It went between the look at the stacking and this, as the connect ended.
+    }
+}
+
 /// Whether `upper` stands above `lower` in the window manager's stacking.
 bool StandsAbove(const QString& upper, const QString& lower)
 {
@@ -702,7 +712,7 @@ TEST_P(ClientsRequestDesktop, LeavesTheOperatorInTheClientsWindow)
                 // Chosen, the window still has the keyboard a while later, once the program has seen it.
                 const bool chosen = request.then == ClientsRequest::ChoosesWindow && ActiveWindow(display) == shown;
                 if (!chosen)
-                    display.Xdotool({"windowactivate", request.then == ClientsRequest::ClicksMain ? main : shown});
+                    ActivateWhileThere(display, request.then == ClientsRequest::ClicksMain ? main : shown);
                 const bool kept = request.then == ClientsRequest::ClicksMain
                                       ? StandsAbove(shown, main) && Stacking().constLast() == shown
                                       : chosen && WindowsOf(manager.Pid()).size() > 0 && ActiveWindow(display) == shown;
