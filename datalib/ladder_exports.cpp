@@ -61,4 +61,9 @@ void DoneLadderUpload(LadderUploadResult result)
     library.ladderMap.reset();
 }
 
+WindowHandle LadderUploadClient()
+{
+    return Library().control.LadderWindow();
+}
+
 } // namespace telvo

@@ -115,6 +115,8 @@ void UploadLadderSource(WindowHandle client, int unit, const QString& fileName);
 QByteArray GetLadder(int size);
 /// For the server: answers the client, and lets go of the bytes.
 void DoneLadderUpload(LadderUploadResult result);
+/// For the server: the window of the client that offered the last upload, which the answer goes to.
+WindowHandle LadderUploadClient();
 
 // ---- The unit table
 

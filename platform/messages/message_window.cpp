@@ -1,8 +1,12 @@
 #include "platform/messages/message_window.h"
 
+#include "platform/messages/detail/endpoint.h"
 #include "platform/messages/detail/exchange.h"
 #include "platform/messages/detail/window_listing.h"
 #include "platform/messages/detail/window_table.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace telvo {
 
@@ -87,6 +91,19 @@ bool WindowExists(WindowHandle window)
     const auto slot = std::make_shared<TAnswerSlot>();
     TExchange::Instance().Probe(window, slot->Reply());
     return !slot->Await(Patience, MessageFilter::Nothing()) || slot->Result().has_value();
+}
+
+std::optional<qint64> ProcessOfWindow(WindowHandle window)
+{
+    if (TWindowTable::Instance().IsLocal(window))
+        return TWindowTable::Instance().Find(window) ? std::optional<qint64>(::getpid()) : std::nullopt;
+    // The process that listens on the window's endpoint, as the system tells of a peer.
+    const TFileDescriptor socket = ConnectToEndpoint(EndpointOf(window));
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    if (!socket || ::getsockopt(socket.Get(), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.pid <= 0)
+        return std::nullopt;
+    return peer.pid;
 }
 
 int FlushMessages(WindowHandle window, MessageRange range)

@@ -67,6 +67,9 @@ std::optional<MessageParam> SendTo(WindowHandle window, Message message);
 /// Whether a window of any process has this handle now. Does not wait for the window's thread.
 bool WindowExists(WindowHandle window);
 
+/// The process that a window of any process belongs to, as the system knows it; nothing when that process is gone.
+std::optional<qint64> ProcessOfWindow(WindowHandle window);
+
 /// Discards the messages in `range` that were posted to a window of this process, and returns their count.
 int FlushMessages(WindowHandle window, MessageRange range = {});
 

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QSysInfo>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -33,6 +34,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace telvo {
 namespace {
@@ -45,20 +47,26 @@ constexpr auto PlacementHolderName = "telvo.placement";
 
 /// Holds a window's placement record for as long as the window lives.
 class TPlacementHolder : public QObject {
+    Q_OBJECT
+
 public:
     explicit TPlacementHolder(QWidget& window) : QObject(&window) { setObjectName(PlacementHolderName); }
     TPlacement record;
+    /// The program that asked for the window, whose top window it stands over, if it has one.
+    std::optional<qint64> askedBy;
     /// The other program's window that it stands over, as the window manager is told.
     std::unique_ptr<QWindow> othersWindow;
+    /// The other program's window that had the keyboard as it was shown: the window that the operator works in.
+    std::optional<WId> operatorsWindow;
     /// The keyboard goes back to that window whenever this one takes it while it appears, until the operator presses
     /// on this one; later the operator may choose it as any other, by its title bar or the keyboard.
     bool keyboardGoesBack = false;
     QDeadlineTimer handingBackUntil;
 
-    /// Whether the keyboard, just taken by this window, goes back to the other program's window.
+    /// Whether the keyboard, just taken by this window, goes back to the operator's window.
     bool HandsBack()
     {
-        keyboardGoesBack = keyboardGoesBack && othersWindow && !handingBackUntil.hasExpired();
+        keyboardGoesBack = keyboardGoesBack && operatorsWindow && !handingBackUntil.hasExpired();
         return keyboardGoesBack;
     }
 };
@@ -100,6 +108,12 @@ QSize Grown(QSize size, const QMargins& margins)
     return size.grownBy(margins);
 }
 
+/// Where a window's frame lies, by its margins as `FrameMarginsOf` knows them.
+QRect FrameOf(const QWidget& window)
+{
+    return {window.pos(), Grown(window.size(), FrameMarginsOf(window))};
+}
+
 bool IsPlacedWindow(const QWidget& window)
 {
     if (!window.isWindow())
@@ -139,7 +153,7 @@ QRect PlaceOfOwner(const QWidget& window)
     for (const QWidget* candidate :
          std::initializer_list<const QWidget*>{owner, QApplication::activeWindow(), MainWindowOfProgram(window)}) {
         if (candidate && candidate != &window && candidate->isVisible())
-            return candidate->frameGeometry();
+            return FrameOf(*candidate);
     }
     return window.screen()->geometry();
 }
@@ -312,7 +326,7 @@ void ChooseEnabledDefault(QWidget& window)
 /// The same within the available area of the screen where the window stands.
 void FitTitle(QWidget& window)
 {
-    FitTitle(window, AvailableAreaFor(window.frameGeometry()));
+    FitTitle(window, AvailableAreaFor(FrameOf(window)));
 }
 
 /// Makes a window that is already shown transient for another. The X platform tells the window manager only as the
@@ -389,10 +403,64 @@ std::optional<WId> OthersActiveWindow()
     if (active == XCB_WINDOW_NONE)
         return std::nullopt;
     for (const QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->internalWinId() == active)
-            return std::nullopt;
+        if (window->internalWinId() != active)
+            continue;
+        // One of ours that opened over the operator's window, and has not been chosen: the keyboard is on its way
+        // back to that window, which is still where the operator works.
+        auto* holder = window->findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly);
+        return holder && holder->HandsBack() ? holder->operatorsWindow : std::nullopt;
     }
     return WId(active);
+}
+
+/// The value of a property of `window` that holds 32-bit items, such as windows or numbers.
+std::vector<std::uint32_t> ItemsOf(xcb_connection_t* connection, xcb_window_t window, std::string_view name,
+                                   xcb_atom_t type)
+{
+    const xcb_atom_t atom = AtomNamed(connection, name);
+    if (atom == XCB_ATOM_NONE)
+        return {};
+    constexpr std::uint32_t MostItems = 4096;
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, atom, type, 0, MostItems), nullptr),
+        &std::free);
+    if (!reply || reply->format != 32)
+        return {};
+    const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return {items, items + xcb_get_property_value_length(reply.get()) / sizeof(std::uint32_t)};
+}
+
+/// The text of a property of `window`, such as the machine that its program runs on.
+QByteArray TextOf(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t atom)
+{
+    constexpr std::uint32_t MostWords = 64;
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, window, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, MostWords),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 8)
+        return {};
+    return {static_cast<const char*>(xcb_get_property_value(reply.get())), xcb_get_property_value_length(reply.get())};
+}
+
+/// The top window of the desktop that a program of this machine shows, by its process, where it shows one that the
+/// window manager lists.
+std::optional<WId> TopWindowOfProcess(qint64 process)
+{
+    xcb_connection_t* connection = XConnection();
+    if (!connection)
+        return std::nullopt;
+    const QByteArray machine = QSysInfo::machineHostName().toLocal8Bit();
+    const std::vector<std::uint32_t> stacking =
+        ItemsOf(connection, RootWindow(connection), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+    for (auto window = stacking.rbegin(); window != stacking.rend(); ++window) {
+        const std::vector<std::uint32_t> owner = ItemsOf(connection, *window, "_NET_WM_PID", XCB_ATOM_CARDINAL);
+        if (owner.size() == 1 && owner.front() == process &&
+            TextOf(connection, *window, XCB_ATOM_WM_CLIENT_MACHINE) == machine)
+            return WId(*window);
+    }
+    return std::nullopt;
 }
 
 /// A window shown over another program's window, now framed: the window manager holds it as a plain transient of
@@ -412,25 +480,29 @@ void LeaveTheKeyboardWithTheOther(const QWindow& window, WId other)
 
 /// Has a window that is being shown stand above the window that the operator works in, where that is another
 /// program's, as its transient, and not take the keyboard from it; so the window manager neither raises the program's
-/// other windows with it nor, when it closes, gives the keyboard to them. Otherwise it shows as it would.
-void OpenOverOthersActiveWindow(QWidget& window, std::unique_ptr<QWindow>& standIn)
+/// other windows with it nor, when it closes, gives the keyboard to them. A window that another program asked for
+/// stands above that program's top window instead, while the keyboard stays where it is. Otherwise it shows as it
+/// would.
+void OpenOverOthersActiveWindow(QWidget& window, TPlacementHolder& holder)
 {
     QWindow* handle = window.windowHandle();
     if (!handle)
         return;
-    std::unique_ptr<QWindow> previous = std::move(standIn);
+    std::unique_ptr<QWindow> previous = std::move(holder.othersWindow);
     const std::optional<WId> active = OthersActiveWindow();
+    const std::optional<WId> asking = holder.askedBy && *holder.askedBy != QCoreApplication::applicationPid()
+                                          ? TopWindowOfProcess(*holder.askedBy)
+                                          : std::nullopt;
     window.setAttribute(Qt::WA_ShowWithoutActivating, active.has_value());
     // The window's handle took the attribute when it was made, and the X platform reads it from there as it shows.
     handle->setProperty("_q_showWithoutActivating", active.has_value());
-    if (auto* holder = window.findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly)) {
-        holder->keyboardGoesBack = active.has_value();
-        holder->handingBackUntil.setRemainingTime(HandingBackTime);
-    }
-    if (active) {
+    holder.operatorsWindow = active;
+    holder.keyboardGoesBack = active.has_value();
+    holder.handingBackUntil.setRemainingTime(HandingBackTime);
+    if (const std::optional<WId> over = asking ? asking : active) {
         // A stand-in for the other program's window, which it leaves alone, even as it goes.
-        standIn.reset(QWindow::fromWinId(*active));
-        handle->setTransientParent(standIn.get());
+        holder.othersWindow.reset(QWindow::fromWinId(*over));
+        handle->setTransientParent(holder.othersWindow.get());
     } else if (QWidget* main = MainWindowOfProgram(window); main && main->windowHandle()) {
         handle->setTransientParent(main->windowHandle());
     } else {
@@ -452,7 +524,7 @@ public:
             if (!IsPlacedWindow(*window) || !window->isVisible() || window->isMaximized() || window->isFullScreen() ||
                 window->isMinimized())
                 continue;
-            const QRect frame(window->pos(), Grown(window->size(), FrameMarginsOf(*window)));
+            const QRect frame = FrameOf(*window);
             if (AvailableAreaFor(frame).contains(frame))
                 continue;
             TPlacement& placement = PlacementOf(*window);
@@ -476,7 +548,7 @@ public:
         if (front) {
             auto* holder = front->findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly);
             if (holder && holder->HandsBack())
-                return LeaveTheKeyboardWithTheOther(*active, holder->othersWindow->winId());
+                return LeaveTheKeyboardWithTheOther(*active, *holder->operatorsWindow);
         }
         if (!front || !front->isVisible() || front->windowType() != Qt::Window ||
             PlacementOrNone(*front).AboveOwnWindows)
@@ -554,7 +626,7 @@ private:
     /// is a part of its design.
     static void LaidOut(QWidget& window)
     {
-        const QRect frame(window.pos(), Grown(window.size(), FrameMarginsOf(window)));
+        const QRect frame = FrameOf(window);
         if (!PlacementOrNone(window).KeepsClientSize && AvailableAreaFor(frame).contains(frame))
             PlacementOf(window).LayoutPending = true;
     }
@@ -590,7 +662,7 @@ private:
     {
         if (!window.isVisible() || window.isMaximized() || window.isFullScreen() || window.isMinimized())
             return;
-        const QRect frame(window.pos(), Grown(window.size(), FrameMarginsOf(window)));
+        const QRect frame = FrameOf(window);
         if (AvailableAreaFor(frame).contains(frame))
             PlacementOf(window).LastOnScreen = PlaceOf(window);
     }
@@ -605,7 +677,7 @@ private:
             return;
         switch (placement->Settling()) {
         case TPlacement::Settle::MovedOver:
-            if (!AvailableAreaFor(window.frameGeometry()).contains(window.frameGeometry()))
+            if (const QRect frame = FrameOf(window); !AvailableAreaFor(frame).contains(frame))
                 KeepAsked(window);
             break;
         case TPlacement::Settle::Framing: {
@@ -634,8 +706,7 @@ private:
         TPlacement& placement = PlacementOf(window);
         if (placement.OverOperatorsWindow)
             OpenOverOthersActiveWindow(
-                window,
-                window.findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly)->othersWindow);
+                window, *window.findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly));
         else if (placement.AboveOwnWindows && window.windowHandle() && !window.windowHandle()->transientParent()) {
             if (QWidget* main = MainWindowOfProgram(window); main && main->windowHandle())
                 window.windowHandle()->setTransientParent(main->windowHandle());
@@ -660,9 +731,9 @@ private:
         if (!window)
             return;
         if (auto* holder = window->findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly);
-            holder && holder->othersWindow) {
+            holder && holder->operatorsWindow) {
             holder->handingBackUntil.setRemainingTime(HandingBackTime);
-            LeaveTheKeyboardWithTheOther(handle, holder->othersWindow->winId());
+            LeaveTheKeyboardWithTheOther(handle, *holder->operatorsWindow);
         }
         TPlacement& placement = PlacementOf(*window);
         const bool placed = placement.ToGive().has_value();
@@ -749,18 +820,24 @@ QRect KeptOnScreen(const QRect& place)
             size};
 }
 
+std::optional<QMargins> FrameMarginsAround(const QRect& frame, const QRect& client)
+{
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                           frame.bottom() - client.bottom());
+    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
+        return std::nullopt;
+    return margins;
+}
+
 QMargins FrameMarginsOf(const QWidget& window)
 {
     if (window.windowFlags() & Qt::FramelessWindowHint)
         return {};
     if (window.isVisible()) {
-        const QRect frame = window.frameGeometry();
-        const QRect client = window.geometry();
-        const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                               frame.bottom() - client.bottom());
-        if (!margins.isNull()) {
-            lastFrameMargins = margins;
-            return margins;
+        if (const std::optional<QMargins> margins = FrameMarginsAround(window.frameGeometry(), window.geometry());
+            margins && !margins->isNull()) {
+            lastFrameMargins = *margins;
+            return *margins;
         }
     }
     return lastFrameMargins;
@@ -819,7 +896,7 @@ void CentreOnScreen(QWidget& window)
     // As wide as it will be once shown on the owner's screen, so that it stays in the middle.
     const QRect area = AvailableAreaFor(PlaceOfOwner(window));
     FitTitle(window, area);
-    const QRect frame(window.pos(), Grown(window.size(), FrameMarginsOf(window)));
+    const QRect frame = FrameOf(window);
     RestorePlace(window, frame.translated(area.center() - frame.center()));
 }
 
@@ -870,10 +947,11 @@ void StayAboveOwnWindows(QWidget& window, bool on)
     }
 }
 
-void OpenOverTheOperatorsWindow(QWidget& window)
+void OpenOverTheOperatorsWindow(QWidget& window, std::optional<qint64> askedBy)
 {
     KeepWindowsOnScreen();
     PlacementOf(window).OverOperatorsWindow = true;
+    window.findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly)->askedBy = askedBy;
 }
 
 void BringToFront(QWidget& window)
@@ -885,3 +963,5 @@ void BringToFront(QWidget& window)
 }
 
 } // namespace telvo
+
+#include "desktop.moc"

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace telvo {
@@ -35,6 +37,10 @@ QRect AvailableAreaFor(const QRect& place);
 
 /// `place` moved, and shrunk if need be, to lie wholly on the screen that it overlaps most, else on the main one.
 QRect KeptOnScreen(const QRect& place);
+
+/// The margins of a frame around a client area; none where the frame does not enclose it, as when the window manager
+/// has only begun to frame a window and its frame has not yet taken the window's size.
+std::optional<QMargins> FrameMarginsAround(const QRect& frame, const QRect& client);
 
 /// The margins of a window's frame around its client area: its own once the window manager has put a frame around
 /// it, else those of the last window that was framed, which the same window manager gives the next alike.
@@ -81,8 +87,10 @@ bool StaysAboveOwnWindows(const QWidget& window);
 /// Has a window that opens on another program's request, as the manager's connect for a client does, stand above the
 /// window that the operator works in, when that is another program's, without taking the keyboard from it, nor
 /// raising this program's other windows; when it closes the operator is where they were. Where the operator works in
-/// this program it opens as any other, above the program's own windows where it stays so.
-void OpenOverTheOperatorsWindow(QWidget& window);
+/// this program it opens as any other, above the program's own windows where it stays so. A window that a program
+/// asked for, by its process (`askedBy`), stands above that program's top window instead, wherever the operator works,
+/// and still leaves the keyboard where it is.
+void OpenOverTheOperatorsWindow(QWidget& window, std::optional<qint64> askedBy = std::nullopt);
 
 /// Shows a window, restores it when minimised, and gives it the keyboard.
 void BringToFront(QWidget& window);

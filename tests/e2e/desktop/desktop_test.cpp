@@ -538,6 +538,7 @@ TEST(DesktopPlaces, TheDataLogViewersWizardBesideAMainWindowNearTheEdgeShowsWhol
     display.Activate("^" + QRegularExpression::escape(main.Text()) + "$");
     display.Activate("^" + QRegularExpression::escape(wizard.Text()) + "$");
     EXPECT_TRUE(shownWhole()) << Printed(wizard.Property("frameGeometry").toRect()).toStdString();
+    SaveScreenshot(display, "DataLogWizardBesideAMainWindowNearTheEdge");
 }
 
 TEST(DesktopAccess, OnlyTheProgramsOfTheTestReachItsDisplay)
@@ -592,6 +593,24 @@ QString WindowTitled(const QString& title)
     return {};
 }
 
+/// The window that a window of the display is transient for, or 0.
+unsigned long TransientFor(const QString& window)
+{
+    // "WM_TRANSIENT_FOR(WINDOW): window id # 0x400005"
+    const QString told = RunProgram("xprop", {"-id", window, "WM_TRANSIENT_FOR"}).output;
+    return told.section('#', 1).trimmed().toULong(nullptr, 16);
+}
+
+/// Gives a window the keyboard, as Alt+Tab does, unless it has gone meanwhile.
+void ActivateWhileThere(const TDisplay& display, const QString& window)
+{
+    try {
+        display.Xdotool({"windowactivate", window});
+    } catch (const std::exception&) {
+        // It went between the look at the stacking and this, as the connect ended.
+    }
+}
+
 /// Whether `upper` stands above `lower` in the window manager's stacking.
 bool StandsAbove(const QString& upper, const QString& lower)
 {
@@ -602,7 +621,12 @@ bool StandsAbove(const QString& upper, const QString& lower)
 /// A road by which a client's request shows a window of the manager.
 struct ClientsRequest {
     const char* name;
-    enum Road { SerialConnect, ModemDial } road;
+    enum Road {
+        SerialConnect,
+        ModemDial,
+        /// The unit does not answer the logon's first read: a box follows the connect's window, which is still up.
+        SerialConnectWhoseLogonFails
+    } road;
     /// What the operator does once the window stands above the client's.
     enum Operator {
         Stays,
@@ -636,11 +660,23 @@ TEST_P(ClientsRequestDesktop, LeavesTheOperatorInTheClientsWindow)
         row = EnterUnit({"Unit 1", "555-1234", AnyModemPort, 1});
         shows = "Dial Progress";
     } else {
-        site.emplace();
+        manager::TPortSettings port;
+        if (request.road == ClientsRequest::SerialConnectWhoseLogonFails) {
+            // A read that goes unanswered is soon given up.
+            port.packetTimeout = std::chrono::seconds(1);
+            port.packetRetries = 1;
+            port.retryTimeout = std::chrono::milliseconds(100);
+        }
+        site.emplace(port);
         // Slow enough that the connect is seen.
         site->unit.SetBaudRate(1200);
         row = site->row;
         shows = "Connecting: '" + row.description + "'";
+        if (request.road == ClientsRequest::SerialConnectWhoseLogonFails) {
+            site->unit.Inject(
+                {.kind = rig::Fault::Drop, .count = rig::Fault::Always, .address = rig::at::PasswordsEnabled});
+            shows = "Error";
+        }
     }
     TManagerProgram manager;
     SetSetting("Mimicrun", "Designing", "0");
@@ -658,11 +694,14 @@ TEST_P(ClientsRequestDesktop, LeavesTheOperatorInTheClientsWindow)
     bool seen = false;
     bool inFront = false;
     bool done = false;
+    QStringList titles;
     ASSERT_TRUE(WaitFor([&] {
         QString shown;
         const QStringList stacking = Stacking();
+        titles.clear();
         for (const QString& id : stacking) {
             const QString title = Described(id).title;
+            titles << title + (ActiveWindow(display) == id ? " (active)" : "");
             // "(Start Run)" while it connects, "(Run)" once it runs.
             screen = title.startsWith("Plant - (") ? id : screen;
             shown = title == shows ? id : shown;
@@ -673,7 +712,7 @@ TEST_P(ClientsRequestDesktop, LeavesTheOperatorInTheClientsWindow)
                 // Chosen, the window still has the keyboard a while later, once the program has seen it.
                 const bool chosen = request.then == ClientsRequest::ChoosesWindow && ActiveWindow(display) == shown;
                 if (!chosen)
-                    display.Xdotool({"windowactivate", request.then == ClientsRequest::ClicksMain ? main : shown});
+                    ActivateWhileThere(display, request.then == ClientsRequest::ClicksMain ? main : shown);
                 const bool kept = request.then == ClientsRequest::ClicksMain
                                       ? StandsAbove(shown, main) && Stacking().constLast() == shown
                                       : chosen && WindowsOf(manager.Pid()).size() > 0 && ActiveWindow(display) == shown;
@@ -689,7 +728,8 @@ TEST_P(ClientsRequestDesktop, LeavesTheOperatorInTheClientsWindow)
             }
         }
         return seen && shown.isEmpty();
-    })) << "the window was not seen beside the screen";
+    })) << "the window was not seen beside the screen, from the bottom up: "
+        << titles.join(", ").toStdString();
     EXPECT_TRUE(inFront) << "the window takes the keyboard, stands below the screen, or raises the main window";
     if (request.then != ClientsRequest::Stays) {
         EXPECT_TRUE(done) << (request.then == ClientsRequest::ClicksMain ? "the main window, clicked, covers the window"
@@ -703,6 +743,8 @@ TEST_P(ClientsRequestDesktop, LeavesTheOperatorInTheClientsWindow)
 
 INSTANTIATE_TEST_SUITE_P(DesktopStacking, ClientsRequestDesktop,
                          ::testing::Values(ClientsRequest{"SerialConnect", ClientsRequest::SerialConnect},
+                                           ClientsRequest{"SerialConnectWhoseLogonFails",
+                                                          ClientsRequest::SerialConnectWhoseLogonFails},
                                            ClientsRequest{"ModemDial", ClientsRequest::ModemDial},
                                            ClientsRequest{"ModemDialWhileTheMainWindowIsClicked",
                                                           ClientsRequest::ModemDial, ClientsRequest::ClicksMain},
@@ -742,6 +784,76 @@ TEST(DesktopStacking, TheLadderUploadStandsAboveTheEditorThatTheOperatorWorksInW
     EXPECT_TRUE(inFront) << "the upload does not stand above the editor while it runs";
     client.ReadLine();
     EXPECT_TRUE(WaitFor([&] { return ActiveWindow(display) == editor && StandsAbove(editor, main); }));
+}
+
+// Two editors are open, and the operator works in the other one: the upload that the ladder editor asked for stands
+// above that editor, not above the one in front, and the keyboard stays where it is.
+TEST(DesktopStacking, TheLadderUploadStandsAboveTheEditorThatAskedForItWhileTheOperatorWorksInAnother)
+{
+    const TDisplay display({1024, 768}, Panel);
+    TSite site;
+    site.unit.SetBaudRate(9600);
+    TManagerProgram manager;
+    TGuiProgram ladder("ladder");
+    ladder["frmProgMode"]["lbUnits"].Pick("*" + site.row.description + "*");
+    ladder["frmProgMode"]["btnOk"].Click();
+    const QString editor = display.Activate("^Telvo 7000 Ladder");
+    TGuiProgram mimic("Mimicrun");
+    const QString builder = display.Activate("^Telvo 7000 RT Builder");
+    // A load image of a few records, which the unit takes a few seconds to hear at this speed.
+    WriteFile("program.lod", QByteArray("4e71").repeated(20 * 122));
+    // The operator chooses the file, and turns to the builder before the upload begins.
+    ladder.When("QFileDialog", [&](const TControl& dialog) {
+        display.Activate("^Telvo 7000 RT Builder");
+        dialog["fileNameEdit"].SetText(HomePath("program.lod") + '\n');
+    });
+    ladder["frmMain"].Menu({"Program", "Upload ..."});
+    bool seen = false;
+    bool aboveTheEditor = false;
+    QString told;
+    ASSERT_TRUE(WaitFor([&] {
+        const QString upload = WindowTitled("Ladder Program Upload");
+        seen = seen || !upload.isEmpty();
+        if (!upload.isEmpty())
+            told = QString("transient for %1, active %2, stacking %3, editor %4, builder %5")
+                       .arg(TransientFor(upload))
+                       .arg(ActiveWindow(display), Stacking().join(' '), editor, builder);
+        if (!aboveTheEditor && !upload.isEmpty() && TransientFor(upload) == editor.toULong() &&
+            StandsAbove(upload, editor) && ActiveWindow(display) == builder) {
+            aboveTheEditor = true;
+            SaveScreenshot(display, "LadderUploadAboveTheEditorThatAskedForIt");
+        }
+        return seen && upload.isEmpty();
+    })) << "the upload was not seen";
+    EXPECT_TRUE(aboveTheEditor) << "the upload does not stand above the editor that asked for it: "
+                                << told.toStdString();
+    EXPECT_TRUE(WaitFor([&] { return ActiveWindow(display) == builder; }));
+}
+
+// At 1024 pixels wide the ladder editor's tool bars take as many rows as they need, and none hides a command behind
+// its overflow button.
+TEST(DesktopPlaces, TheLadderEditorShowsEveryToolBarCommandAt1024Pixels)
+{
+    const TDisplay display({1024, 768}, Panel);
+    AddUnit(1, "North");
+    TGuiProgram ladder("ladder");
+    ladder["frmProgMode"]["OffLine"].Click();
+    ladder["frmProgMode"]["btnOk"].Click();
+    const TControl main = ladder["frmMain"];
+    // The tool bars show with a program.
+    main.Menu({"File", "New Program"});
+    const QStringList bars{"tbFile", "tbEdit", "tbProgram", "tbPalette", "tbSearch"};
+    QStringList overflowing;
+    EXPECT_TRUE(WaitFor([&] {
+        overflowing.clear();
+        for (const QString& bar : bars) {
+            if (main[bar]["qt_toolbar_ext_button"].IsShown())
+                overflowing << bar;
+        }
+        return overflowing.isEmpty() && main["tbSearch"]["First"].IsShown() && main["tbSearch"]["Next"].IsShown();
+    })) << "behind the overflow button: "
+        << overflowing.join(", ").toStdString();
+    SaveScreenshot(display, "LadderEditorToolBarsAt1024");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "platform/ui/desktop.h"
 #include "platform/ui/placement.h"
 #include "tests/support/wait.h"
 
@@ -155,6 +156,17 @@ TEST(Placement, AWindowSettlesOnceTheWindowManagersWordCanNoLongerCome)
     EXPECT_TRUE(WaitFor([&] { return framed.Settling() == Settle::Settled; }));
     EXPECT_TRUE(WaitFor([&] { return movedOver.Settling() == Settle::Settled; }));
     EXPECT_EQ(framed.LateMove(-TopLeftMargins, TopLeftMargins), std::nullopt);
+}
+
+TEST(Placement, AFrameThatDoesNotYetEncloseItsWindowHasNoMargins)
+{
+    const QRect client(QPoint(379, 523), Client);
+    EXPECT_EQ(FrameMarginsAround(QRect(QPoint(375, 499), Frame), client), QMargins(4, 24, 4, 4));
+    EXPECT_EQ(FrameMarginsAround(client, client), QMargins());
+    // The window manager has reparented the window into a frame that has not yet taken its size: taken as margins,
+    // it would make the window seem a pixel wide, and a window placed by it would be put partly off the screen.
+    EXPECT_EQ(FrameMarginsAround(QRect(client.topLeft(), QSize(1, 1)), client), std::nullopt);
+    EXPECT_EQ(FrameMarginsAround(QRect(QPoint(380, 499), Frame), client), std::nullopt);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "manager/base/core/private_messages.h"
 #include "manager/base/core/status_log.h"
 #include "platform/core/timer.h"
+#include "platform/messages/message_window.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/modal.h"
 
@@ -24,8 +25,6 @@ TfrmLadderUpload::TfrmLadderUpload(TOpenUnits& units)
       })
 {
     lblStatus->setText("Upload Status");
-    // The editor that asked for it is where the operator watches: it stands above that.
-    OpenOverTheOperatorsWindow(*this);
     connect(&FTransfer, &TFileTransfer::Finished, this, &TfrmLadderUpload::Completed);
     connect(&FTransfer, &TFileTransfer::Failed, this, &TfrmLadderUpload::Failed);
 }
@@ -37,6 +36,8 @@ bool TfrmLadderUpload::Prepare(int unitNumber, int size, bool isSource)
     FIsSource = isSource;
     FKind = isSource ? "Source " : "Program ";
     setWindowTitle("Ladder " + FKind + "Upload");
+    // Above the editor that asked for it, wherever the operator works meanwhile.
+    OpenOverTheOperatorsWindow(*this, ProcessOfWindow(LadderUploadClient()));
     return FUnits.Database().FindUnit(unitNumber).has_value();
 }
 
