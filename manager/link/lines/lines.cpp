@@ -81,6 +81,11 @@ int TLines::ConnectSpeed(int portIndex) const
     return FLines.at(portIndex)->connectSpeed;
 }
 
+bool TLines::HadCarrierAtConnect(int portIndex) const
+{
+    return FLines.at(portIndex)->carrierAtConnect;
+}
+
 void TLines::StartPorts(WindowHandle mainWindow, WindowHandle statusWindow)
 {
     LoadModems();

@@ -42,6 +42,8 @@ public:
     int SessionCount(int portIndex) const;
     /// Of the modem's last call, in bits a second; 0 when it did not say.
     int ConnectSpeed(int portIndex) const;
+    /// The modem's last call had a carrier when it connected, so that a carrier gone since has ended it.
+    bool HadCarrierAtConnect(int portIndex) const;
 
     // Start-up, in this order, followed by `InitializeModems`.
 
