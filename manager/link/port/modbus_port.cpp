@@ -350,9 +350,14 @@ void TModbusPort::ReportSlaveId(int slave)
         FSlaveId = id;
     };
     keep({});
-    // Nobody can answer on a call that has ended.
-    if (FAccess.SessionCount() == 0 || !CallHasEnded())
+    // Nobody can answer on a call that has ended; one that ends during the try is marked before the try is reported, so
+    // that the identification does not try again.
+    const bool attached = FAccess.SessionCount() > 0;
+    if (!attached || !CallHasEnded()) {
         keep(FTransactions.ReportSlaveId(slave));
+        if (attached)
+            CallHasEnded();
+    }
     --FIdentifications;
     FEvents.UnitIdCompleted.Set();
 }

@@ -121,6 +121,24 @@ TEST_F(ModbusPort, ASessionWhoseCallHasEndedEndsWithoutALogout)
     }
 }
 
+// The identification looks at the unit's entry as soon as it hears of the try: a mark that came later would have it
+// try again on a call that has gone.
+TEST_F(ModbusPort, ACallThatEndsDuringReportSlaveIdIsMarkedBeforeTheTryIsReported)
+{
+    settings.type = PortType::PhoneModem;
+    Start([this](const QByteArray&, int) {
+        line.SetSignal(&LineSignals::dcd, false);
+        return QByteArray();
+    });
+    line.SetSignal(&LineSignals::dcd, true);
+    ASSERT_TRUE(Port().AttachSession(unit, true));
+
+    port->Command({TM_REPORT_SLAVE_ID, 1}, &NamedEvents::UnitIdCompleted);
+    EXPECT_TRUE(unit->CallEnded());
+    EXPECT_EQ(Port().LastSlaveId().slave, modbus::SlaveId::Failed);
+    EndSession(unit, EndFailedConnect);
+}
+
 TEST_F(ModbusPort, AMissingOrDisabledPortTakesNoSessionAndALostOneIsReported)
 {
     Start();
