@@ -53,10 +53,13 @@ bool TModbusPort::AttachSession(const POnlineUnit& unit, bool hadCarrier)
     if (hadCarrier)
         FCarrierAtConnect = true;
     const bool attached = FAccess.Attach(unit);
-    if (attached)
+    if (attached) {
         Wake();
-    else
+    } else {
+        // The next session's call is another one.
+        FCarrierAtConnect = false;
         FAccess.Close();
+    }
     return attached;
 }
 

@@ -139,6 +139,23 @@ TEST_F(ModbusPort, ACallThatEndsDuringReportSlaveIdIsMarkedBeforeTheTryIsReporte
     EndSession(unit, EndFailedConnect);
 }
 
+// The carrier of a call whose session could not be attached says nothing of the next call's.
+TEST_F(ModbusPort, ACarrierGivenWithAFailedAttachIsNotTheNextSessions)
+{
+    settings.type = PortType::PhoneModem;
+    Start();
+    line.SetUnplugged(true);
+    EXPECT_FALSE(Port().AttachSession(unit, true));
+    line.SetUnplugged(false);
+    line.SetSignal(&LineSignals::dcd, false);
+    Reg(reg::DialMethod).QueueRead();
+    ASSERT_TRUE(Port().AttachSession(unit));
+
+    EXPECT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+    EXPECT_FALSE(unit->CallEnded());
+    EndSession(unit, EndFailedConnect);
+}
+
 TEST_F(ModbusPort, AMissingOrDisabledPortTakesNoSessionAndALostOneIsReported)
 {
     Start();
