@@ -86,6 +86,13 @@ bool TLines::HadCarrierAtConnect(int portIndex) const
     return FLines.at(portIndex)->carrierAtConnect;
 }
 
+void TLines::NoteCarrierAtConnect(int portIndex)
+{
+    Line& line = *FLines.at(portIndex);
+    if (line.device.HasSignals() && line.device.Signals().dcd)
+        line.carrierAtConnect = true;
+}
+
 void TLines::StartPorts(WindowHandle mainWindow, WindowHandle statusWindow)
 {
     LoadModems();
