@@ -81,6 +81,18 @@ int TLines::ConnectSpeed(int portIndex) const
     return FLines.at(portIndex)->connectSpeed;
 }
 
+bool TLines::HadCarrierAtConnect(int portIndex) const
+{
+    return FLines.at(portIndex)->carrierAtConnect;
+}
+
+void TLines::NoteCarrierAtConnect(int portIndex)
+{
+    Line& line = *FLines.at(portIndex);
+    if (line.device.HasSignals() && line.device.Signals().dcd)
+        line.carrierAtConnect = true;
+}
+
 void TLines::StartPorts(WindowHandle mainWindow, WindowHandle statusWindow)
 {
     LoadModems();

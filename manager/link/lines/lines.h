@@ -42,6 +42,11 @@ public:
     int SessionCount(int portIndex) const;
     /// Of the modem's last call, in bits a second; 0 when it did not say.
     int ConnectSpeed(int portIndex) const;
+    /// The modem's last call had a carrier when it connected, so that a carrier gone since has ended it.
+    bool HadCarrierAtConnect(int portIndex) const;
+    /// Looks at the carrier of the call that the modem has connected again, for a line that reports DCD a little after
+    /// the modem's word: a carrier seen now was there at the connect.
+    void NoteCarrierAtConnect(int portIndex);
 
     // Start-up, in this order, followed by `InitializeModems`.
 

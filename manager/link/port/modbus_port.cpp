@@ -53,10 +53,13 @@ bool TModbusPort::AttachSession(const POnlineUnit& unit, bool hadCarrier)
     if (hadCarrier)
         FCarrierAtConnect = true;
     const bool attached = FAccess.Attach(unit);
-    if (attached)
+    if (attached) {
         Wake();
-    else
+    } else {
+        // The next session's call is another one.
+        FCarrierAtConnect = false;
         FAccess.Close();
+    }
     return attached;
 }
 
@@ -350,9 +353,14 @@ void TModbusPort::ReportSlaveId(int slave)
         FSlaveId = id;
     };
     keep({});
-    // Nobody can answer on a call that has ended.
-    if (FAccess.SessionCount() == 0 || !CallHasEnded())
+    // Nobody can answer on a call that has ended; one that ends during the try is marked before the try is reported, so
+    // that the identification does not try again.
+    const bool attached = FAccess.SessionCount() > 0;
+    if (!attached || !CallHasEnded()) {
         keep(FTransactions.ReportSlaveId(slave));
+        if (attached)
+            CallHasEnded();
+    }
     --FIdentifications;
     FEvents.UnitIdCompleted.Set();
 }

@@ -48,6 +48,8 @@ private:
     void ClearQueue();
     bool IsDetached() const;
     void Force();
+    /// The call has gone while the unit was being logged out, and the port has yet to be told to forget the unit.
+    bool LostCallInLogout() const;
     void HangUpAfterPause();
     void ExcuseLateness();
     /// Where the logout stands once the port has it.
@@ -69,6 +71,8 @@ private:
     bool FQuiet = false;
     std::unique_ptr<TDisconnectProgress> FProgress;
     Ending FEnding = Ending::Over;
+    /// The port was told to end the session without a logout, as its call had gone.
+    bool FEndedLostCall = false;
     Instant FLogoutDeadline;
     Instant FPauseEnd;
     Instant FStageEnd;

@@ -53,7 +53,8 @@ void TConnector::BeginDisconnect()
     PumpMessages(false);
     FLogoutDeadline = Clock::After(StepTimeout);
     // A call that has gone carries no logout, and its unit is only to be forgotten.
-    EndSession(FUnit->CallLost() ? EndFailedConnect : EndIfLoggedOut);
+    FEndedLostCall = FUnit->CallLost();
+    EndSession(FEndedLostCall ? EndFailedConnect : EndIfLoggedOut);
     AwaitPort(Ending::LoggingOut);
 }
 
@@ -68,11 +69,25 @@ bool TConnector::IsDue() const
 {
     const bool waitsForPort = FEnding == Ending::LoggingOut || FEnding == Ending::Forcing;
     return FEnding == Ending::Over || Clock::HasPassed(FStageEnd) ||
-           (waitsForPort && (IsDetached() || FLines.IsStopped()));
+           (waitsForPort && (IsDetached() || FLines.IsStopped())) || LostCallInLogout();
+}
+
+bool TConnector::LostCallInLogout() const
+{
+    const bool loggingOut = FEnding == Ending::LoggingOut || FEnding == Ending::Pausing;
+    return loggingOut && !FEndedLostCall && FUnit->CallLost() && !IsDetached() && !FLines.IsStopped();
 }
 
 bool TConnector::AdvanceDisconnect()
 {
+    // A call that goes after the port's look at it, as the logout went unanswered, leaves nobody to log out.
+    if (LostCallInLogout()) {
+        FEndedLostCall = true;
+        EndSession(EndFailedConnect);
+        // The port forgets the unit once its try on the dead line is over, however long the unit's time-outs are.
+        AwaitPort(Ending::LoggingOut);
+        FStageEnd = std::max(FStageEnd, FLogoutDeadline);
+    }
     // The waits are the longest that a unit which does not answer is given; one that answers is not kept waiting.
     switch (FEnding) {
     case Ending::LoggingOut:
@@ -83,7 +98,8 @@ bool TConnector::AdvanceDisconnect()
             Force();
         } else if (Clock::HasPassed(FStageEnd)) {
             ExcuseLateness();
-            if (Clock::HasPassed(FLogoutDeadline)) {
+            // A call that has gone is not logged out again.
+            if (FEndedLostCall || Clock::HasPassed(FLogoutDeadline)) {
                 Force();
             } else {
                 FEnding = Ending::Pausing;

@@ -24,6 +24,8 @@ constexpr auto PauseBeforeLogon = 2s;
 constexpr auto LoginTimeout = 4400ms;
 constexpr auto PasswordTimeout = 2200ms;
 constexpr auto CharacterTimeout = 5s;
+/// A carrier that goes wakes nobody.
+constexpr auto CarrierCheckInterval = 100ms;
 /// Beyond this a caller is no longer heard, so that one that never stops cannot fill the memory.
 constexpr qsizetype MostBytesPerCall = 8 * 1024 * 1024;
 
@@ -39,25 +41,47 @@ QString NameOfStart(char start)
 
 } // namespace
 
-TEmailCall::TEmailCall(TSerialLine& line, QString prefix, std::function<bool()> isAborted)
+TEmailCall::TEmailCall(TSerialLine& line, QString prefix, std::function<bool()> isAborted, bool hadCarrier)
     : FLine(line),
       FPrefix(std::move(prefix)),
       FIsAborted(std::move(isAborted)),
+      FWatchesCarrier(hadCarrier && line.HasSignals()),
       FNotifier(line.Descriptor(), QSocketNotifier::Read)
 {
     QObject::connect(&FNotifier, &QSocketNotifier::activated, [this] { TakeInput(); });
 }
 
+bool TEmailCall::HasEnded()
+{
+    if (FWatchesCarrier && !FEnded && !FLine.Signals().dcd) {
+        // What the caller said before it went is still read, such as the end of its last mail.
+        if (FNotifier.isEnabled())
+            TakeInput();
+        FEnded = true;
+    }
+    return FEnded;
+}
+
+void TEmailCall::PumpUntilStopped(const std::function<bool()>& done, std::chrono::milliseconds timeout)
+{
+    PumpOptions options;
+    if (FWatchesCarrier)
+        options.recheckEvery = CarrierCheckInterval;
+    PumpUntil([&] { return done() || IsStopped(); }, timeout, options);
+}
+
 bool TEmailCall::Logon()
 {
     const std::vector<CallerKind> kinds = ReadCallerKinds();
-    PumpUntil(FIsAborted, PauseBeforeLogon);
-    for (int attempt = 1; attempt <= Attempts && !FIsAborted(); ++attempt) {
+    PumpUntilStopped([] { return false; }, PauseBeforeLogon);
+    for (int attempt = 1; attempt <= Attempts && !IsStopped(); ++attempt) {
         if (const CallerKind* kind = PromptForLogon(kinds)) {
             FCallerKind = kind->displayText;
             Log(4, "Email Login Successful: " + FCallerKind);
             return true;
         }
+        if (IsStopped())
+            break;
         if (attempt == Attempts) {
             Log(3, "Email Login Unsuccessful!");
         } else {
@@ -132,7 +156,7 @@ int TEmailCall::ReceiveMessages(const MailHandler& take)
         if (character == Eot) {
             Log(8, "EOT received");
             PassOn(mail, take);
-            break;
+            return count;
         }
         if (character != Soh && character != Stx)
             continue;
@@ -144,9 +168,11 @@ int TEmailCall::ReceiveMessages(const MailHandler& take)
         }
         if (!ReceiveBlock(*character, character == Soh ? mail.header : mail.body)) {
             Log(3, "There was an error receiving the email.");
+            SayIfEnded();
             return std::max(count - 1, 0);
         }
     }
+    SayIfEnded();
     return count;
 }
 
@@ -161,7 +187,8 @@ void TEmailCall::PassOn(const RelayedMail& mail, const MailHandler& take) const
 bool TEmailCall::ReceiveBlock(char start, QString& target)
 {
     QByteArray text;
-    for (int attempt = 1; attempt <= Attempts && !FIsAborted(); ++attempt) {
+    // A block that came whole before the call ended is taken, but not asked for again.
+    for (int attempt = 1; attempt <= Attempts && !FIsAborted() && (attempt == 1 || !HasEnded()); ++attempt) {
         qint64 checksum = attempt == 1 ? start : 0;
         const bool ended = ReadBlockText(text, checksum);
         const qint64 remote = ReadDigits().toLongLong();
@@ -214,7 +241,7 @@ std::optional<char> TEmailCall::ReadChar()
     if (byte && IsLogged(10)) {
         const int code = static_cast<unsigned char>(*byte);
         Log(10, "Char In: " + (code < '!' ? "0x" + FormatHex(code, 2) : FromWindows1252({&*byte, 1})));
-    } else if (!byte && !FIsAborted()) {
+    } else if (!byte && !IsStopped()) {
         Log(9, "Timed out waiting for more characters...");
     }
     return byte;
@@ -223,8 +250,8 @@ std::optional<char> TEmailCall::ReadChar()
 std::optional<char> TEmailCall::NextByte(Instant deadline)
 {
     if (FInput.isEmpty() && !Clock::HasPassed(deadline)) {
-        PumpUntil([this] { return !FInput.isEmpty() || FIsAborted(); },
-                  std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::Now()));
+        PumpUntilStopped([this] { return !FInput.isEmpty(); },
+                         std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::Now()));
     }
     if (FInput.isEmpty() || FIsAborted())
         return std::nullopt;
@@ -245,7 +272,7 @@ void TEmailCall::TakeInput()
 
 void TEmailCall::Send(const QByteArray& bytes)
 {
-    if (FIsAborted())
+    if (FIsAborted() || HasEnded())
         return;
     if (const Result<> sent = FLine.Write(bytes, CharacterTimeout); !sent)
         Log(3, sent.Message());
@@ -261,6 +288,12 @@ void TEmailCall::SendNak()
 {
     Log(8, "Sending NAK");
     Send(QByteArray(1, Nak));
+}
+
+void TEmailCall::SayIfEnded()
+{
+    if (HasEnded())
+        Log(1, "The call ended before the caller was done.");
 }
 
 void TEmailCall::Log(int level, const QString& text) const

@@ -22,13 +22,17 @@ struct RelayedMail {
 };
 
 /// The conversation with one caller, on a connected line that nobody else reads. Every step pumps messages, and ends
-/// early once `isAborted` holds.
+/// early once `isAborted` holds, or once the call has ended.
 class TEmailCall {
 public:
     using MailHandler = std::function<void(const RelayedMail&)>;
 
-    /// `prefix` begins its log lines.
-    TEmailCall(TSerialLine& line, QString prefix, std::function<bool()> isAborted);
+    /// `prefix` begins its log lines. `hadCarrier`: the modem had the call's carrier when it connected, so that the
+    /// call has ended when the line's carrier is gone.
+    TEmailCall(TSerialLine& line, QString prefix, std::function<bool()> isAborted, bool hadCarrier = false);
+
+    /// The call's carrier has gone: nothing more can be said on it.
+    bool HasEnded();
 
     /// False for a caller that is no e-mail caller.
     bool Logon();
@@ -55,10 +59,16 @@ private:
     void SendAck();
     void SendNak();
     void Log(int level, const QString& text) const;
+    /// For a call that stops before the caller said it was done.
+    void SayIfEnded();
+    bool IsStopped() { return FIsAborted() || HasEnded(); }
+    void PumpUntilStopped(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 
     TSerialLine& FLine;
     const QString FPrefix;
     const std::function<bool()> FIsAborted;
+    const bool FWatchesCarrier;
+    bool FEnded = false;
     QSocketNotifier FNotifier;
     QByteArray FInput;
     qsizetype FReceived = 0;

@@ -73,20 +73,30 @@ bool TdmVedaz::Converse(int portIndex)
     const QString prefix = PrefixOf(portIndex);
     // Those queued for delivery: a message that came incomplete or could not be queued was not processed.
     int count = 0;
+    bool loggedOn = false;
     // The call is gone, and has stopped reading the line, by the time the modem hangs up.
     try {
-        TEmailCall call(FLines.Modem(portIndex).Line(), prefix, [this] { return FAborted || IsShuttingDown(); });
-        if (!call.Logon())
+        TEmailCall call(
+            FLines.Modem(portIndex).Line(), prefix, [this] { return FAborted || IsShuttingDown(); },
+            FLines.HadCarrierAtConnect(portIndex));
+        loggedOn = call.Logon();
+        // A call that has ended is no Modbus call either.
+        if (!loggedOn && !call.HasEnded())
             return false;
-        AddStatusMessage(6, prefix + "Login Ok");
-        if (call.Challenge())
-            call.ReceiveMessages([&](const RelayedMail& mail) { count += QueueMail(prefix, mail) ? 1 : 0; });
+        if (loggedOn) {
+            AddStatusMessage(6, prefix + "Login Ok");
+            if (call.Challenge())
+                call.ReceiveMessages([&](const RelayedMail& mail) { count += QueueMail(prefix, mail) ? 1 : 0; });
+        }
     } catch (const std::exception&) {
         FLines.HangUpModem(portIndex);
         throw;
     }
     FLines.HangUpModem(portIndex);
-    AddStatusMessage(3, QString("Email Call Complete, processed %1 emails.").arg(count));
+    if (!loggedOn)
+        AddStatusMessage(1, prefix + "The call has ended.");
+    else
+        AddStatusMessage(3, QString("Email Call Complete, processed %1 emails.").arg(count));
     return true;
 }
 

@@ -19,8 +19,9 @@ class TdmVedaz : public QObject {
 public:
     TdmVedaz(TLines& lines, TdmInternetControl& delivery) : FLines(lines), FDelivery(delivery) {}
 
-    /// For a port whose modem has answered. False when the caller does not log on, and the call is left standing.
-    /// Pumps messages. Throws, after hanging up, when a job file cannot be written.
+    /// For a port whose modem has answered. False when the caller does not log on, and the call is left standing; a
+    /// call that ends before or while it is taken is hung up, and is handled. Pumps messages. Throws, after hanging
+    /// up, when a job file cannot be written.
     bool HandleVedaz(int portIndex);
 
     bool IsBusy() const { return !FCalls.isEmpty(); }

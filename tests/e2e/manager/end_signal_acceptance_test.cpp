@@ -22,14 +22,11 @@ std::vector<int> LoggedOut(const rig::TSimulatedUnit& line)
 // The real manager with five units on one line, ended by SIGTERM. Three have unit windows and two have clients; the
 // windows are not opened in the order of the units' numbers, and the clients' units come between them. A unit
 // window's close logs its unit out at once, so a window closed ahead of the main window, whose close is File > Exit,
-// logs its unit out out of turn.
-//
-// Qt keeps the windows in no set order, which differs from one run to the next and can put the main window first by
-// chance, so the manager is started and ended again. The first run waits until the windowed units have been read
-// whole, so that later runs open their windows from the saved registers, without waiting.
+// logs its unit out out of turn. That the ending window is closed first, whatever order Qt keeps the windows in, is
+// shown with the sample program; this shows the units' logouts as the unit sees them, with the manager's main window
+// named as that window.
 TEST(AcceptanceEndSignal, LogsTheUnitsOutFromTheLastOpenedToTheFirstAsExitDoes)
 {
-    constexpr int Runs = 4;
     TSite site({.multi = true});
     for (const int slave : {2, 3, 4, 5}) {
         site.unit.AddUnit(slave).SetText(rig::at::UnitName, rig::at::NameSize, QString("Unit %1").arg(slave));
@@ -37,24 +34,18 @@ TEST(AcceptanceEndSignal, LogsTheUnitsOutFromTheLastOpenedToTheFirstAsExitDoes)
     }
     const auto number = [](int slave) { return EnteredUnits().at(slave - 1).number; };
 
-    for (int run = 1; run <= Runs; ++run) {
-        SCOPED_TRACE(QString("run %1").arg(run).toStdString());
-        site.unit.ClearFrames();
-        TManagerProgram manager;
-        manager.Connect("Unit 3");
-        TClientProgram five(number(5));
-        five.Subscribe("C,0,0");
-        manager.Connect("Unit 1");
-        manager.Connect("Unit 2");
-        TClientProgram four(number(4));
-        four.Subscribe("C,0,0");
-        manager.WaitForOpenUnits({"Unit 3", "Unit 5", "Unit 1", "Unit 2", "Unit 4"});
-        if (run == 1)
-            TManagerProgram::WaitForLog("register verification completed.", 3);
+    TManagerProgram manager;
+    manager.Connect("Unit 3");
+    TClientProgram five(number(5));
+    five.Subscribe("C,0,0");
+    manager.Connect("Unit 1");
+    manager.Connect("Unit 2");
+    TClientProgram four(number(4));
+    four.Subscribe("C,0,0");
+    manager.WaitForOpenUnits({"Unit 3", "Unit 5", "Unit 1", "Unit 2", "Unit 4"});
 
-        EXPECT_EQ(manager.Process().Terminate(), 0);
-        EXPECT_THAT(LoggedOut(site.unit), testing::ElementsAre(4, 2, 1, 5, 3));
-    }
+    EXPECT_EQ(manager.Process().Terminate(), 0);
+    EXPECT_THAT(LoggedOut(site.unit), testing::ElementsAre(4, 2, 1, 5, 3));
 }
 
 } // namespace

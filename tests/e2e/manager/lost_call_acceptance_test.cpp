@@ -80,7 +80,8 @@ TEST_P(AcceptanceLostCallInIdentification, EndsTheConnectAndSaysSoNotBlamingTheU
 }
 
 // A unit calls, and the call's carrier drops before the caller is known: while the unit's ID is asked, while its
-// address is read, or before the port has the call at all, as the manager first asks whether it is an e-mail call.
+// address is read, or before the port has the call at all, as the manager first asks whether it is an e-mail call,
+// which then ends the call without opening a connect.
 struct CallerStage {
     const char* name;
     /// What the unit does not answer, so that the manager waits there, and the request at which the carrier drops.
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Stages, AcceptanceLostIncomingCall,
                                                      std::nullopt,
                                                      {},
                                                      "Comm 1: Checking to see if this is an email call...",
-                                                     EndedInConnect,
+                                                     "Comm 1: The call has ended.",
                                                      true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -151,7 +152,7 @@ TEST_P(AcceptanceLostIncomingCall, EndsTheCallSaysSoAndAnswersTheNext)
     TManagerProgram::WaitForLog(armed, 2);
     // The unit is not blamed, and nothing is asked of a call that has gone.
     for (const char* blame : {"Could not get Unit ID", "aborted by user", "Could not read unit ID", "Could not logout",
-                              "cleanly disconnect"})
+                              "cleanly disconnect", "Switching to modbus mode", "Email Login Unsuccessful"})
         EXPECT_THAT(TManagerProgram::Log().toStdString(), testing::Not(testing::HasSubstr(blame)));
     EXPECT_EQ(TManagerProgram::Log().count(stage.ended), 1);
 

@@ -147,5 +147,20 @@ TEST(Application, SigtermCancelsDialogsAndClosesWindowsWithoutAsking)
     EXPECT_EQ(program.Process().ReadLine(), "closing");
 }
 
+// The ending window is a plain one here, so that it is not closed first by being a main window: Qt lists the windows
+// in an order of its own, which would put it first by chance. The main windows follow it, the other windows last.
+TEST(Application, SigtermClosesTheEndingWindowFirstThenTheMainWindows)
+{
+    TGuiProgram program("sample_program", {"--ending"});
+    program["plain"].WaitUntilShown();
+    EXPECT_EQ(program.Process().Terminate(), 0);
+    const QStringList closed = QString::fromUtf8(program.Process().Output()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(closed.size(), 6) << closed.join(", ").toStdString();
+    EXPECT_EQ(closed.front(), QString("closing ending"));
+    EXPECT_THAT(closed.mid(1, 4),
+                testing::UnorderedElementsAre("closing", "closing main 1", "closing main 2", "closing main 3"));
+    EXPECT_EQ(closed.back(), QString("closing plain"));
+}
+
 } // namespace
 } // namespace telvo::test

@@ -88,8 +88,11 @@ private:
         if (!Port().armed)
             return;
         Timer::SingleShot(PauseAfterConnect, this, [this] {
-            if (std::exchange(Port().armed, false))
-                PostTo(FWindow.Handle(), {WM_INCOMING_CALL, 0, FPort});
+            if (!std::exchange(Port().armed, false))
+                return;
+            // A USB adapter may report the carrier a little after the modem said that it had connected.
+            FLines.NoteCarrierAtConnect(FPort);
+            PostTo(FWindow.Handle(), {WM_INCOMING_CALL, 0, FPort});
         });
     }
 

@@ -121,6 +121,41 @@ TEST_F(ModbusPort, ASessionWhoseCallHasEndedEndsWithoutALogout)
     }
 }
 
+// The identification looks at the unit's entry as soon as it hears of the try: a mark that came later would have it
+// try again on a call that has gone.
+TEST_F(ModbusPort, ACallThatEndsDuringReportSlaveIdIsMarkedBeforeTheTryIsReported)
+{
+    settings.type = PortType::PhoneModem;
+    Start([this](const QByteArray&, int) {
+        line.SetSignal(&LineSignals::dcd, false);
+        return QByteArray();
+    });
+    line.SetSignal(&LineSignals::dcd, true);
+    ASSERT_TRUE(Port().AttachSession(unit, true));
+
+    port->Command({TM_REPORT_SLAVE_ID, 1}, &NamedEvents::UnitIdCompleted);
+    EXPECT_TRUE(unit->CallEnded());
+    EXPECT_EQ(Port().LastSlaveId().slave, modbus::SlaveId::Failed);
+    EndSession(unit, EndFailedConnect);
+}
+
+// The carrier of a call whose session could not be attached says nothing of the next call's.
+TEST_F(ModbusPort, ACarrierGivenWithAFailedAttachIsNotTheNextSessions)
+{
+    settings.type = PortType::PhoneModem;
+    Start();
+    line.SetUnplugged(true);
+    EXPECT_FALSE(Port().AttachSession(unit, true));
+    line.SetUnplugged(false);
+    line.SetSignal(&LineSignals::dcd, false);
+    Reg(reg::DialMethod).QueueRead();
+    ASSERT_TRUE(Port().AttachSession(unit));
+
+    EXPECT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+    EXPECT_FALSE(unit->CallEnded());
+    EndSession(unit, EndFailedConnect);
+}
+
 TEST_F(ModbusPort, AMissingOrDisabledPortTakesNoSessionAndALostOneIsReported)
 {
     Start();

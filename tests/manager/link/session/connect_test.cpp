@@ -1,6 +1,7 @@
 #include "manager/base/core/application.h"
 #include "manager/base/core/private_messages.h"
 #include "manager/link/registers/register_layout.h"
+#include "platform/core/timer.h"
 #include "tests/manager/link/session/session_fixture.h"
 #include "tests/rig/modem/simulated_modem.h"
 #include "tests/support/files.h"
@@ -348,6 +349,30 @@ TEST_F(Telephone, DialsAgainAfterBusyAndArmsTheModemAfterTheCall)
     EXPECT_TRUE(WaitFor([&] { return !modem.IsOffHook(); }));
     EXPECT_TRUE(lines.Modem(1).IsArmed());
     EXPECT_EQ(database.FindUnit(number)->portNum, AnyModemPort);
+}
+
+// The port has sent the logout, which goes unanswered, and has found the carrier still there; the call goes after
+// that, and the port marks the unit's entry. The disconnect ends as soon as the port has done with its try, without
+// more logouts on a line that has gone.
+TEST_F(Telephone, ACallLostWhileTheUnitIsLoggedOutEndsTheDisconnectWithoutMoreLogouts)
+{
+    modem.AddNumber("5550100", remote.Path());
+    const int number = AddUnit({.description = "Far", .phoneNum = "555-0100", .portNum = AnyModemPort, .slaveId = 1});
+    const auto unit = Connect(number);
+    remote.Inject({.kind = rig::Fault::Drop, .count = rig::Fault::Always, .address = rig::at::Command});
+    Timer lookout(10ms, [&] {
+        if (remote.CountFrames({.address = rig::at::Command}) > 0) {
+            unit->Entry()->SetCallEnded(true);
+            lookout.Stop();
+        }
+    });
+    lookout.Start();
+
+    units.CloseUnit(unit->Entry(), OpenReason::Operator);
+    EXPECT_EQ(CountLogged("'Far' disconnected."), 1);
+    EXPECT_EQ(CountLogged("Could not logout"), 0);
+    EXPECT_EQ(CountLogged("cleanly disconnect"), 0);
+    EXPECT_EQ(remote.CountFrames({.address = rig::at::Command}), 1);
 }
 
 TEST_F(Telephone, ACallerLogsOnAndIsIdentified)
