@@ -8,6 +8,7 @@ namespace {
 /// Where the unit's "Run Diagnostic" register lies: 170 there ends its session.
 constexpr int RunDiagnostic = 0x083A;
 constexpr char LogoutCommand = static_cast<char>(170);
+constexpr std::chrono::minutes SeedPatience{2};
 
 std::vector<int> LoggedOut(const rig::TSimulatedUnit& line)
 {
@@ -27,7 +28,7 @@ std::vector<int> LoggedOut(const rig::TSimulatedUnit& line)
 // named as that window.
 TEST(AcceptanceEndSignal, LogsTheUnitsOutFromTheLastOpenedToTheFirstAsExitDoes)
 {
-    TSite site({.multi = true});
+    TSite site({.multi = true, .baudRate = 115200});
     for (const int slave : {2, 3, 4, 5}) {
         site.unit.AddUnit(slave).SetText(rig::at::UnitName, rig::at::NameSize, QString("Unit %1").arg(slave));
         EnterUnit({QString("Unit %1").arg(slave), {}, 0, slave});
@@ -35,11 +36,17 @@ TEST(AcceptanceEndSignal, LogsTheUnitsOutFromTheLastOpenedToTheFirstAsExitDoes)
     const auto number = [](int slave) { return EnteredUnits().at(slave - 1).number; };
 
     TManagerProgram manager;
-    manager.Connect("Unit 3");
+    // A unit window first opened waits, over the main window, until its registers are read: the operator waits too.
+    // Reading them all takes the line some seconds at this speed, and longer while another unit shares it.
+    const auto connectAndVerify = [&](const QString& unit) {
+        manager.Connect(unit);
+        manager.WaitForLog("'" + unit + "' register verification completed.", 1, SeedPatience);
+    };
+    connectAndVerify("Unit 3");
     TClientProgram five(number(5));
     five.Subscribe("C,0,0");
-    manager.Connect("Unit 1");
-    manager.Connect("Unit 2");
+    connectAndVerify("Unit 1");
+    connectAndVerify("Unit 2");
     TClientProgram four(number(4));
     four.Subscribe("C,0,0");
     manager.WaitForOpenUnits({"Unit 3", "Unit 5", "Unit 1", "Unit 2", "Unit 4"});
