@@ -995,6 +995,13 @@ void OpenOverTheOperatorsWindow(QWidget& window, std::optional<qint64> askedBy)
     window.findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly)->askedBy = askedBy;
 }
 
+void OpenOverTheOperatorsWindowAs(QWidget& box, const QWidget& owner)
+{
+    const auto* holder = owner.window()->findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly);
+    if (holder && holder->record.OverOperatorsWindow)
+        OpenOverTheOperatorsWindow(box, holder->askedBy);
+}
+
 void BringToFront(QWidget& window)
 {
     window.setWindowState(window.windowState() & ~Qt::WindowMinimized);

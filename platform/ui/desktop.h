@@ -91,6 +91,9 @@ bool StaysAboveOwnWindows(const QWidget& window);
 /// asked for, by its process (`askedBy`), stands above that program's top window instead, wherever the operator works,
 /// and still leaves the keyboard where it is.
 void OpenOverTheOperatorsWindow(QWidget& window, std::optional<qint64> askedBy = std::nullopt);
+/// Has a box that `owner` brings up open over the operator's window as `owner` does, where it does: a failure that a
+/// client's request ends in does not take the keyboard either.
+void OpenOverTheOperatorsWindowAs(QWidget& box, const QWidget& owner);
 
 /// Shows a window, restores it when minimised, and gives it the keyboard.
 void BringToFront(QWidget& window);

@@ -1,55 +1,66 @@
 // A program of several main windows, as the manager is: its main window, shown first, and a dozen unit windows after
 // it. Each unit window opens, on its buttons, a wait of its own and a box without an owner, both marked as opening
-// over the operator's window, as a request from another program would bring them up.
+// over the operator's window, as a request from another program would bring them up; the wait tells a notice in a box
+// of its own.
 
 #include "platform/ui/application.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/message_boxes.h"
 
 #include <QtWidgets>
 
+#include <iostream>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
 using namespace telvo;
 
-QPushButton* AddButton(QWidget& window, QLayout& layout, const QString& name, const QString& text)
-{
-    auto* button = new QPushButton(text, &window);
-    button->setObjectName(name);
-    layout.addWidget(button);
-    return button;
-}
-
 class TfrmUnit : public QMainWindow {
 public:
-    explicit TfrmUnit(int number)
+    explicit TfrmUnit(int number) : FNumber(number)
     {
         setObjectName(QString("frmUnit%1").arg(number));
         setWindowTitle(QString("Unit %1").arg(number));
-        auto* commands = new QWidget;
-        auto* layout = new QVBoxLayout(commands);
-        setCentralWidget(commands);
-        connect(AddButton(*commands, *layout, "btnWait", "Wait"), &QPushButton::clicked, this, [this, number] {
-            auto* wait = new QDialog(this);
-            wait->setObjectName(QString("dlgWait%1").arg(number));
-            wait->setWindowTitle(QString("Wait %1").arg(number));
-            wait->setAttribute(Qt::WA_DeleteOnClose);
-            wait->setModal(true);
-            wait->resize(240, 80);
-            OpenOverTheOperatorsWindow(*wait);
-            wait->show();
-        });
-        connect(AddButton(*commands, *layout, "btnBox", "Box"), &QPushButton::clicked, this, [number] {
-            auto* box = new QMessageBox(QMessageBox::Information, QString("Box %1").arg(number), "A box of its own.");
-            box->setObjectName(QString("dlgBox%1").arg(number));
-            box->setAttribute(Qt::WA_DeleteOnClose);
-            box->setModal(true);
-            OpenOverTheOperatorsWindow(*box);
-            box->show();
-        });
     }
+
+    void OpenWait()
+    {
+        auto* wait = new QDialog(this);
+        wait->setObjectName(QString("dlgWait%1").arg(FNumber));
+        wait->setWindowTitle(QString("Wait %1").arg(FNumber));
+        wait->setAttribute(Qt::WA_DeleteOnClose);
+        wait->setModal(true);
+        wait->resize(240, 80);
+        OpenOverTheOperatorsWindow(*wait);
+        wait->show();
+        FWait = wait;
+    }
+
+    void OpenBox()
+    {
+        auto* box = new QMessageBox(QMessageBox::Information, QString("Box %1").arg(FNumber), "A box of its own.");
+        box->setObjectName(QString("dlgBox%1").arg(FNumber));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setModal(true);
+        OpenOverTheOperatorsWindow(*box);
+        box->show();
+    }
+
+    /// As the upload tells how it failed.
+    void TellNotice()
+    {
+        if (FWait)
+            ShowMessage(FWait, "A notice.", QString("Notice %1").arg(FNumber));
+    }
+
+private:
+    int FNumber;
+    QPointer<QDialog> FWait;
 };
 
 } // namespace
@@ -69,5 +80,25 @@ int main(int argc, char** argv)
         units.back()->setGeometry(60 + 20 * number, 80 + 20 * number, 300, 200);
         units.back()->show();
     }
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        std::string line;
+        if (!std::getline(std::cin, line))
+            return input.setEnabled(false);
+        const QStringList words = QString::fromStdString(line).split(' ');
+        const int number = words.value(1).toInt();
+        if (number < 1 || number > Units)
+            return;
+        TfrmUnit& unit = *units[number - 1];
+        // Out of the notifier, since a box runs a loop of its own.
+        QTimer::singleShot(0, &unit, [&unit, command = words.front()] {
+            if (command == "wait")
+                unit.OpenWait();
+            else if (command == "box")
+                unit.OpenBox();
+            else if (command == "notice")
+                unit.TellNotice();
+        });
+    });
     return TApplication::exec();
 }

@@ -72,7 +72,7 @@ TEST(OverTheOperatorsWindow, WhereTheOperatorWorksInTheProgramAWindowKeepsItsOwn
     const TDisplay display({1024, 768});
     TGuiProgram program("over_program");
     const Shown shown = ProgramInFrontAtUnit(display, 7);
-    program["frmUnit7"]["btnWait"].Click();
+    program.Process().WriteLine("wait 7");
     QString wait;
     ASSERT_TRUE(WaitFor([&] { return !(wait = WindowTitled("Wait 7")).isEmpty() && ActiveWindow() == wait; }));
     EXPECT_EQ(TransientFor(wait), shown.unit);
@@ -82,7 +82,7 @@ TEST(OverTheOperatorsWindow, WhereTheOperatorWorksInTheProgramAWindowKeepsItsOwn
     program["dlgWait7"].Press("Escape");
     EXPECT_TRUE(WaitFor([&] { return ActiveWindow() == shown.unit; })) << "the keyboard goes elsewhere";
 
-    program["frmUnit7"]["btnBox"].Click();
+    program.Process().WriteLine("box 7");
     QString box;
     ASSERT_TRUE(WaitFor([&] { return !(box = WindowTitled("Box 7")).isEmpty(); }));
     EXPECT_EQ(TransientFor(box), shown.main);
@@ -102,7 +102,7 @@ TEST(OverTheOperatorsWindow, WhereNoWindowHasTheKeyboardAWindowOpensWithoutItAnd
         return WaitFor([] { return ActiveWindow() == "0"; });
     };
     ASSERT_TRUE(noneHasTheKeyboard());
-    program["frmUnit7"]["btnBox"].Click();
+    program.Process().WriteLine("box 7");
     QString box;
     ASSERT_TRUE(WaitFor([&] { return !(box = WindowTitled("Box 7")).isEmpty(); }));
     EXPECT_FALSE(Stacking().contains(TransientFor(box))) << "the box stands over a window of the program";
@@ -112,11 +112,32 @@ TEST(OverTheOperatorsWindow, WhereNoWindowHasTheKeyboardAWindowOpensWithoutItAnd
     ASSERT_TRUE(WaitFor([&] { return WindowTitled("Box 7").isEmpty(); }));
 
     ASSERT_TRUE(noneHasTheKeyboard());
-    program["frmUnit7"]["btnWait"].Click();
+    program.Process().WriteLine("wait 7");
     QString wait;
     ASSERT_TRUE(WaitFor([&] { return !(wait = WindowTitled("Wait 7")).isEmpty(); }));
     EXPECT_EQ(TransientFor(wait), shown.unit);
     EXPECT_TRUE(StandsAbove(shown.unit, shown.main)) << "the main window is raised with the wait";
+}
+
+// While the operator works in another program, a box that a marked window brings up, as the ladder upload tells how it
+// failed, stands above the operator's window and leaves the keyboard there.
+TEST(OverTheOperatorsWindow, ABoxOfAWindowOverTheOperatorsWindowLeavesTheKeyboardThere)
+{
+    const TDisplay display({1024, 768});
+    TGuiProgram program("over_program");
+    display.Activate("^Unit 12$");
+    TGuiProgram other("sample_program");
+    const QString operators = display.Activate("^Sample$");
+    program.Process().WriteLine("wait 7");
+    QString wait;
+    ASSERT_TRUE(WaitFor([&] { return !(wait = WindowTitled("Wait 7")).isEmpty() && ActiveWindow() == operators; }));
+    program.Process().WriteLine("notice 7");
+    QString box;
+    ASSERT_TRUE(WaitFor([&] { return !(box = WindowTitled("Notice 7")).isEmpty(); }));
+    EXPECT_EQ(TransientFor(box), operators);
+    EXPECT_TRUE(WaitFor([&] { return ActiveWindow() == operators && StandsAbove(box, operators); }))
+        << "the box keeps the keyboard";
+    SaveScreenshot(display, "NoticeOverTheOperatorsWindow");
 }
 
 } // namespace
