@@ -870,6 +870,11 @@ std::optional<QMargins> FrameMarginsAround(const QRect& frame, const QRect& clie
     return margins;
 }
 
+QRect FrameOfWindow(const QWidget& window)
+{
+    return FrameOf(window);
+}
+
 QMargins FrameMarginsOf(const QWidget& window)
 {
     if (window.windowFlags() & Qt::FramelessWindowHint)
