@@ -30,7 +30,7 @@ TFrmAbout::TFrmAbout(TDialServer& server, QWidget& mainWindow)
     PaintGrey(*this);
     resize(InitialSize);
     // Below the main window, frame to frame.
-    const QRect main = mainWindow.frameGeometry();
+    const QRect main = FrameOfWindow(mainWindow);
     MoveFrameTo(*this, {main.left(), main.bottom() + 1});
 
     TAlarms& engine = server.Engine();

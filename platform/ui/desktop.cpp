@@ -31,7 +31,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -54,6 +56,8 @@ public:
     TPlacement record;
     /// The program that asked for the window, whose top window it stands over, if it has one.
     std::optional<qint64> askedBy;
+    /// When the window was first shown among the program's windows, from 1: the program's main window is the oldest.
+    std::uint64_t firstShown = 0;
     /// The other program's window that it stands over, as the window manager is told.
     std::unique_ptr<QWindow> othersWindow;
     /// The other program's window that had the keyboard as it was shown: the window that the operator works in.
@@ -130,16 +134,23 @@ bool IsPlacedWindow(const QWidget& window)
     }
 }
 
+/// The program's main window: of its visible windows, the main window shown first, else the window shown first; not
+/// the order in which Qt happens to list them, since a program such as the manager has several main windows.
 QWidget* MainWindowOfProgram(const QWidget& besides)
 {
     QWidget* found = nullptr;
+    const auto shown = [](const QWidget& window) {
+        const auto* holder = window.findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly);
+        return holder && holder->firstShown ? holder->firstShown : std::numeric_limits<std::uint64_t>::max();
+    };
+    const auto rank = [&](const QWidget& window) {
+        return std::pair(!qobject_cast<const QMainWindow*>(&window), shown(window));
+    };
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window == &besides || !window->isVisible() || PlacementOrNone(*window).AboveOwnWindows ||
             window->windowType() != Qt::Window)
             continue;
-        if (qobject_cast<QMainWindow*>(window))
-            return window;
-        if (!found)
+        if (!found || rank(*window) < rank(*found))
             found = window;
     }
     return found;
@@ -385,32 +396,47 @@ void AskWindowManager(xcb_connection_t* connection, xcb_window_t window, std::st
     xcb_flush(connection);
 }
 
-/// The window of the desktop that has the keyboard, where it is another program's: none where it is one of ours, or
-/// where the desktop does not tell.
-std::optional<WId> OthersActiveWindow()
+/// What the desktop tells of the window that has the keyboard.
+struct TActiveWindow {
+    enum class Whose {
+        /// The desktop names none, or does not tell.
+        None,
+        /// One of ours, which the operator works in.
+        Ours,
+        /// Another program's: the window that the operator works in.
+        Others
+    } whose = Whose::None;
+    WId window = 0;
+};
+
+/// The window of the desktop that has the keyboard. One of ours that still hands the keyboard back counts as the other
+/// program's window that it opened over.
+TActiveWindow ActiveWindowOfDesktop()
 {
     xcb_connection_t* connection = XConnection();
     const xcb_atom_t atom = connection ? AtomNamed(connection, "_NET_ACTIVE_WINDOW") : xcb_atom_t(XCB_ATOM_NONE);
     if (atom == XCB_ATOM_NONE)
-        return std::nullopt;
+        return {};
     const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
         xcb_get_property_reply(
             connection, xcb_get_property(connection, 0, RootWindow(connection), atom, XCB_ATOM_WINDOW, 0, 1), nullptr),
         &std::free);
     if (!reply || xcb_get_property_value_length(reply.get()) < int(sizeof(xcb_window_t)))
-        return std::nullopt;
+        return {};
     const xcb_window_t active = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
     if (active == XCB_WINDOW_NONE)
-        return std::nullopt;
+        return {};
     for (const QWidget* window : QApplication::topLevelWidgets()) {
         if (window->internalWinId() != active)
             continue;
         // One of ours that opened over the operator's window, and has not been chosen: the keyboard is on its way
         // back to that window, which is still where the operator works.
         auto* holder = window->findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly);
-        return holder && holder->HandsBack() ? holder->operatorsWindow : std::nullopt;
+        if (holder && holder->HandsBack())
+            return {TActiveWindow::Whose::Others, *holder->operatorsWindow};
+        return {TActiveWindow::Whose::Ours, WId(active)};
     }
-    return WId(active);
+    return {TActiveWindow::Whose::Others, WId(active)};
 }
 
 /// The value of a property of `window` that holds 32-bit items, such as windows or numbers.
@@ -481,29 +507,40 @@ void LeaveTheKeyboardWithTheOther(const QWindow& window, WId other)
 /// Has a window that is being shown stand above the window that the operator works in, where that is another
 /// program's, as its transient, and not take the keyboard from it; so the window manager neither raises the program's
 /// other windows with it nor, when it closes, gives the keyboard to them. A window that another program asked for
-/// stands above that program's top window instead, while the keyboard stays where it is. Otherwise it shows as it
-/// would.
+/// stands above that program's top window instead, while the keyboard stays where it is. Where the operator works in
+/// one of ours, it shows as it would: over its own owner, else the program's main window. Where no window has the
+/// keyboard, it shows without taking it, over its own owner or none, so that no window of ours comes to the front.
 void OpenOverOthersActiveWindow(QWidget& window, TPlacementHolder& holder)
 {
     QWindow* handle = window.windowHandle();
     if (!handle)
         return;
     std::unique_ptr<QWindow> previous = std::move(holder.othersWindow);
-    const std::optional<WId> active = OthersActiveWindow();
+    const TActiveWindow active = ActiveWindowOfDesktop();
+    const std::optional<WId> others =
+        active.whose == TActiveWindow::Whose::Others ? std::optional(active.window) : std::nullopt;
     const std::optional<WId> asking = holder.askedBy && *holder.askedBy != QCoreApplication::applicationPid()
                                           ? TopWindowOfProcess(*holder.askedBy)
                                           : std::nullopt;
-    window.setAttribute(Qt::WA_ShowWithoutActivating, active.has_value());
+    const bool quietly = active.whose != TActiveWindow::Whose::Ours;
+    window.setAttribute(Qt::WA_ShowWithoutActivating, quietly);
     // The window's handle took the attribute when it was made, and the X platform reads it from there as it shows.
-    handle->setProperty("_q_showWithoutActivating", active.has_value());
-    holder.operatorsWindow = active;
-    holder.keyboardGoesBack = active.has_value();
+    handle->setProperty("_q_showWithoutActivating", quietly);
+    holder.operatorsWindow = others;
+    holder.keyboardGoesBack = others.has_value();
     holder.handingBackUntil.setRemainingTime(HandingBackTime);
-    if (const std::optional<WId> over = asking ? asking : active) {
+    // The owner that Qt gives the window from its parent widget, such as the unit window of its verification wait; a
+    // stand-in for another program's window given at an earlier showing is no owner of its own.
+    const QWidget* parent = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    QWindow* own = parent && parent->isVisible() ? parent->windowHandle() : nullptr;
+    if (const std::optional<WId> over = asking ? asking : others) {
         // A stand-in for the other program's window, which it leaves alone, even as it goes.
         holder.othersWindow.reset(QWindow::fromWinId(*over));
         handle->setTransientParent(holder.othersWindow.get());
-    } else if (QWidget* main = MainWindowOfProgram(window); main && main->windowHandle()) {
+    } else if (own) {
+        handle->setTransientParent(own);
+    } else if (QWidget* main = active.whose == TActiveWindow::Whose::Ours ? MainWindowOfProgram(window) : nullptr;
+               main && main->windowHandle()) {
         handle->setTransientParent(main->windowHandle());
     } else {
         handle->setTransientParent(nullptr);
@@ -704,6 +741,10 @@ private:
     void Shown(QWidget& window)
     {
         TPlacement& placement = PlacementOf(window);
+        static std::uint64_t shownSoFar = 0;
+        if (auto* holder = window.findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly);
+            !holder->firstShown)
+            holder->firstShown = ++shownSoFar;
         if (placement.OverOperatorsWindow)
             OpenOverOthersActiveWindow(
                 window, *window.findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly));
@@ -829,6 +870,11 @@ std::optional<QMargins> FrameMarginsAround(const QRect& frame, const QRect& clie
     return margins;
 }
 
+QRect FrameOfWindow(const QWidget& window)
+{
+    return FrameOf(window);
+}
+
 QMargins FrameMarginsOf(const QWidget& window)
 {
     if (window.windowFlags() & Qt::FramelessWindowHint)
@@ -952,6 +998,13 @@ void OpenOverTheOperatorsWindow(QWidget& window, std::optional<qint64> askedBy)
     KeepWindowsOnScreen();
     PlacementOf(window).OverOperatorsWindow = true;
     window.findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly)->askedBy = askedBy;
+}
+
+void OpenOverTheOperatorsWindowAs(QWidget& box, const QWidget& owner)
+{
+    const auto* holder = owner.window()->findChild<TPlacementHolder*>(PlacementHolderName, Qt::FindDirectChildrenOnly);
+    if (holder && holder->record.OverOperatorsWindow)
+        OpenOverTheOperatorsWindow(box, holder->askedBy);
 }
 
 void BringToFront(QWidget& window)

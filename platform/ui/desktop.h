@@ -45,6 +45,9 @@ std::optional<QMargins> FrameMarginsAround(const QRect& frame, const QRect& clie
 /// The margins of a window's frame around its client area: its own once the window manager has put a frame around
 /// it, else those of the last window that was framed, which the same window manager gives the next alike.
 QMargins FrameMarginsOf(const QWidget& window);
+/// Where a window's frame lies, title bar included, by its margins as `FrameMarginsOf` knows them: the frame to place
+/// other windows by, where Qt's own reading may come from margins read while the frame did not yet enclose the window.
+QRect FrameOfWindow(const QWidget& window);
 
 /// A window's frame, its position and size, for saving; for a maximised one, the frame it would go back to. Where the
 /// window still stands where it was moved in to be on screen, the place it was asked to take, which stays stored until
@@ -91,6 +94,9 @@ bool StaysAboveOwnWindows(const QWidget& window);
 /// asked for, by its process (`askedBy`), stands above that program's top window instead, wherever the operator works,
 /// and still leaves the keyboard where it is.
 void OpenOverTheOperatorsWindow(QWidget& window, std::optional<qint64> askedBy = std::nullopt);
+/// Has a box that `owner` brings up open over the operator's window as `owner` does, where it does: a failure that a
+/// client's request ends in does not take the keyboard either.
+void OpenOverTheOperatorsWindowAs(QWidget& box, const QWidget& owner);
 
 /// Shows a window, restores it when minimised, and gives it the keyboard.
 void BringToFront(QWidget& window);

@@ -1,5 +1,6 @@
 #include "platform/ui/message_boxes.h"
 
+#include "platform/ui/desktop.h"
 #include "platform/ui/modal.h"
 
 #include <QApplication>
@@ -55,6 +56,8 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const MessageBox& bo
     dialog->setTextFormat(Qt::PlainText);
     dialog->setDefaultButton(box.defaultButton);
     dialog->setEscapeButton(SafestOf(box.buttons));
+    if (const QWidget* owner = dialog->parentWidget())
+        OpenOverTheOperatorsWindowAs(*dialog->window(), *owner);
     dialog.Run();
     if (!dialog.Exists() || !dialog->clickedButton())
         return SafestOf(box.buttons);

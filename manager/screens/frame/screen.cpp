@@ -100,7 +100,7 @@ void TUnitScreen::Open(const QString& caption, Placement placement, const std::f
     if (!testAttribute(Qt::WA_Resized))
         adjustSize();
     if (const QWidget* owner = parentWidget()) {
-        const QRect frame = owner->frameGeometry();
+        const QRect frame = FrameOfWindow(*owner);
         // Where the unit window sits low, the screen is moved up to show whole.
         switch (placement) {
         case Placement::Own: {

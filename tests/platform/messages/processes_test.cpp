@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <future>
+#include <unistd.h>
 
 namespace telvo {
 namespace {
@@ -96,6 +97,16 @@ TEST_F(MessagesBetweenProcesses, WindowsAreFoundByClassAndCaption)
     window.Publish("TfrmPeer", "After");
     EXPECT_EQ(FindPublishedWindow("TfrmPeer", "Before"), NoWindow);
     EXPECT_EQ(FindPublishedWindow("TfrmPeer", "After"), window.Handle());
+}
+
+// A window belongs to the process that listens on its endpoint: this one for its own, the peer's for the peer's, and to
+// none once that process has gone.
+TEST_F(MessagesBetweenProcesses, AWindowIsKnownByItsProcessUntilThatIsGone)
+{
+    EXPECT_EQ(ProcessOfWindow(window.Handle()), ::getpid());
+    EXPECT_EQ(ProcessOfWindow(other), process.Pid());
+    process.Kill();
+    EXPECT_EQ(ProcessOfWindow(other), std::nullopt);
 }
 
 TEST_F(MessagesBetweenProcesses, ASecondCopyRaisesTheFirstUntilThatIsKilled)
