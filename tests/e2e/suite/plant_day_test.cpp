@@ -114,12 +114,17 @@ protected:
 
         const rig::at::Alarm at(WetWellAlarm);
         const rig::at::Destination ann(0);
-        ASSERT_TRUE(WaitFor([&] {
-            return unit.Text(ann.location, 64) == AnnsPhone && unit.Byte(at.enable) == 1 &&
+        // The newest edit goes to the line first, so what was typed first may be the last to land: the operator
+        // waits for all of it.
+        const auto arrived = [&] {
+            return unit.Text(ann.name, rig::at::NameSize) == "Ann" && unit.Text(ann.location, 64) == AnnsPhone &&
+                   unit.Text(at.name, rig::at::NameSize) == "Wet well high" && unit.Byte(at.enable) == 1 &&
                    unit.Float(at.highLimit) == 8 && unit.Bytes(at.callList, 1).toHex() == "80";
-        }));
-        EXPECT_EQ(unit.Text(at.name, rig::at::NameSize), "Wet well high");
-        EXPECT_EQ(unit.Text(ann.name, rig::at::NameSize), "Ann");
+        };
+        if (!WaitFor(arrived))
+            FAIL() << "The unit holds \"" << unit.Text(ann.name, rig::at::NameSize).toStdString() << "\" at \""
+                   << unit.Text(ann.location, 64).toStdString() << "\" and an alarm \""
+                   << unit.Text(at.name, rig::at::NameSize).toStdString() << "\"";
     }
 
     void DrawThePumpProgram()
