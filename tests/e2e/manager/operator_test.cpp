@@ -148,9 +148,11 @@ TEST(ManagerProgram, RunsOnceKeepsOthersSettingsAndStartsAfterACrash)
 TEST(ManagerWindows, OpenWhollyOnTheScreenTheFirstTimeAndWhereTheyWereLeftAfter)
 {
     const TDisplay display;
-    TSite site;
+    TSite site({.baudRate = 115200});
     TManagerProgram manager;
     manager.Connect("Unit 1");
+    // The verification wait bears the unit window's title: it is to be gone before the window is taken hold of.
+    TManagerProgram::WaitForLog("'Unit 1' register verification completed.");
     const TControl window = manager["frmTelvoMain"];
     const auto frame = [&] { return window.Property("frameGeometry").toRect(); };
     // The frame is known once the window manager has put its decoration around the window.

@@ -80,7 +80,8 @@ TEST(AcceptancePrintouts, TheUnitsProgramming)
     // The last register that the manager reads of a unit when it connects.
     constexpr int LastSeeded = 0xE926;
     PrintToPdf();
-    TSite site;
+    // A line fast enough for the connect to read the whole unit soon.
+    TSite site({.baudRate = 115200});
     site.unit.SetText(rig::at::Alarm(0).name, rig::at::NameSize, "Wet well high level");
     site.unit.SetLong(rig::at::Alarm(0).source, rig::PointCode("V,3,0"));
     TManagerProgram manager;

@@ -14,7 +14,8 @@ TEST(ProgrammingPrintout, OfAFullUnitHasEveryNameRealYearsAndNoPassword)
     constexpr int Secrets[] = {0x085A, 0x0B30, 0x0B36};
     constexpr int LastSeeded = 0xE926;
     PrintToPdf();
-    TSite site;
+    // A line fast enough for the connect to read the whole unit soon.
+    TSite site({.baudRate = 115200});
     QStringList names;
     const auto name = [&](int address, const QString& kind, int number) {
         names << QString("%1-%2-x").arg(kind).arg(number);
