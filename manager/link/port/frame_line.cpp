@@ -49,7 +49,7 @@ bool TFrameLine::Send(std::span<const QByteArray> frames)
 
 TFrameLine::Reply TFrameLine::Receive()
 {
-    // A unit answers once the request's last byte has reached it and the line has been silent. No line carries bytes
+    // A unit answers no sooner than the request's last byte has reached it. No line carries bytes
     // faster than its speed, so whatever was seen before the first byte of an answer could have come left its sender
     // earlier: a late answer to an earlier request, or an echo. Those bytes go as they are, before they can announce
     // a length that would take in the reply behind them.
@@ -64,8 +64,8 @@ TFrameLine::Reply TFrameLine::Receive()
     bool refused = false;
     for (Instant ended; audible;) {
         QByteArray early;
-        // A unit lets the line fall silent for three and a half characters before it answers.
-        Collect(gated, requestArrived + LineTime(7) / 2 + LineTime(1), early);
+        // A unit may answer the moment the request has reached it, but its first byte still takes a character.
+        Collect(gated, requestArrived + LineTime(1), early);
         if (!early.isEmpty())
             refused = Refuse(early);
         reply.frame = TakeFrame(ended);
