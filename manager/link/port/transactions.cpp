@@ -199,7 +199,7 @@ void TTransactions::ExhaustIfSpent(const PRequest& request)
         if (FQueues.Holds(request))
             PostTo(request->window, {WM_FILE_ERROR, 0, FileRequestFailed});
     } else if (FQueues.Remove(request)) {
-        request->Register().ReadDropped(request->Kind());
+        request->Register().ReadGivenUp(request->Kind());
         FMonitor.Count(WM_STAT_DROPPED);
         if (LogonKindOf(*request) == TLogonWatch::Kind::AccessLevel)
             FLogons.AccessLevelLost(request->unit->Id());

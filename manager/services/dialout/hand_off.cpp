@@ -36,16 +36,29 @@ bool THandOff::IsReadyFor(const CurrentAlarm& alarm) const
         return true;
     // A unit without a cache shows its alarms long before the seed has read its settings, which on a slow line takes
     // minutes: what the hand-over needs is read now, and the alarm's state after it, which brings the alarm back here.
+    // A register that the unit never answers would hold the alarm back for as long as it stands: once its read has
+    // had its tries, the alarm goes with what the map holds for it.
     bool missing = false;
+    QStringList unanswered;
     for (const int index : HandOffRegisters(map, alarm.number)) {
         if (map[index].Heard())
             continue;
+        if (map[index].GivenUp()) {
+            unanswered.append(map[index].Name());
+            continue;
+        }
         missing = true;
         map[index].QueueRead();
     }
-    if (missing)
+    if (missing) {
         map[reg::AlarmState(alarm.number)].QueueRead();
-    return !missing;
+        return false;
+    }
+    if (!unanswered.isEmpty()) {
+        AddStatusMessage(3, FormatText("%s: Alarm %d goes to dialout without an answer from the unit for %s.",
+                                       alarm.unitName, alarm.number, unanswered.join(", ")));
+    }
+    return true;
 }
 
 int THandOff::StartDialout(const CurrentAlarm& alarm)
