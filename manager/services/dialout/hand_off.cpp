@@ -30,6 +30,11 @@ THandOff::~THandOff()
 bool THandOff::IsReadyFor(const CurrentAlarm& alarm) const
 {
     TTelvoMap& map = alarm.unit->Map();
+    // A module's type decides what its points are. Until the types read are applied, a point on a module is known by
+    // its slot alone, and its value is mailed as "error".
+    if (const std::shared_ptr<TOnlineUnit> session = SessionOf(alarm.unit);
+        session && map.CurrentModuleTypes() != session->Modules())
+        session->ReadModuleTypes();
     const TRegClass& dialout = map[reg::PcAlarmDialout];
     // A unit with a cache has its settings from the start; a refusal needs nothing more.
     if (map.SeedCount() <= 0 || dialout.AsBoolean() != dialout.Heard())
