@@ -109,6 +109,18 @@ bool TFrameLine::Refuse(const QByteArray& bytes)
     return true;
 }
 
+void TFrameLine::RefuseArrived()
+{
+    // Nothing that came while RTS was raised can answer the frame: an echo read later would look timely.
+    QByteArray early = std::exchange(FReceived, {});
+    FSeen.clear();
+    for (Result<QByteArray> bytes = FLine.ReadAvailable(modbus::MaxFrameSize); bytes && !bytes->isEmpty();
+         bytes = FLine.ReadAvailable(modbus::MaxFrameSize))
+        early += *bytes;
+    if (!early.isEmpty())
+        Refuse(early);
+}
+
 void TFrameLine::Append(const QByteArray& bytes)
 {
     FReceived += bytes;
@@ -193,6 +205,8 @@ bool TFrameLine::PutOnAir(QByteArrayView bytes)
         Pause(FSettings.rtsHold);
         if (flushEcho)
             EmptyBuffers();
+        else
+            RefuseArrived();
     } else if (flushEcho) {
         EmptyBuffers();
     }
