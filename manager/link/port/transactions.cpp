@@ -181,7 +181,9 @@ TTransactions::Outcome TTransactions::Check(const TFrameLine::Reply& received, c
             FMonitor.NoteAnswer();
             return Outcome::Answered;
         }
-        FMonitor.ReportError(PortError::WrongReply);
+        // Bytes running into a reply tell of a wrong match only where replies are matched to a burst.
+        if (!received.runOn || FSettings.asynchronous)
+            FMonitor.ReportError(PortError::WrongReply);
     }
     FMonitor.Count(WM_STAT_BAD_CRCS);
     FMonitor.ReportError(PortError::BadCrc);

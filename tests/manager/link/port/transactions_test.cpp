@@ -135,6 +135,8 @@ TEST_P(EitherDuplex, AReplyThatOtherBytesRunIntoIsNotTrusted)
     EXPECT_THAT(Requests(), SizeIs(2));
     EXPECT_EQ(Statistic(WM_STAT_BAD_CRCS), 1);
     EXPECT_EQ(Statistic(WM_STAT_HANDLED), 1);
+    // A wrong reply is the full-duplex match's to tell of.
+    EXPECT_THAT(Errors(PortError::WrongReply), SizeIs(GetParam() ? 1 : 0));
 }
 
 TEST_P(EitherDuplex, FileRecordsReportToTheirWindow)
