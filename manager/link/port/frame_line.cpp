@@ -49,7 +49,7 @@ bool TFrameLine::Send(std::span<const QByteArray> frames)
 
 TFrameLine::Reply TFrameLine::Receive()
 {
-    // A unit answers once the request's last byte has reached it and the line has been silent. No line carries bytes
+    // A unit answers no sooner than the request's last byte has reached it. No line carries bytes
     // faster than its speed, so whatever was seen before the first byte of an answer could have come left its sender
     // earlier: a late answer to an earlier request, or an echo. Those bytes go as they are, before they can announce
     // a length that would take in the reply behind them.
@@ -64,8 +64,8 @@ TFrameLine::Reply TFrameLine::Receive()
     bool refused = false;
     for (Instant ended; audible;) {
         QByteArray early;
-        // A unit lets the line fall silent for three and a half characters before it answers.
-        Collect(gated, requestArrived + LineTime(7) / 2 + LineTime(1), early);
+        // A unit may answer the moment the request has reached it, but its first byte still takes a character.
+        Collect(gated, requestArrived + LineTime(1), early);
         if (!early.isEmpty())
             refused = Refuse(early);
         reply.frame = TakeFrame(ended);
@@ -107,6 +107,18 @@ bool TFrameLine::Refuse(const QByteArray& bytes)
     FMonitor.Count(WM_STAT_BAD_CRCS);
     FMonitor.ReportError(PortError::BadCrc);
     return true;
+}
+
+void TFrameLine::RefuseArrived()
+{
+    // Nothing that came while RTS was raised can answer the frame: an echo read later would look timely.
+    QByteArray early = std::exchange(FReceived, {});
+    FSeen.clear();
+    for (Result<QByteArray> bytes = FLine.ReadAvailable(modbus::MaxFrameSize); bytes && !bytes->isEmpty();
+         bytes = FLine.ReadAvailable(modbus::MaxFrameSize))
+        early += *bytes;
+    if (!early.isEmpty())
+        Refuse(early);
 }
 
 void TFrameLine::Append(const QByteArray& bytes)
@@ -193,6 +205,8 @@ bool TFrameLine::PutOnAir(QByteArrayView bytes)
         Pause(FSettings.rtsHold);
         if (flushEcho)
             EmptyBuffers();
+        else
+            RefuseArrived();
     } else if (flushEcho) {
         EmptyBuffers();
     }

@@ -57,6 +57,8 @@ private:
     QByteArray TakeFrame(Instant& ended);
     /// Counts bytes that are not the reply as a bad one, and says so.
     bool Refuse(const QByteArray& bytes);
+    /// Refuses whatever has been received by now.
+    void RefuseArrived();
     /// Says whether other bytes have come right behind the frame just taken.
     bool RunsOn();
     /// Reads until `FReceived` holds a whole reply, or no more will come. Bytes seen before `notBefore` go to

@@ -181,7 +181,9 @@ TTransactions::Outcome TTransactions::Check(const TFrameLine::Reply& received, c
             FMonitor.NoteAnswer();
             return Outcome::Answered;
         }
-        FMonitor.ReportError(PortError::WrongReply);
+        // Bytes running into a reply tell of a wrong match only where replies are matched to a burst.
+        if (!received.runOn || FSettings.asynchronous)
+            FMonitor.ReportError(PortError::WrongReply);
     }
     FMonitor.Count(WM_STAT_BAD_CRCS);
     FMonitor.ReportError(PortError::BadCrc);
@@ -199,7 +201,7 @@ void TTransactions::ExhaustIfSpent(const PRequest& request)
         if (FQueues.Holds(request))
             PostTo(request->window, {WM_FILE_ERROR, 0, FileRequestFailed});
     } else if (FQueues.Remove(request)) {
-        request->Register().ReadDropped(request->Kind());
+        request->Register().ReadGivenUp(request->Kind());
         FMonitor.Count(WM_STAT_DROPPED);
         if (LogonKindOf(*request) == TLogonWatch::Kind::AccessLevel)
             FLogons.AccessLevelLost(request->unit->Id());

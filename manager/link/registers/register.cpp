@@ -110,6 +110,7 @@ void TRegClass::ClearValue()
     const std::scoped_lock lock(FMutex);
     std::ranges::fill(Value(), 0);
     FHeard = false;
+    FGivenUp = false;
 }
 
 void TRegClass::SetInteger(std::int32_t number)
@@ -283,6 +284,15 @@ void TRegClass::ReadDropped(ReadKind kind)
         FMap.FSeedGivenUp = true;
 }
 
+void TRegClass::ReadGivenUp(ReadKind kind)
+{
+    {
+        const std::scoped_lock lock(FMutex);
+        FGivenUp = true;
+    }
+    ReadDropped(kind);
+}
+
 void TRegClass::WriteAcknowledged(ByteSpan sent)
 {
     if (std::ssize(sent) < Length())
@@ -300,6 +310,7 @@ void TRegClass::Store(ByteSpan data)
     std::ranges::copy(data.first(Length()), Value().begin());
     FOutstanding = false;
     FHeard = true;
+    FGivenUp = false;
     if (std::ranges::equal(Value(), Pending()))
         FWritePending = false;
     FLastRead = Clock::WallTime();

@@ -96,6 +96,8 @@ public:
     bool ReadOnce() const { return Locked(FReadOnce); }
     /// The unit has answered for it since the value was last forgotten: with the value, or by refusing its read.
     bool Heard() const { return Locked(FHeard); }
+    /// A read had all its tries without an answer, and none has come since.
+    bool GivenUp() const { return Locked(FGivenUp); }
     /// A request was queued, and no value has been stored since: also after one was refused or dropped.
     bool Outstanding() const { return Locked(FOutstanding); }
     bool HoldWrites() const { return Locked(FHoldWrites); }
@@ -112,6 +114,8 @@ public:
     void ReadRefused(ReadKind kind);
     /// The read was purged or has used up its retries.
     void ReadDropped(ReadKind kind);
+    /// The read has used up its retries.
+    void ReadGivenUp(ReadKind kind);
     /// Stores the first `Length` bytes of what was sent, and tells the write listeners.
     void WriteAcknowledged(ByteSpan sent);
 
@@ -169,6 +173,7 @@ private:
     bool FCountedInSeed = false;
     bool FReadOnce;
     bool FHeard = false;
+    bool FGivenUp = false;
     bool FHoldWrites;
 };
 

@@ -30,22 +30,40 @@ THandOff::~THandOff()
 bool THandOff::IsReadyFor(const CurrentAlarm& alarm) const
 {
     TTelvoMap& map = alarm.unit->Map();
+    // A module's type decides what its points are. Until the types read are applied, a point on a module is known by
+    // its slot alone, and its value is mailed as "error".
+    if (const std::shared_ptr<TOnlineUnit> session = SessionOf(alarm.unit);
+        session && map.CurrentModuleTypes() != session->Modules())
+        session->ReadModuleTypes();
     const TRegClass& dialout = map[reg::PcAlarmDialout];
     // A unit with a cache has its settings from the start; a refusal needs nothing more.
     if (map.SeedCount() <= 0 || dialout.AsBoolean() != dialout.Heard())
         return true;
     // A unit without a cache shows its alarms long before the seed has read its settings, which on a slow line takes
     // minutes: what the hand-over needs is read now, and the alarm's state after it, which brings the alarm back here.
+    // A register that the unit never answers would hold the alarm back for as long as it stands: once its read has
+    // had its tries, the alarm goes with what the map holds for it.
     bool missing = false;
+    QStringList unanswered;
     for (const int index : HandOffRegisters(map, alarm.number)) {
         if (map[index].Heard())
             continue;
+        if (map[index].GivenUp()) {
+            unanswered.append(map[index].Name());
+            continue;
+        }
         missing = true;
         map[index].QueueRead();
     }
-    if (missing)
+    if (missing) {
         map[reg::AlarmState(alarm.number)].QueueRead();
-    return !missing;
+        return false;
+    }
+    if (!unanswered.isEmpty()) {
+        AddStatusMessage(3, FormatText("%s: Alarm %d goes to dialout without an answer from the unit for %s.",
+                                       alarm.unitName, alarm.number, unanswered.join(", ")));
+    }
+    return true;
 }
 
 int THandOff::StartDialout(const CurrentAlarm& alarm)

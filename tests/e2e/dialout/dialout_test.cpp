@@ -136,6 +136,72 @@ TEST(AlarmsReachPeople, ByMailLongBeforeTheSeedHasEndedOnASlowLine)
     EXPECT_EQ(manager.Exit(), 0);
 }
 
+TEST(AlarmsReachPeople, ByMailWithTheValueOfASourceOnAnIoModuleOnASlowLine)
+{
+    // Module 1 holds inputs; its first is I/O point 24, after the board's 16 inputs and 8 outputs.
+    constexpr int ModulePoint = 24;
+    constexpr int InputModule = 1;
+    TSite site;
+    SetUpForDialout(site.unit);
+    EnterDestination(site.unit, {.number = 3, .name = "Ann", .location = "ann@example.com"});
+    EnterAlarm(site.unit, 5, "10", "I,1,0", ModulePoint);
+    site.unit.SetWord(rig::at::ModuleType(1), InputModule);
+    site.unit.Measure(ModulePoint, 4.25F);
+    site.unit.RaiseAlarm(5, rig::AlarmStatus::High);
+    site.unit.Inject(
+        {.kind = rig::Fault::Late, .value = 150, .count = rig::Fault::Always, .function = rig::ReadRegisters});
+    rig::TMailServer server;
+    SetSetting("DialPort1", "EmailHost", server.Host());
+    SetSetting("Options", "UseDialoutServer", "1");
+    SetSetting("Options", "Debug", "7");
+    TManagerProgram manager;
+    TClientProgram client(site.row.number);
+    client.Subscribe("O,0,0");
+    constexpr std::chrono::minutes SlowLinePatience{2};
+    manager.WaitForLog("A,5: Acknowledged by Max Calling Rounds.", 1, SlowLinePatience);
+    EXPECT_EQ(site.unit.CountFrames({.function = rig::ReadRegisters, .address = 0x0D02}), 0);
+    const std::vector<rig::ReceivedMail> mails = server.Mails();
+    ASSERT_EQ(mails.size(), 1U);
+    EXPECT_THAT(mails[0].body.toStdString(), testing::HasSubstr("Condition: Too high\nValue: 4.25"));
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
+TEST(AlarmsReachPeople, WithWhatTheMapHoldsWhenTheUnitNeverAnswersARegisterThatTheHandOverNeeds)
+{
+    // The slow line keeps the seed from ending first, which would hand the alarm over in any case.
+    TSite site({.packetTimeout = std::chrono::milliseconds(300),
+                .packetRetries = 1,
+                .retryTimeout = std::chrono::milliseconds(200)});
+    SetUpForDialout(site.unit);
+    EnterDestination(site.unit, {.number = 3, .name = "Ann", .location = "ann@example.com"});
+    EnterAlarm(site.unit, 5, "10");
+    site.unit.Measure(0, 9.5);
+    site.unit.RaiseAlarm(5, rig::AlarmStatus::High);
+    const int interCallDelay = rig::at::Destination(3).delay;
+    site.unit.Inject({.kind = rig::Fault::Drop,
+                      .count = rig::Fault::Always,
+                      .function = rig::ReadRegisters,
+                      .address = interCallDelay});
+    site.unit.Inject(
+        {.kind = rig::Fault::Late, .value = 150, .count = rig::Fault::Always, .function = rig::ReadRegisters});
+    rig::TMailServer server;
+    SetSetting("DialPort1", "EmailHost", server.Host());
+    SetSetting("Options", "UseDialoutServer", "1");
+    SetSetting("Options", "Debug", "7");
+    TManagerProgram manager;
+    TClientProgram client(site.row.number);
+    client.Subscribe("O,0,0");
+    constexpr std::chrono::minutes SlowLinePatience{2};
+    manager.WaitForLog("Alarm 5 goes to dialout without an answer from the unit for Destination 3: Inter-call Delay.",
+                       1, SlowLinePatience);
+    manager.WaitForLog("A,5: Acknowledged by Max Calling Rounds.", 1, SlowLinePatience);
+    const std::vector<rig::ReceivedMail> mails = server.Mails();
+    ASSERT_EQ(mails.size(), 1U);
+    EXPECT_THAT(mails[0].to, ElementsAre("ann@example.com"));
+    EXPECT_EQ(site.unit.CountFrames({.function = rig::ReadRegisters, .address = 0x0D02}), 0);
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
 TEST(AlarmsReachPeople, TheOptionStartsAndEndsTheServer)
 {
     SetSetting("Dialer", "Log", "1");

@@ -27,11 +27,12 @@ void TFakeLine::Receive(QByteArrayView bytes)
         const std::scoped_lock lock(FMutex);
         if (!CheckUsable())
             return;
-        // The far end answers once the request has left and the line has been silent for three and a half
-        // characters, and its bytes take their time on the way back too.
+        // The far end answers once the request has left and the line has kept the peer's silence, and its bytes take
+        // their time on the way back too.
         const bool answering = FReceivedUntil < FSentUntil;
         FReceivedUntil = std::max({FReceivedUntil, FSentUntil, std::chrono::steady_clock::now()}) +
-                         (answering ? LineTime(7) / 2 : std::chrono::nanoseconds(0)) + LineTime(bytes.size());
+                         (answering ? LineTime(FPeer.silentHalfCharacters) / 2 : std::chrono::nanoseconds(0)) +
+                         LineTime(bytes.size());
         arrival = FReceivedUntil;
         FArriving.emplace_back(arrival, bytes.toByteArray());
         Deliver();

@@ -18,6 +18,9 @@ public:
         std::function<void(const QByteArray& bytes)> onBytes;
         std::function<void(bool on)> onRts;
         std::function<void(bool on)> onDtr;
+        /// The silence that the far end keeps after a request before it answers, in half characters: a unit keeps
+        /// three and a half, while some slaves and converters answer at once.
+        int silentHalfCharacters = 7;
     };
 
     TFakeLine();

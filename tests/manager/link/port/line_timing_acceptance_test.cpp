@@ -56,8 +56,8 @@ private:
 };
 
 // The unit answers one read so late that the answer comes while the next read, of another register of the same
-// length, is arriving, or is handed over in one block just after it; the real answer follows in its own time. Only
-// the line's timing tells the two apart. A slow line leaves a loaded machine its margin.
+// length, is arriving, or is handed over in one block after it; the real answer follows in its own time. Only the
+// line's timing tells the two apart. A slow line leaves a loaded machine its margin.
 TEST(AcceptanceLineTiming, AReplyHeldUntilTheNextRequestNeverReachesThatRegisterAndTheRealOneDoes)
 {
     constexpr int BaudRate = 1200;
@@ -65,30 +65,41 @@ TEST(AcceptanceLineTiming, AReplyHeldUntilTheNextRequestNeverReachesThatRegister
     struct Case {
         const char* name;
         std::chrono::milliseconds heldFor;
+        int held, next;
+        QByteArray heldValue, nextValue;
     };
-    // The block ends after the request could have arrived, but before its own bytes could have followed it.
-    for (const auto& [name, heldFor] :
-         {Case{"while the request arrives", 0ms}, Case{"in a block", 11 * CharacterTime}}) {
+    const Case cases[] = {
+        {"while the request arrives", 0ms, reg::DialMethod, reg::VoiceReps, "\x05", "\x32"},
+        // Its first byte could have come by then, but its last could not have followed the request yet.
+        {"in a block", 11 * CharacterTime, reg::DialMethod, reg::VoiceReps, "\x05", "\x32"},
+        // The same for a reply of 29 bytes, held to the middle of the window that only the end bound covers: from a
+        // character after the request's arrival to 29 characters after it.
+        {"in a long block", 23 * CharacterTime, reg::UnitName, reg::DestinationName(0), "Held back",
+         "Ann at the works"},
+    };
+    for (const Case& c : cases) {
         for (const bool fullDuplex : {false, true}) {
-            SCOPED_TRACE(testing::Message() << name << (fullDuplex ? ", full duplex" : ", half duplex"));
+            SCOPED_TRACE(testing::Message() << c.name << (fullDuplex ? ", full duplex" : ", half duplex"));
             Line line({.baudRate = BaudRate, .packetTimeout = 300ms, .packetRetries = 0, .asynchronous = fullDuplex});
-            TRegClass& dialMethod = line.Map()[reg::DialMethod];
-            TRegClass& voiceReps = line.Map()[reg::VoiceReps];
-            line.simulated.SetBytes(dialMethod.Address(), QByteArray::fromHex("05"));
-            line.simulated.SetBytes(voiceReps.Address(), QByteArray::fromHex("32"));
+            TRegClass& held = line.Map()[c.held];
+            TRegClass& next = line.Map()[c.next];
+            line.simulated.SetBytes(held.Address(), c.heldValue.leftJustified(held.Length(), '\0'));
+            line.simulated.SetBytes(next.Address(), c.nextValue.leftJustified(next.Length(), '\0'));
             line.simulated.Inject({.kind = rig::Fault::Hold,
-                                   .value = static_cast<int>(heldFor.count()),
+                                   .value = static_cast<int>(c.heldFor.count()),
                                    .function = 3,
-                                   .address = dialMethod.Address()});
+                                   .address = held.Address()});
             line.port.Attach(line.unit);
 
-            dialMethod.QueueRead();
-            ASSERT_TRUE(line.AwaitRead(dialMethod));
-            voiceReps.QueueRead();
-            ASSERT_TRUE(line.AwaitRead(voiceReps));
-            EXPECT_EQ(voiceReps.AsInteger(), 0x32);
+            held.QueueRead();
+            ASSERT_TRUE(line.AwaitRead(held));
+            next.QueueRead();
+            ASSERT_TRUE(line.AwaitRead(next));
+            const Bytes stored = next.GetBytes();
+            EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(stored.data()), std::ssize(stored)),
+                      c.nextValue.leftJustified(next.Length(), '\0'));
             EXPECT_EQ(line.simulated.Struck()[rig::Fault::Hold], 1);
-            EXPECT_EQ(line.simulated.CountFrames({.function = 3, .address = voiceReps.Address()}), 1);
+            EXPECT_EQ(line.simulated.CountFrames({.function = 3, .address = next.Address()}), 1);
             // The held bytes count as a bad reply within the one reception that took the real one.
             EXPECT_EQ(line.Statistic(WM_STAT_BAD_CRCS), 1);
             EXPECT_EQ(line.Statistic(WM_STAT_PACKETS_RECEIVED), 1);

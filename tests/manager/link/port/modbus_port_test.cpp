@@ -263,6 +263,7 @@ TEST_F(Radio, HoldsRtsForTheFrameAndTheHoldTime)
     static std::atomic<Instant> droppedAt;
     settings.transmitFlow = true;
     settings.rtsHold = 150ms;
+    answerWhenRtsDrops = true;
     line.SetSignal(&LineSignals::cts, false);
     peer.onRts = [this](bool on) {
         (on ? sentAt : droppedAt) = Clock::Now();
@@ -285,6 +286,7 @@ TEST_F(Radio, SendsNothingWithoutCtsAndDoesNotKeyOverACarrier)
     static std::atomic<int> keyed;
     keyed = 0;
     settings.transmitFlow = true;
+    answerWhenRtsDrops = true;
     line.SetSignal(&LineSignals::cts, false);
     line.SetSignal(&LineSignals::dcd, true);
     peer.onRts = [](bool on) { keyed += on; };

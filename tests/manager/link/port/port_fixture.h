@@ -46,6 +46,15 @@ protected:
     {
         clock.SetSpeed(50);
         peer.onBytes = [this, responder](const QByteArray& bytes) { Answer(bytes, responder); };
+        if (answerWhenRtsDrops) {
+            // A keyed radio hears nothing back while it transmits.
+            peer.onRts = [this, onRts = peer.onRts](bool on) {
+                if (onRts)
+                    onRts(on);
+                if (!on && !FHeld.isEmpty())
+                    line.Receive(std::exchange(FHeld, {}));
+            };
+        }
         line.SetPeer(peer);
         port.emplace(line, settings);
         Port().SetWindows(window.Handle(), window.Handle());
@@ -115,7 +124,11 @@ private:
         while (!bytes.isEmpty()) {
             const auto at = [&](int offset) { return ReadBigEndian<std::uint8_t>(bytes, offset); };
             const int size = at(1) == 16 ? 9 + at(6) : at(1) == 17 ? 4 : at(1) >= 20 ? 5 + at(2) : 8;
-            line.Receive(responder(bytes.first(size), static_cast<int>(FRequests.size())));
+            const QByteArray reply = responder(bytes.first(size), static_cast<int>(FRequests.size()));
+            if (answerWhenRtsDrops)
+                FHeld += reply;
+            else
+                line.Receive(reply);
             FRequests.push_back(bytes.first(size));
             ++FBursts.back();
             bytes.remove(0, size);
@@ -125,11 +138,14 @@ private:
     mutable std::mutex FMutex;
     std::vector<QByteArray> FRequests;
     std::vector<int> FBursts;
+    QByteArray FHeld;
 
 protected:
     TestClock clock;
     TPortSettings settings{.packetTimeout = 100ms, .packetRetries = 2, .retryTimeout = 100ms, .asynchronous = false};
     rig::TFakeLine::Peer peer;
+    /// The far end answers once RTS drops, as a unit behind a keyed radio does.
+    bool answerWhenRtsDrops = false;
     rig::TFakeLine line;
     std::vector<Message> messages;
     TMessageWindow window{[this](const Message& message) { messages.push_back(message); }};

@@ -12,43 +12,48 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A radio that echoes what it sends, and a unit that answers the moment the channel is free: RTS is dropped.
-TEST(AcceptanceRadio, TheFlushAfterSendingTakesTheEchoAndNeverTheReply)
+// A radio that echoes what it sends, and a unit that answers the moment the channel is free: RTS is dropped. Flushed
+// or not, what came while RTS was raised is not the reply.
+TEST(AcceptanceRadio, AKeyedRadiosEchoIsNeverTheReplyWhetherItIsFlushedOrNot)
 {
-    rig::TFakeLine line;
-    std::atomic<int> requests = 0;
-    std::atomic<bool> answerDue = false;
-    line.SetSignal(&LineSignals::cts, false);
-    line.SetPeer({.onBytes =
-                      [&](const QByteArray& bytes) {
-                          line.Receive(bytes);
-                          ++requests;
-                          answerDue = true;
-                      },
-                  .onRts =
-                      [&](bool on) {
-                          line.SetSignal(&LineSignals::cts, on);
-                          if (!on && answerDue.exchange(false))
-                              line.Receive(modbus::WithCrc(QByteArray::fromHex("01 03 02 0700")));
-                      }});
-    const TPortSettings settings{.type = PortType::RadioModem,
-                                 .baudRate = 9600,
-                                 .packetTimeout = 100ms,
-                                 .packetRetries = 2,
-                                 .retryTimeout = 100ms,
-                                 .asynchronous = false,
-                                 .transmitFlow = true,
-                                 .rtsHold = 10ms,
-                                 .radioFlush = true};
-    test::TRunningPort port(line, settings);
-    const POnlineUnit unit = port.AddUnit(1);
-    TRegClass& dialMethod = unit->Map()[reg::DialMethod];
-    dialMethod.QueueRead();
-    port.Attach(unit);
+    for (const bool flush : {true, false}) {
+        SCOPED_TRACE(flush ? "flushed" : "not flushed");
+        rig::TFakeLine line;
+        std::atomic<int> requests = 0;
+        std::atomic<bool> answerDue = false;
+        line.SetSignal(&LineSignals::cts, false);
+        line.SetPeer({.onBytes =
+                          [&](const QByteArray& bytes) {
+                              line.Receive(bytes);
+                              ++requests;
+                              answerDue = true;
+                          },
+                      .onRts =
+                          [&](bool on) {
+                              line.SetSignal(&LineSignals::cts, on);
+                              if (!on && answerDue.exchange(false))
+                                  line.Receive(modbus::WithCrc(QByteArray::fromHex("01 03 02 0700")));
+                          },
+                      .silentHalfCharacters = 0});
+        const TPortSettings settings{.type = PortType::RadioModem,
+                                     .baudRate = 9600,
+                                     .packetTimeout = 100ms,
+                                     .packetRetries = 2,
+                                     .retryTimeout = 100ms,
+                                     .asynchronous = false,
+                                     .transmitFlow = true,
+                                     .rtsHold = 10ms,
+                                     .radioFlush = flush};
+        test::TRunningPort port(line, settings);
+        const POnlineUnit unit = port.AddUnit(1);
+        TRegClass& dialMethod = unit->Map()[reg::DialMethod];
+        dialMethod.QueueRead();
+        port.Attach(unit);
 
-    ASSERT_TRUE(test::WaitFor([&] { return !dialMethod.ReadQueued(); }));
-    EXPECT_EQ(dialMethod.AsInteger(), 7);
-    EXPECT_EQ(requests, 1);
+        ASSERT_TRUE(test::WaitFor([&] { return !dialMethod.ReadQueued(); }));
+        EXPECT_EQ(dialMethod.AsInteger(), 7);
+        EXPECT_EQ(requests, 1);
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tests/manager/link/port/port_fixture.h"
 
+#include <condition_variable>
+
 namespace telvo::manager {
 namespace {
 
@@ -94,6 +96,48 @@ TEST_P(EitherDuplex, AForeignCutOversizedOrLateReplyChangesNoRegister)
     EXPECT_THAT(Errors(PortError::WrongReply), SizeIs(GetParam() ? 2 : 3));
 }
 
+// Some slaves and converters find a request's end by its length and answer without a pause: only a reply's first
+// byte has to be whole before it can be read, so none of theirs is refused. Their bytes come one by one, from a thread
+// of their own, so that the port reads each as it arrives.
+TEST_P(EitherDuplex, AUnitThatAnswersTheMomentTheRequestHasArrivedIsRead)
+{
+    settings.baudRate = 1200;
+    Start();
+    // The bytes take their real time, and so do the waits for them.
+    clock.SetSpeed(1);
+    std::mutex mutex;
+    std::condition_variable_any arrived;
+    QByteArray requests;
+    line.SetPeer({.onBytes =
+                      [&](const QByteArray& bytes) {
+                          const std::scoped_lock lock(mutex);
+                          requests += bytes;
+                          arrived.notify_one();
+                      },
+                  .silentHalfCharacters = 0});
+    std::jthread slave([&](const std::stop_token& stop) {
+        std::unique_lock lock(mutex);
+        while (arrived.wait(lock, stop, [&] { return !requests.isEmpty(); })) {
+            const QByteArray request = requests.first(8);
+            requests.remove(0, 8);
+            lock.unlock();
+            for (const char byte : GoodReply(request))
+                line.Receive(QByteArray(1, byte));
+            lock.lock();
+        }
+    });
+    for (const int index : {reg::DialMethod, reg::OnlineTimeout, reg::VoiceReps})
+        Reg(index).QueueRead();
+    Attach();
+
+    for (const int index : {reg::DialMethod, reg::OnlineTimeout, reg::VoiceReps})
+        ASSERT_TRUE(AwaitRead(Reg(index)));
+    // Every word read is the register's address.
+    EXPECT_EQ(Reg(reg::OnlineTimeout).AsInteger(), 0x118);
+    EXPECT_EQ(Statistic(WM_STAT_BAD_CRCS), 0);
+    EXPECT_EQ(Statistic(WM_STAT_PACKETS_SENT), 3);
+}
+
 // RTU frames carry no transaction number, so a reply is known by its timing too.
 TEST_P(EitherDuplex, AReplyThatOtherBytesRunIntoIsNotTrusted)
 {
@@ -108,6 +152,8 @@ TEST_P(EitherDuplex, AReplyThatOtherBytesRunIntoIsNotTrusted)
     EXPECT_THAT(Requests(), SizeIs(2));
     EXPECT_EQ(Statistic(WM_STAT_BAD_CRCS), 1);
     EXPECT_EQ(Statistic(WM_STAT_HANDLED), 1);
+    // A wrong reply is the full-duplex match's to tell of.
+    EXPECT_THAT(Errors(PortError::WrongReply), SizeIs(GetParam() ? 1 : 0));
 }
 
 TEST_P(EitherDuplex, FileRecordsReportToTheirWindow)
