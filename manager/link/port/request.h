@@ -8,7 +8,7 @@
 
 namespace telvo::manager {
 
-/// One request to a unit. Once it is queued only `retriesLeft` changes, and only the port thread uses that.
+/// One request to a unit. Once it is queued only `retriesLeft` and `sent` change, and only the port thread uses them.
 struct TModbusRequest {
     QByteArray frame;
     POnlineUnit unit;
@@ -19,6 +19,7 @@ struct TModbusRequest {
     bool background = false;
     /// Lowered by every transmission; used up when negative.
     std::int64_t retriesLeft = 0;
+    bool sent = false;
 
     bool Is(modbus::Function function) const { return modbus::FunctionOf(frame) == function; }
     bool IsRead() const { return Is(modbus::Function::ReadRegisters); }

@@ -143,6 +143,8 @@ TTransactions::Exchange TTransactions::Transact(std::span<const PRequest> reques
     std::vector<QByteArray> frames;
     for (const PRequest& request : requests) {
         --request->retriesLeft;
+        if (!std::exchange(request->sent, true) && request->IsRead())
+            request->Register().ReadSent();
         frames.push_back(request->frame);
     }
 

@@ -111,6 +111,7 @@ void TRegClass::ClearValue()
     std::ranges::fill(Value(), 0);
     FHeard = false;
     FGivenUp = false;
+    FIgnored = false;
 }
 
 void TRegClass::SetInteger(std::int32_t number)
@@ -271,6 +272,7 @@ void TRegClass::ReadRefused(ReadKind kind)
         FOutstanding = true;
         FHeard = true;
         QueuedFlag(kind) = false;
+        ++FMap.FAnswers;
         MarkRead();
     }
     FMap.NotifyRead(Index());
@@ -284,11 +286,21 @@ void TRegClass::ReadDropped(ReadKind kind)
         FMap.FSeedGivenUp = true;
 }
 
+void TRegClass::ReadSent()
+{
+    const std::scoped_lock lock(FMutex);
+    if (!FGivenUp)
+        FAnswersMark = FMap.FAnswers;
+}
+
 void TRegClass::ReadGivenUp(ReadKind kind)
 {
     {
         const std::scoped_lock lock(FMutex);
+        const std::uint64_t answers = FMap.FAnswers;
+        FIgnored = FIgnored || answers > FAnswersMark;
         FGivenUp = true;
+        FAnswersMark = answers;
     }
     ReadDropped(kind);
 }
@@ -311,6 +323,8 @@ void TRegClass::Store(ByteSpan data)
     FOutstanding = false;
     FHeard = true;
     FGivenUp = false;
+    FIgnored = false;
+    ++FMap.FAnswers;
     if (std::ranges::equal(Value(), Pending()))
         FWritePending = false;
     FLastRead = Clock::WallTime();

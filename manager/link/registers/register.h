@@ -98,6 +98,9 @@ public:
     bool Heard() const { return Locked(FHeard); }
     /// A read had all its tries without an answer, and none has come since.
     bool GivenUp() const { return Locked(FGivenUp); }
+    /// Given up while the unit answered other requests: since the read was first sent, or since an earlier read of it
+    /// was given up. A line that was down for a while gives up every read of that while, and none of them is ignored.
+    bool Ignored() const { return Locked(FIgnored); }
     /// A request was queued, and no value has been stored since: also after one was refused or dropped.
     bool Outstanding() const { return Locked(FOutstanding); }
     bool HoldWrites() const { return Locked(FHoldWrites); }
@@ -114,6 +117,8 @@ public:
     void ReadRefused(ReadKind kind);
     /// The read was purged or has used up its retries.
     void ReadDropped(ReadKind kind);
+    /// The read has gone to the unit for the first time.
+    void ReadSent();
     /// The read has used up its retries.
     void ReadGivenUp(ReadKind kind);
     /// Stores the first `Length` bytes of what was sent, and tells the write listeners.
@@ -174,6 +179,9 @@ private:
     bool FReadOnce;
     bool FHeard = false;
     bool FGivenUp = false;
+    bool FIgnored = false;
+    /// The map's count of answers when the read was first sent, or when it was last given up.
+    std::uint64_t FAnswersMark = 0;
     bool FHoldWrites;
 };
 

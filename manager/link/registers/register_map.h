@@ -136,6 +136,8 @@ private:
     TListenerList FQueueListeners;
     std::atomic<int> FSeedCount = 0;
     std::atomic<bool> FSeedGivenUp = false;
+    /// How many reads and writes the unit has answered, refusals included.
+    std::atomic<std::uint64_t> FAnswers = 0;
     bool FSeeded = false;
     bool FHasSharedTable = false;
 };

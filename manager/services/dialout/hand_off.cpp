@@ -42,13 +42,14 @@ bool THandOff::IsReadyFor(const CurrentAlarm& alarm) const
     // A unit without a cache shows its alarms long before the seed has read its settings, which on a slow line takes
     // minutes: what the hand-over needs is read now, and the alarm's state after it, which brings the alarm back here.
     // A register that the unit never answers would hold the alarm back for as long as it stands: once its read has
-    // had its tries, the alarm goes with what the map holds for it.
+    // had its tries while the unit answered others, the alarm goes with what the map holds for it. A read given up
+    // while nothing was answered tells of the line, not of the register: it is read again.
     bool missing = false;
     QStringList unanswered;
     for (const int index : HandOffRegisters(map, alarm.number)) {
         if (map[index].Heard())
             continue;
-        if (map[index].GivenUp()) {
+        if (map[index].Ignored()) {
             unanswered.append(map[index].Name());
             continue;
         }

@@ -13,6 +13,7 @@ namespace telvo::manager {
 namespace {
 
 using namespace dialer;
+using namespace std::chrono_literals;
 using test::WaitFor;
 using testing::ElementsAre;
 
@@ -160,6 +161,35 @@ TEST_F(HandOff, AnAlarmThatStandsAtTheFirstConnectWaitsForTheUnitsSettings)
     Start();
     ASSERT_TRUE(CheckUntil([&] { return !runs[0].alarms.empty(); }));
     EXPECT_EQ(runs[0].alarms[0].second.at(0).number, "ann@example.com");
+}
+
+TEST_F(HandOff, AReadLostWithTheLineHoldsTheAlarmUntilTheUnitAnswersIt)
+{
+    SetUpPort(0, [](TPortSettings& port) {
+        port.asynchronous = false;
+        port.packetTimeout = 300ms;
+        port.packetRetries = 1;
+        port.retryTimeout = 100ms;
+    });
+    // A register outside the hand-over that the unit never answers keeps the seed from ending, so that the hand-over
+    // reads what it needs for itself.
+    remote.Inject({.kind = rig::Fault::Drop, .count = rig::Fault::Always, .address = rig::at::Destination(40).name});
+    server.StartDialServer();
+    unit = SessionOf(units.OpenUnit(unitNumber, OpenReason::Operator));
+    ASSERT_TRUE(unit);
+    ASSERT_TRUE(WaitFor([&] { return unit->Map().SeedGivenUp(); }));
+    TRegClass& location = unit->Map()[reg::DestinationLocation(0)];
+    location.ClearValue();
+    // The line is down for every try of that read, and nothing else is asked for meanwhile.
+    remote.Inject({.kind = rig::Fault::Drop, .count = 2, .address = rig::at::Destination(0).location});
+    remote.RaiseAlarm(5, rig::AlarmStatus::High);
+    unit->Map()[reg::AlarmsExist].QueueRead();
+    ASSERT_TRUE(WaitFor([&] { return location.Heard(); }));
+    EXPECT_EQ(remote.CountFrames({.function = rig::ReadRegisters, .address = rig::at::Destination(0).location}),
+              1 + 2 + 1);
+    ASSERT_TRUE(CheckUntil([&] { return !runs[0].alarms.empty(); }));
+    EXPECT_EQ(runs[0].alarms[0].second.at(0).number, "ann@example.com");
+    EXPECT_EQ(CountLogged("without an answer from the unit"), 0);
 }
 
 TEST_F(HandOff, ACrashedServerIsStartedAgainAndGetsTheAlarmsItLost)
