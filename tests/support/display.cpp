@@ -203,4 +203,13 @@ QImage TDisplay::Capture() const
         .convertToFormat(QImage::Format_RGB888);
 }
 
+QStringList Stacking()
+{
+    const QString listed = RunProgram("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"}).output;
+    QStringList windows;
+    for (const QString& id : listed.section('#', 1).split(',', Qt::SkipEmptyParts))
+        windows << QString::number(id.trimmed().toULong(nullptr, 16));
+    return windows;
+}
+
 } // namespace telvo::test

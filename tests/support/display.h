@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMargins>
 #include <QRect>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -50,5 +51,8 @@ private:
     QByteArray FPlatformBefore;
     std::optional<TProcess> FWindowManager;
 };
+
+/// The windows of the display from the lowest to the highest, as the window manager stacks them.
+QStringList Stacking();
 
 } // namespace telvo::test

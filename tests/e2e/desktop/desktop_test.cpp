@@ -65,16 +65,6 @@ QString Printed(const QRect& place)
     return QString("%1,%2 %3x%4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height());
 }
 
-/// The windows of the display from the lowest to the highest, as the window manager stacks them.
-QStringList Stacking()
-{
-    const QString listed = RunProgram("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"}).output;
-    QStringList windows;
-    for (const QString& id : listed.section('#', 1).split(',', Qt::SkipEmptyParts))
-        windows << QString::number(id.trimmed().toULong(nullptr, 16));
-    return windows;
-}
-
 /// What the window manager knows of a program's window.
 struct TopWindow {
     QString id;

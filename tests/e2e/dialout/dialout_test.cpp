@@ -27,6 +27,22 @@ std::vector<int> EventCodes(const UnitRow& unit, int dialoutId)
     return codes;
 }
 
+// Every read then takes its 150 ms, whatever the load, as on a radio or a modem line.
+void SlowTheLine(rig::TSimulatedUnit& unit)
+{
+    unit.Inject({.kind = rig::Fault::Late, .value = 150, .count = rig::Fault::Always, .function = rig::ReadRegisters});
+}
+
+constexpr std::chrono::minutes SlowLinePatience{2};
+
+// The manager starts the dialout server, which mails through the given server.
+void SendMailThrough(const rig::TMailServer& server)
+{
+    SetSetting("DialPort1", "EmailHost", server.Host());
+    SetSetting("Options", "UseDialoutServer", "1");
+    SetSetting("Options", "Debug", "7");
+}
+
 TEST(AlarmsReachPeople, ByMailAndAreThenAcknowledgedOnTheUnit)
 {
     TSite site;
@@ -35,9 +51,7 @@ TEST(AlarmsReachPeople, ByMailAndAreThenAcknowledgedOnTheUnit)
     for (const int alarm : {5, 6, 7})
         EnterAlarm(site.unit, alarm, "80");
     rig::TMailServer server;
-    SetSetting("DialPort1", "EmailHost", server.Host());
-    SetSetting("Options", "UseDialoutServer", "1");
-    SetSetting("Options", "Debug", "7");
+    SendMailThrough(server);
     SetSetting("Dialer", "Log", "1");
     ASSERT_FALSE(Exists("Ringhost.Log"));
     TManagerProgram manager;
@@ -87,9 +101,7 @@ TEST(AlarmsReachPeople, ByMailWithTheValueWhenTheAlarmStoodBeforeTheConnect)
     site.unit.Measure(0, 9.5);
     site.unit.RaiseAlarm(5, rig::AlarmStatus::High);
     rig::TMailServer server;
-    SetSetting("DialPort1", "EmailHost", server.Host());
-    SetSetting("Options", "UseDialoutServer", "1");
-    SetSetting("Options", "Debug", "7");
+    SendMailThrough(server);
     TManagerProgram manager;
     TClientProgram client(site.row.number);
     client.Subscribe("O,0,0");
@@ -110,17 +122,12 @@ TEST(AlarmsReachPeople, ByMailLongBeforeTheSeedHasEndedOnASlowLine)
         EnterAlarm(site.unit, alarm, "10");
     site.unit.Measure(0, 9.5);
     site.unit.RaiseAlarm(5, rig::AlarmStatus::High);
-    site.unit.Inject(
-        {.kind = rig::Fault::Late, .value = 150, .count = rig::Fault::Always, .function = rig::ReadRegisters});
+    SlowTheLine(site.unit);
     rig::TMailServer server;
-    SetSetting("DialPort1", "EmailHost", server.Host());
-    SetSetting("Options", "UseDialoutServer", "1");
-    SetSetting("Options", "Debug", "7");
+    SendMailThrough(server);
     TManagerProgram manager;
     TClientProgram client(site.row.number);
     client.Subscribe("O,0,0");
-    // Every read takes its 150 ms, whatever the load.
-    constexpr std::chrono::minutes SlowLinePatience{2};
     manager.WaitForLog("A,5: Acknowledged by Max Calling Rounds.", 1, SlowLinePatience);
     // An alarm that comes during the seed needs only its own registers read.
     site.unit.RaiseAlarm(6, rig::AlarmStatus::High);
@@ -148,16 +155,12 @@ TEST(AlarmsReachPeople, ByMailWithTheValueOfASourceOnAnIoModuleOnASlowLine)
     site.unit.SetWord(rig::at::ModuleType(1), InputModule);
     site.unit.Measure(ModulePoint, 4.25F);
     site.unit.RaiseAlarm(5, rig::AlarmStatus::High);
-    site.unit.Inject(
-        {.kind = rig::Fault::Late, .value = 150, .count = rig::Fault::Always, .function = rig::ReadRegisters});
+    SlowTheLine(site.unit);
     rig::TMailServer server;
-    SetSetting("DialPort1", "EmailHost", server.Host());
-    SetSetting("Options", "UseDialoutServer", "1");
-    SetSetting("Options", "Debug", "7");
+    SendMailThrough(server);
     TManagerProgram manager;
     TClientProgram client(site.row.number);
     client.Subscribe("O,0,0");
-    constexpr std::chrono::minutes SlowLinePatience{2};
     manager.WaitForLog("A,5: Acknowledged by Max Calling Rounds.", 1, SlowLinePatience);
     EXPECT_EQ(site.unit.CountFrames({.function = rig::ReadRegisters, .address = 0x0D02}), 0);
     const std::vector<rig::ReceivedMail> mails = server.Mails();
@@ -182,16 +185,12 @@ TEST(AlarmsReachPeople, WithWhatTheMapHoldsWhenTheUnitNeverAnswersARegisterThatT
                       .count = rig::Fault::Always,
                       .function = rig::ReadRegisters,
                       .address = interCallDelay});
-    site.unit.Inject(
-        {.kind = rig::Fault::Late, .value = 150, .count = rig::Fault::Always, .function = rig::ReadRegisters});
+    SlowTheLine(site.unit);
     rig::TMailServer server;
-    SetSetting("DialPort1", "EmailHost", server.Host());
-    SetSetting("Options", "UseDialoutServer", "1");
-    SetSetting("Options", "Debug", "7");
+    SendMailThrough(server);
     TManagerProgram manager;
     TClientProgram client(site.row.number);
     client.Subscribe("O,0,0");
-    constexpr std::chrono::minutes SlowLinePatience{2};
     manager.WaitForLog("Alarm 5 goes to dialout without an answer from the unit for Destination 3: Inter-call Delay.",
                        1, SlowLinePatience);
     manager.WaitForLog("A,5: Acknowledged by Max Calling Rounds.", 1, SlowLinePatience);

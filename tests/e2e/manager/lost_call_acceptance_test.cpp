@@ -12,6 +12,20 @@ namespace {
 using namespace std::chrono_literals;
 using manager::PortType;
 
+// A unit that the manager reaches by dialling it through the modem, with the line's own packet timings.
+UnitRow EnterDialledUnit(rig::TSimulatedModem& modem, const rig::TSimulatedUnit& unit,
+                         std::chrono::milliseconds packetTimeout, int packetRetries)
+{
+    modem.AddNumber("5551234", unit.Path());
+    EnablePort({.type = PortType::PhoneModem,
+                .packetTimeout = packetTimeout,
+                .packetRetries = packetRetries,
+                .retryTimeout = 100ms,
+                .burstRate = 250,
+                .dialRetryWait = 1s});
+    return EnterUnit({"Unit 1", "555-1234", AnyModemPort, 1});
+}
+
 // The real manager calls a unit for a client, and the call's carrier drops.
 TEST(AcceptanceLostCall, EndsTheSessionTellsTheClientAndTheNextSubscriptionDialsAgain)
 {
@@ -49,14 +63,7 @@ TEST_P(AcceptanceLostCallInIdentification, EndsTheConnectAndSaysSoNotBlamingTheU
 {
     rig::TSimulatedUnit unit({.com = 0});
     rig::TSimulatedModem modem(1);
-    modem.AddNumber("5551234", unit.Path());
-    EnablePort({.type = PortType::PhoneModem,
-                .packetTimeout = 300ms,
-                .packetRetries = 1,
-                .retryTimeout = 100ms,
-                .burstRate = 250,
-                .dialRetryWait = 1s});
-    const UnitRow row = EnterUnit({"Unit 1", "555-1234", AnyModemPort, 1});
+    const UnitRow row = EnterDialledUnit(modem, unit, 300ms, 1);
     TManagerProgram manager({.environment = rig::LineShimEnvironment()});
     TClientProgram client(row.number);
     unit.SetSilent();
@@ -168,14 +175,7 @@ TEST(AcceptanceLostCall, ACallThatEndsWhileTheUnitIsLoggedOutEndsTheDisconnectAt
 {
     rig::TSimulatedUnit unit({.com = 0});
     rig::TSimulatedModem modem(1);
-    modem.AddNumber("5551234", unit.Path());
-    EnablePort({.type = PortType::PhoneModem,
-                .packetTimeout = 1s,
-                .packetRetries = 3,
-                .retryTimeout = 100ms,
-                .burstRate = 250,
-                .dialRetryWait = 1s});
-    const UnitRow row = EnterUnit({"Unit 1", "555-1234", AnyModemPort, 1});
+    const UnitRow row = EnterDialledUnit(modem, unit, 1s, 3);
     TManagerProgram manager({.environment = rig::LineShimEnvironment()});
     TClientProgram client(row.number);
     client.Subscribe("C,0,0");

@@ -11,16 +11,6 @@
 namespace telvo::test {
 namespace {
 
-/// The windows of the display from the lowest to the highest, as the window manager stacks them.
-QStringList Stacking()
-{
-    const QString listed = RunProgram("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"}).output;
-    QStringList windows;
-    for (const QString& id : listed.section('#', 1).split(',', Qt::SkipEmptyParts))
-        windows << QString::number(id.trimmed().toULong(nullptr, 16));
-    return windows;
-}
-
 QString WindowTitled(const QString& title)
 {
     for (const QString& id : Stacking()) {

@@ -45,15 +45,23 @@ struct Line {
 private:
     std::vector<MessageParam> Posted(MessageNumber number, std::optional<MessageParam> wParam = {})
     {
-        test::PumpEvents();
-        std::vector<MessageParam> values;
-        for (const Message& message : messages) {
-            if (message.number == number && message.wParam == wParam.value_or(message.wParam))
-                values.push_back(message.lParam);
-        }
-        return values;
+        return test::PostedParams(messages, number, wParam);
     }
 };
+
+/// The unit, whose Dial Method is 7, is attached, identified and has that register read through whatever the line does.
+void ExpectIdentifiedAndDialMethodRead(Line& line)
+{
+    line.simulated.SetBytes(line.Map()[reg::DialMethod].Address(), QByteArray::fromHex("07"));
+    line.port.Attach(line.unit);
+
+    line.port.Command({TM_REPORT_SLAVE_ID, 1}, &NamedEvents::UnitIdCompleted);
+    EXPECT_EQ(line.port->LastSlaveId().slave, 1);
+    TRegClass& dialMethod = line.Map()[reg::DialMethod];
+    dialMethod.QueueRead();
+    ASSERT_TRUE(line.AwaitRead(dialMethod));
+    EXPECT_EQ(dialMethod.AsInteger(), 7);
+}
 
 // The unit answers one read so late that the answer comes while the next read, of another register of the same
 // length, is arriving, or is handed over in one block after it; the real answer follows in its own time. Only the
@@ -141,16 +149,8 @@ TEST(AcceptanceLineTiming, AnUnkeyedRadioThatEchoesLateAndFlushesIsIdentifiedAnd
                .burstRate = 1,
                .radioFlush = true});
     line.simulated.Inject({.kind = rig::Fault::Echo, .value = 5, .count = rig::Fault::Always});
-    line.simulated.SetBytes(line.Map()[reg::DialMethod].Address(), QByteArray::fromHex("07"));
-    line.port.Attach(line.unit);
-
-    line.port.Command({TM_REPORT_SLAVE_ID, 1}, &NamedEvents::UnitIdCompleted);
-    EXPECT_EQ(line.port->LastSlaveId().slave, 1);
-    TRegClass& dialMethod = line.Map()[reg::DialMethod];
-    dialMethod.QueueRead();
-    ASSERT_TRUE(line.AwaitRead(dialMethod));
-    EXPECT_EQ(dialMethod.AsInteger(), 7);
-    EXPECT_FALSE(dialMethod.Outstanding());
+    ASSERT_NO_FATAL_FAILURE(ExpectIdentifiedAndDialMethodRead(line));
+    EXPECT_FALSE(line.Map()[reg::DialMethod].Outstanding());
 }
 
 // A line that echoes what is sent and has nothing to flush the echo with: the echo is there before the unit could have
@@ -171,15 +171,7 @@ TEST(AcceptanceLineTiming, AnEchoThatIsNotFlushedLeavesTheUnitIdentifiedAndRead)
         SCOPED_TRACE(settings.type == PortType::Serial ? "serial" : "radio");
         Line line(settings);
         line.simulated.Inject({.kind = rig::Fault::Echo, .count = rig::Fault::Always});
-        line.simulated.SetBytes(line.Map()[reg::DialMethod].Address(), QByteArray::fromHex("07"));
-        line.port.Attach(line.unit);
-
-        line.port.Command({TM_REPORT_SLAVE_ID, 1}, &NamedEvents::UnitIdCompleted);
-        EXPECT_EQ(line.port->LastSlaveId().slave, 1);
-        TRegClass& dialMethod = line.Map()[reg::DialMethod];
-        dialMethod.QueueRead();
-        ASSERT_TRUE(line.AwaitRead(dialMethod));
-        EXPECT_EQ(dialMethod.AsInteger(), 7);
+        ASSERT_NO_FATAL_FAILURE(ExpectIdentifiedAndDialMethodRead(line));
     }
 }
 

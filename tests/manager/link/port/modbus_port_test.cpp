@@ -8,7 +8,19 @@ using testing::ElementsAreArray;
 using testing::IsEmpty;
 using testing::SizeIs;
 
-using ModbusPort = PortTest;
+class ModbusPort : public PortTest {
+protected:
+    /// A modem line with its carrier up, which the unit's modem drops as the first request arrives, unanswered.
+    void StartACallThatEndsAtTheNextRequest()
+    {
+        settings.type = PortType::PhoneModem;
+        Start([this](const QByteArray&, int) {
+            line.SetSignal(&LineSignals::dcd, false);
+            return QByteArray();
+        });
+        line.SetSignal(&LineSignals::dcd, true);
+    }
+};
 
 TEST_F(ModbusPort, ReportsWhatAUnitSaysOfItself)
 {
@@ -101,13 +113,8 @@ TEST_F(ModbusPort, ASessionWhoseCallHasEndedEndsWithoutALogout)
 {
     for (const bool before : {true, false}) {
         SCOPED_TRACE(before ? "before" : "during");
-        settings.type = PortType::PhoneModem;
-        Start([this](const QByteArray&, int) {
-            // The unit's modem goes on hook as the logout arrives.
-            line.SetSignal(&LineSignals::dcd, false);
-            return QByteArray();
-        });
-        line.SetSignal(&LineSignals::dcd, true);
+        // The unit's modem goes on hook as the logout arrives.
+        StartACallThatEndsAtTheNextRequest();
         ASSERT_TRUE(Port().AttachSession(unit, true));
         const std::size_t sent = Requests().size();
         if (before)
@@ -125,12 +132,7 @@ TEST_F(ModbusPort, ASessionWhoseCallHasEndedEndsWithoutALogout)
 // try again on a call that has gone.
 TEST_F(ModbusPort, ACallThatEndsDuringReportSlaveIdIsMarkedBeforeTheTryIsReported)
 {
-    settings.type = PortType::PhoneModem;
-    Start([this](const QByteArray&, int) {
-        line.SetSignal(&LineSignals::dcd, false);
-        return QByteArray();
-    });
-    line.SetSignal(&LineSignals::dcd, true);
+    StartACallThatEndsAtTheNextRequest();
     ASSERT_TRUE(Port().AttachSession(unit, true));
 
     port->Command({TM_REPORT_SLAVE_ID, 1}, &NamedEvents::UnitIdCompleted);

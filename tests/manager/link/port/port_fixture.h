@@ -98,13 +98,7 @@ protected:
     /// The lParams of the messages that have come so far.
     std::vector<MessageParam> Posted(MessageNumber number, std::optional<MessageParam> wParam = {})
     {
-        test::PumpEvents();
-        std::vector<MessageParam> values;
-        for (const Message& message : messages) {
-            if (message.number == number && message.wParam == wParam.value_or(message.wParam))
-                values.push_back(message.lParam);
-        }
-        return values;
+        return test::PostedParams(messages, number, wParam);
     }
     std::vector<MessageParam> Errors(PortError error) { return Posted(WM_PORT_ERROR, PortErrorParam{1, error}.Pack()); }
     /// Also waits until the port has finished what it is doing.
