@@ -91,6 +91,11 @@ TFiber::~TFiber()
 #if defined(__SANITIZE_THREAD__)
     __tsan_destroy_fiber(FContext->threadFiber);
 #endif
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer keeps the marks of the frames that were here after the pages go; whatever is mapped here
+    // next, such as a unit's shared data points, would read as a stack's red zone.
+    __asan_unpoison_memory_region(FContext->stack, StackSize);
+#endif
     ::munmap(FContext->stack, StackSize);
 }
 
