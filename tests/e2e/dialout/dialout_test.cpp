@@ -27,13 +27,9 @@ std::vector<int> EventCodes(const UnitRow& unit, int dialoutId)
     return codes;
 }
 
-// Every read then takes its 150 ms, whatever the load, as on a radio or a modem line.
-void SlowTheLine(rig::TSimulatedUnit& unit)
-{
-    unit.Inject({.kind = rig::Fault::Late, .value = 150, .count = rig::Fault::Always, .function = rig::ReadRegisters});
-}
-
 constexpr std::chrono::minutes SlowLinePatience{2};
+/// "C Program Size": among the last registers that the connect's background reads take.
+constexpr int CProgramSize = 0x0D02;
 
 // The manager starts the dialout server, which mails through the given server.
 void SendMailThrough(const rig::TMailServer& server)
@@ -42,6 +38,29 @@ void SendMailThrough(const rig::TMailServer& server)
     SetSetting("Options", "UseDialoutServer", "1");
     SetSetting("Options", "Debug", "7");
 }
+
+// The manager and a client of the unit, on a line where every read takes its 150 ms, whatever the load, as on a radio
+// or a modem line; the alarms are mailed through `server`.
+struct TSlowLineRun {
+    explicit TSlowLineRun(TSite& site) : prepared(Prepare(site.unit, server)), client(site.row.number)
+    {
+        client.Subscribe("O,0,0");
+    }
+
+    static bool Prepare(rig::TSimulatedUnit& unit, const rig::TMailServer& server)
+    {
+        unit.Inject(
+            {.kind = rig::Fault::Late, .value = 150, .count = rig::Fault::Always, .function = rig::ReadRegisters});
+        SendMailThrough(server);
+        return true;
+    }
+
+    rig::TMailServer server;
+    /// Set before the manager starts, which reads the settings once.
+    bool prepared;
+    TManagerProgram manager;
+    TClientProgram client;
+};
 
 TEST(AlarmsReachPeople, ByMailAndAreThenAcknowledgedOnTheUnit)
 {
@@ -122,18 +141,15 @@ TEST(AlarmsReachPeople, ByMailLongBeforeTheSeedHasEndedOnASlowLine)
         EnterAlarm(site.unit, alarm, "10");
     site.unit.Measure(0, 9.5);
     site.unit.RaiseAlarm(5, rig::AlarmStatus::High);
-    SlowTheLine(site.unit);
-    rig::TMailServer server;
-    SendMailThrough(server);
-    TManagerProgram manager;
-    TClientProgram client(site.row.number);
-    client.Subscribe("O,0,0");
+    TSlowLineRun run(site);
+    TManagerProgram& manager = run.manager;
+    const rig::TMailServer& server = run.server;
     manager.WaitForLog("A,5: Acknowledged by Max Calling Rounds.", 1, SlowLinePatience);
     // An alarm that comes during the seed needs only its own registers read.
     site.unit.RaiseAlarm(6, rig::AlarmStatus::High);
     manager.WaitForLog("A,6: Acknowledged by Max Calling Rounds.", 1, SlowLinePatience);
     // The seed reads the unit's other settings, of which "C Program Size" is among the last, after all of these.
-    EXPECT_EQ(site.unit.CountFrames({.function = rig::ReadRegisters, .address = 0x0D02}), 0);
+    EXPECT_EQ(site.unit.CountFrames({.function = rig::ReadRegisters, .address = CProgramSize}), 0);
     const std::vector<rig::ReceivedMail> mails = server.Mails();
     ASSERT_EQ(mails.size(), 2U);
     for (const rig::ReceivedMail& mail : mails) {
@@ -155,14 +171,11 @@ TEST(AlarmsReachPeople, ByMailWithTheValueOfASourceOnAnIoModuleOnASlowLine)
     site.unit.SetWord(rig::at::ModuleType(1), InputModule);
     site.unit.Measure(ModulePoint, 4.25F);
     site.unit.RaiseAlarm(5, rig::AlarmStatus::High);
-    SlowTheLine(site.unit);
-    rig::TMailServer server;
-    SendMailThrough(server);
-    TManagerProgram manager;
-    TClientProgram client(site.row.number);
-    client.Subscribe("O,0,0");
+    TSlowLineRun run(site);
+    TManagerProgram& manager = run.manager;
+    const rig::TMailServer& server = run.server;
     manager.WaitForLog("A,5: Acknowledged by Max Calling Rounds.", 1, SlowLinePatience);
-    EXPECT_EQ(site.unit.CountFrames({.function = rig::ReadRegisters, .address = 0x0D02}), 0);
+    EXPECT_EQ(site.unit.CountFrames({.function = rig::ReadRegisters, .address = CProgramSize}), 0);
     const std::vector<rig::ReceivedMail> mails = server.Mails();
     ASSERT_EQ(mails.size(), 1U);
     EXPECT_THAT(mails[0].body.toStdString(), testing::HasSubstr("Condition: Too high\nValue: 4.25"));
@@ -185,19 +198,16 @@ TEST(AlarmsReachPeople, WithWhatTheMapHoldsWhenTheUnitNeverAnswersARegisterThatT
                       .count = rig::Fault::Always,
                       .function = rig::ReadRegisters,
                       .address = interCallDelay});
-    SlowTheLine(site.unit);
-    rig::TMailServer server;
-    SendMailThrough(server);
-    TManagerProgram manager;
-    TClientProgram client(site.row.number);
-    client.Subscribe("O,0,0");
+    TSlowLineRun run(site);
+    TManagerProgram& manager = run.manager;
+    const rig::TMailServer& server = run.server;
     manager.WaitForLog("Alarm 5 goes to dialout without an answer from the unit for Destination 3: Inter-call Delay.",
                        1, SlowLinePatience);
     manager.WaitForLog("A,5: Acknowledged by Max Calling Rounds.", 1, SlowLinePatience);
     const std::vector<rig::ReceivedMail> mails = server.Mails();
     ASSERT_EQ(mails.size(), 1U);
     EXPECT_THAT(mails[0].to, ElementsAre("ann@example.com"));
-    EXPECT_EQ(site.unit.CountFrames({.function = rig::ReadRegisters, .address = 0x0D02}), 0);
+    EXPECT_EQ(site.unit.CountFrames({.function = rig::ReadRegisters, .address = CProgramSize}), 0);
     EXPECT_EQ(manager.Exit(), 0);
 }
 
