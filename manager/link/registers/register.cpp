@@ -109,9 +109,13 @@ void TRegClass::ClearValue()
 {
     const std::scoped_lock lock(FMutex);
     std::ranges::fill(Value(), 0);
-    FHeard = false;
-    FGivenUp = false;
-    FIgnored = false;
+    FHeard = FGivenUp = FIgnored = false;
+}
+
+void TRegClass::ForgetAnswers()
+{
+    const std::scoped_lock lock(FMutex);
+    FHeard = FGivenUp = FIgnored = false;
 }
 
 void TRegClass::SetInteger(std::int32_t number)

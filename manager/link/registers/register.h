@@ -51,6 +51,8 @@ public:
 
     /// Forgets the value, which reads as zero bytes again.
     void ClearValue();
+    /// Keeps the value, but not that the unit has given it: a new session has yet to hear it from the unit.
+    void ForgetAnswers();
 
     // Each of these changes the pending value and queues its write.
 
@@ -94,7 +96,8 @@ public:
     bool BackgroundReadQueued() const { return Locked(FBackgroundReadQueued); }
     /// It has been read, or needs no first read.
     bool ReadOnce() const { return Locked(FReadOnce); }
-    /// The unit has answered for it since the value was last forgotten: with the value, or by refusing its read.
+    /// The unit has answered for it in this session, since the value was last forgotten: with the value, or by refusing
+    /// its read.
     bool Heard() const { return Locked(FHeard); }
     /// A read had all its tries without an answer, and none has come since.
     bool GivenUp() const { return Locked(FGivenUp); }

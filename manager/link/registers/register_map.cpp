@@ -127,6 +127,12 @@ void TTelvoMap::SeedQueue()
     FSeeded = true;
 }
 
+void TTelvoMap::ForgetAnswers()
+{
+    for (TRegClass& item : FRegisters)
+        item.ForgetAnswers();
+}
+
 int TTelvoMap::PendingWriteCount() const
 {
     return static_cast<int>(std::ranges::count_if(FRegisters, &TRegClass::WritePending));

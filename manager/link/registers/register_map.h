@@ -62,6 +62,8 @@ public:
 
     /// Queues a background read of every register that has yet to be read once.
     void SeedQueue();
+    /// At the start of a session: what the cache or an earlier session holds stays, but none of it counts as heard.
+    void ForgetAnswers();
     bool Seeded() const { return FSeeded; }
     /// How many of those are still unread.
     int SeedCount() const { return FSeedCount; }

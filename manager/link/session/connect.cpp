@@ -32,6 +32,9 @@ void TConnector::Connect(bool quiet, const Credentials& logon)
     FQuiet = quiet;
     FUnit->FAbort = false;
     FUnit->Entry()->SetCallEnded(false);
+    // A setting changed at the unit's keypad, or from another PC, since the last session would otherwise pass for
+    // the unit's.
+    FUnit->Map().ForgetAnswers();
     FUnit->FLoggedOnInConnect = false;
     FUnit->SetState(UnitState::Connecting);
     const auto settle = qScopeGuard([this] {

@@ -35,12 +35,20 @@ bool THandOff::IsReadyFor(const CurrentAlarm& alarm) const
     if (const std::shared_ptr<TOnlineUnit> session = SessionOf(alarm.unit);
         session && map.CurrentModuleTypes() != session->Modules())
         session->ReadModuleTypes();
+    // The refusals that need nothing more of the unit.
     const TRegClass& dialout = map[reg::PcAlarmDialout];
-    // A unit with a cache has its settings from the start; a refusal needs nothing more.
-    if (map.SeedCount() <= 0 || dialout.AsBoolean() != dialout.Heard())
+    if (!Settings().options.useDialoutServer || (dialout.Heard() && !dialout.AsBoolean()))
         return true;
-    // A unit without a cache shows its alarms long before the seed has read its settings, which on a slow line takes
-    // minutes: what the hand-over needs is read now, and the alarm's state after it, which brings the alarm back here.
+    // What the hand-over tells is read in this session, whatever the cache holds: a call list or a number changed at
+    // the unit's keypad, or from another PC, since the cache was saved would have the wrong people called. A unit
+    // shows its alarms long before the seed has read its settings, which on a slow line takes minutes, so they are
+    // read now, and the alarm's state after them, which brings the alarm back here. Whether the unit is set for
+    // dial-out by the PC comes first: a unit that is not needs nothing else read.
+    if (!dialout.Heard() && !dialout.Ignored()) {
+        map[reg::PcAlarmDialout].QueueRead();
+        map[reg::AlarmState(alarm.number)].QueueRead();
+        return false;
+    }
     // A register that the unit never answers would hold the alarm back for as long as it stands: once its read has
     // had its tries while the unit answered others, the alarm goes with what the map holds for it. A read given up
     // while nothing was answered tells of the line, not of the register: it is read again.

@@ -159,6 +159,36 @@ TEST(AlarmsReachPeople, ByMailLongBeforeTheSeedHasEndedOnASlowLine)
     EXPECT_EQ(manager.Exit(), 0);
 }
 
+TEST(AcceptanceAlarmsReachPeople, ByMailToWhomTheUnitNamesNowAndNotToWhomItsCacheNames)
+{
+    TSite site;
+    SetUpForDialout(site.unit);
+    EnterDestination(site.unit, {.number = 3, .name = "Ann", .location = "ann@example.com"});
+    EnterAlarm(site.unit, 5, "10");
+    {
+        // A session that reads all of the unit's settings leaves them in its cache.
+        TManagerProgram manager;
+        manager.Connect("Unit 1");
+        manager.WaitForLog("'Unit 1' register verification completed.", 1, SlowLinePatience);
+        manager.Disconnect("Unit 1");
+        manager.WaitForLog("Register data saved to");
+        EXPECT_EQ(manager.Exit(), 0);
+    }
+    // Changed at the unit's keypad, or from another PC, since.
+    EnterDestination(site.unit, {.number = 3, .name = "Bob", .location = "bob@example.com"});
+    site.unit.Measure(0, 9.5);
+    site.unit.RaiseAlarm(5, rig::AlarmStatus::High);
+    TSlowLineRun run(site);
+    TManagerProgram& manager = run.manager;
+    manager.WaitForLog("Register data loaded from");
+    manager.WaitForLog("A,5: Acknowledged by Max Calling Rounds.", 1, SlowLinePatience);
+    const std::vector<rig::ReceivedMail> mails = run.server.Mails();
+    ASSERT_EQ(mails.size(), 1U);
+    EXPECT_THAT(mails[0].to, ElementsAre("bob@example.com"));
+    EXPECT_THAT(mails[0].body.toStdString(), testing::HasSubstr("Condition: Too high\nValue: 9.50"));
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
 TEST(AlarmsReachPeople, ByMailWithTheValueOfASourceOnAnIoModuleOnASlowLine)
 {
     // Module 1 holds inputs; its first is I/O point 24, after the board's 16 inputs and 8 outputs.
