@@ -64,10 +64,11 @@ void TOnlineUnit::TakeAlarmBitmap()
     const auto take = [this](int alarm, bool active) {
         const bool changed = FAlarmStates[alarm] != active;
         FAlarmStates[alarm] = active;
-        // An alarm that stood before its source was known is told of at a later check, with the value read then.
-        if (active)
+        // The value is wanted when the bit rises, and while the hand-over waits: an alarm that stood before its source
+        // was known is told of at a later check, with the value read then. A standing alarm needs no more.
+        if (active && (changed || FHandOffsDue[alarm]))
             ReadNewAlarm(alarm);
-        else if (changed)
+        else if (changed || active)
             ReadAlarm(alarm);
         if (!changed)
             return;

@@ -118,6 +118,9 @@ public:
     /// As the last check found it in the unit's bitmap.
     bool IsAlarmActive(int alarm) const { return FAlarmStates.test(alarm); }
     void CheckAlarms();
+    /// While the alarm waits to be handed to the dial-out server, each check reads its source's value too, so that
+    /// the server is told the value of that time.
+    void SetHandOffDue(int alarm, bool due) { FHandOffsDue.set(alarm, due); }
 
 private:
     friend class TOpenUnits;
@@ -182,6 +185,7 @@ private:
     int FUserNumber = 0;
     ModuleTypes FModuleTypes{};
     std::bitset<reg::Alarms.count> FAlarmStates;
+    std::bitset<reg::Alarms.count> FHandOffsDue;
     std::deque<BitChange> FBitChanges;
     bool FRegisterDataLoaded = false;
     bool FIdentityWritten = false;

@@ -110,7 +110,7 @@ TEST(AlarmsReachPeople, ByMailAndAreThenAcknowledgedOnTheUnit)
     manager.WaitForLog("TelvoDialer released.");
 }
 
-TEST(AlarmsReachPeople, ByMailWithTheValueWhenTheAlarmStoodBeforeTheConnect)
+TEST(AcceptanceAlarmsReachPeople, ByMailWithTheValueWhenTheAlarmStoodBeforeTheConnect)
 {
     // Its first reading comes before the settings are in, so that people are told of it at a later check.
     TSite site;
@@ -128,6 +128,15 @@ TEST(AlarmsReachPeople, ByMailWithTheValueWhenTheAlarmStoodBeforeTheConnect)
     const std::vector<rig::ReceivedMail> mails = server.Mails();
     ASSERT_EQ(mails.size(), 1U);
     EXPECT_THAT(mails[0].body.toStdString(), testing::HasSubstr("Condition: Too high\nValue: 9.50"));
+
+    // Acknowledged, the alarm stands until its condition ends; its checks read its state, and nothing of its source.
+    site.unit.WaitForFrames(1, {.function = rig::WriteRegister, .address = rig::at::Command});
+    ASSERT_TRUE(WaitFor([&] { return site.unit.StateOfAlarm(5) == rig::AlarmState::Cleared; }));
+    site.unit.ClearFrames();
+    // Each of the alarm checks, every 5 s, reads the bitmap, and then what the alarm is.
+    constexpr int Checks = 3;
+    site.unit.WaitForFrames(Checks + 1, {.function = rig::ReadRegisters, .address = rig::at::AlarmBitmap});
+    EXPECT_EQ(site.unit.CountFrames({.function = rig::ReadRegisters, .address = rig::at::Point(0).value}), 0);
     EXPECT_EQ(manager.Exit(), 0);
 }
 

@@ -140,6 +140,8 @@ void TCurrentAlarms::HideAlarm(const POnlineUnit& unit, int number)
     if (alarm == FAlarms.end())
         return;
     EndDialout(*alarm);
+    alarm->dialoutDue = false;
+    NoteHandOff(*alarm);
     FAlarms.erase(alarm);
     emit Changed();
 }
@@ -170,6 +172,10 @@ void TCurrentAlarms::TakeState(const POnlineUnit& unit, int number)
 void TCurrentAlarms::RemoveUnitAlarms(const POnlineUnit& unit)
 {
     FNewAlarms.erase(unit->Id());
+    for (CurrentAlarm& alarm : FAlarms) {
+        if (alarm.unit == unit && std::exchange(alarm.dialoutDue, false))
+            NoteHandOff(alarm);
+    }
     if (std::erase_if(FAlarms, [&](const CurrentAlarm& alarm) { return alarm.unit == unit; }) > 0)
         emit Changed();
 }
@@ -204,12 +210,21 @@ void TCurrentAlarms::UpdateAlarm(CurrentAlarm& alarm)
         alarm.dialoutDue = false;
         alarm.dialoutId = FDialout->StartDialout(alarm);
     }
+    NoteHandOff(alarm);
+}
+
+void TCurrentAlarms::NoteHandOff(const CurrentAlarm& alarm) const
+{
+    if (const std::shared_ptr<TOnlineUnit> session = SessionOf(alarm.unit))
+        session->SetHandOffDue(alarm.number, FDialout && alarm.dialoutDue && CallsForDialout(alarm.state));
 }
 
 void TCurrentAlarms::RepeatDialouts()
 {
-    for (CurrentAlarm& alarm : FAlarms)
+    for (CurrentAlarm& alarm : FAlarms) {
         alarm.dialoutDue |= std::exchange(alarm.dialoutId, NoDialout) != NoDialout;
+        NoteHandOff(alarm);
+    }
 }
 
 void TCurrentAlarms::EndDialout(CurrentAlarm& alarm)

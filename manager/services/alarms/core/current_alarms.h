@@ -86,6 +86,8 @@ private:
     void RemoveUnitAlarms(const POnlineUnit& unit);
     void AutoEventDownload(const POnlineUnit& unit);
     void UpdateAlarm(CurrentAlarm& alarm);
+    /// Tells the unit's session whether the alarm's hand-over waits.
+    void NoteHandOff(const CurrentAlarm& alarm) const;
     void EndDialout(CurrentAlarm& alarm);
 
     /// In the order they came.
