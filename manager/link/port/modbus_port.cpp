@@ -161,9 +161,17 @@ std::chrono::milliseconds TModbusPort::Work()
 {
     if (FAccess.SessionCount() == 0)
         return Forever;
-    CallHasEnded();
+    const bool callEnded = CallHasEnded();
     const std::chrono::milliseconds untilRates = FMonitor.UpdateRates();
+    if (callEnded) {
+        // Until its sessions end, whatever is queued for a call that has gone is dropped as the first purge's was,
+        // which ends the waits for it: a poll, a client's read, a write, a logon.
+        for (const POnlineUnit& unit : FAccess.Units())
+            PurgeAllQueues(unit->Id());
+    }
     NoteQueueLengths();
+    if (callEnded)
+        return untilRates;
 
     FTransactions.PauseUntil(FAccess.ReadyAt());
     if (const std::chrono::milliseconds pause = FTransactions.PauseLeft(); pause > 0ms)

@@ -141,6 +141,47 @@ TEST_F(ModbusPort, ACallThatEndsDuringReportSlaveIdIsMarkedBeforeTheTryIsReporte
     EndSession(unit, EndFailedConnect);
 }
 
+// Once the port knows that the call has gone, nothing more goes out for it, whatever is queued and by which road, and
+// every wait for such a request ends; the next call is served again.
+TEST_F(ModbusPort, SendsNothingMoreOnACallThatHasEndedAndServesTheNextOne)
+{
+    settings.type = PortType::PhoneModem;
+    std::atomic<bool> hangsUp = true;
+    Start([&](const QByteArray& request, int) {
+        if (!hangsUp)
+            return GoodReply(request);
+        line.SetSignal(&LineSignals::dcd, false);
+        return QByteArray();
+    });
+    line.SetSignal(&LineSignals::dcd, true);
+    ASSERT_TRUE(Port().AttachSession(unit, true));
+    Reg(reg::DialMethod).QueueRead();
+    ASSERT_TRUE(test::WaitFor([&] { return unit->CallEnded(); }));
+    ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+    const std::size_t sent = Requests().size();
+
+    // A write, a read as a poll or a client queues it, and the logon that a refusal asks for.
+    Reg(reg::OnlineTimeout).SetInteger(5);
+    Reg(reg::DialMethod).QueueRead();
+    Port().Post({TM_RELOGIN, unit->Id()});
+    port->Command({TM_REPORT_SLAVE_ID, 1}, &NamedEvents::UnitIdCompleted);
+    EXPECT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+    EXPECT_TRUE(AwaitRead(Reg(reg::PasswordsEnabled)));
+    EXPECT_TRUE(Reg(reg::OnlineTimeout).WritePending());
+    EndSession(unit, EndAfterLogout);
+    EXPECT_EQ(Requests().size(), sent);
+
+    hangsUp = false;
+    unit->SetCallEnded(false);
+    line.SetSignal(&LineSignals::dcd, true);
+    ASSERT_TRUE(Port().AttachSession(unit, true));
+    Reg(reg::DialMethod).QueueRead();
+    ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+    EXPECT_EQ(Requests().size(), sent + 1);
+    EXPECT_FALSE(unit->CallEnded());
+    EndSession(unit, EndFailedConnect);
+}
+
 // The carrier of a call whose session could not be attached says nothing of the next call's.
 TEST_F(ModbusPort, ACarrierGivenWithAFailedAttachIsNotTheNextSessions)
 {
