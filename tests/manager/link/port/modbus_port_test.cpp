@@ -132,13 +132,21 @@ TEST_F(ModbusPort, ASessionWhoseCallHasEndedEndsWithoutALogout)
 // try again on a call that has gone.
 TEST_F(ModbusPort, ACallThatEndsDuringReportSlaveIdIsMarkedBeforeTheTryIsReported)
 {
-    StartACallThatEndsAtTheNextRequest();
+    // The identification's end of the session is the port's next message, as if it had been quick: the port has no
+    // look of its own at the carrier between the two.
+    settings.type = PortType::PhoneModem;
+    Start([this](const QByteArray&, int) {
+        line.SetSignal(&LineSignals::dcd, false);
+        Port().Post({TM_END_SESSION, unit->Id(), EndFailedConnect});
+        return QByteArray();
+    });
+    line.SetSignal(&LineSignals::dcd, true);
     ASSERT_TRUE(Port().AttachSession(unit, true));
 
     port->Command({TM_REPORT_SLAVE_ID, 1}, &NamedEvents::UnitIdCompleted);
+    ASSERT_TRUE(test::WaitFor([&] { return !Port().HasSession(unit->Id()); }));
     EXPECT_TRUE(unit->CallEnded());
     EXPECT_EQ(Port().LastSlaveId().slave, modbus::SlaveId::Failed);
-    EndSession(unit, EndFailedConnect);
 }
 
 // Once the port knows that the call has gone, nothing more goes out for it, whatever is queued and by which road, and
