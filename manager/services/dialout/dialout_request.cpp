@@ -57,16 +57,18 @@ struct Verdict {
     QString text;
 };
 
-Verdict Judge(const dialer::Destination& destination, bool listed)
+/// `known`: the unit has told its location in this session. Only the listed destinations are read for the hand-over,
+/// and one that has not been read is not known to be blank.
+Verdict Judge(const dialer::Destination& destination, bool listed, bool known)
 {
     const int id = destination.id;
     const QString& name = destination.name;
+    if (!listed && (!known || !destination.number.isEmpty()))
+        return {false, 9, FormatText("Skipping destination %d: '%s', not in alarm call list.", id, name)};
     if (destination.number.isEmpty() && name.isEmpty())
         return {false, 9, FormatText("Skipping blank destination %d", id)};
     if (destination.number.isEmpty())
         return {false, 8, FormatText("Skipping blank destination %d, '%s'", id, name)};
-    if (!listed)
-        return {false, 9, FormatText("Skipping destination %d: '%s', not in alarm call list.", id, name)};
     if (destination.callMode == dialer::cm_None)
         return {false, 9, FormatText("Skipping disabled destination %d: '%s'", id, name)};
     if (destination.dialType == dialer::dt_None)
@@ -160,7 +162,8 @@ dialer::TDestinations BuildDestinations(const TOnlineUnit& unit, int alarm)
     dialer::TDestinations destinations;
     for (const int number : reg::Destinations.Elements()) {
         const dialer::Destination destination = ReadDestination(unit.Map(), number);
-        const Verdict verdict = Judge(destination, callList[number]);
+        const Verdict verdict =
+            Judge(destination, callList[number], unit.Map()[reg::DestinationLocation(number)].Heard());
         AddStatusMessage(verdict.logLevel, unit.Name() + ": " + verdict.text);
         if (verdict.called)
             destinations.push_back(destination);

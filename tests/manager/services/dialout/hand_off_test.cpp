@@ -113,6 +113,9 @@ TEST_F(HandOff, TellsTheAlarmAsItStandsAndWhoCanBeCalled)
     remote.SetWord(0x0842, 0x14); // What is recited.
     remote.SetBytes(0x0600, QByteArray::fromHex("0006 0012 0001 0002 0003"));
     Start();
+    // As after a reconnect: the hand-over reads only the listed destinations, and this one is not.
+    remote.SetBytes(rig::at::Destination(7).location, "777");
+    unit->Map()[reg::DestinationLocation(7)].ForgetAnswers();
     remote.Measure(0, 9.5);
     ASSERT_TRUE(Raise(5, "Pump 1: Dialout ID=1"));
 
@@ -126,7 +129,8 @@ TEST_F(HandOff, TellsTheAlarmAsItStandsAndWhoCanBeCalled)
     EXPECT_THAT((QStringList{told.alarmName, told.ioValue.left(4), told.unitName, told.unitPN, told.ackCode}),
                 ElementsAre("Wet well level", "9.50", "Pump 1", "SIM-1", "8642"));
     for (const char* line : {"destination 1: 'Unlisted', not in alarm call list.", "disabled destination 2: 'Off'",
-                             "misconfigured destination 3: 'Modem'", "blank destination 4, 'Blank'"})
+                             "misconfigured destination 3: 'Modem'", "blank destination 4, 'Blank'",
+                             "blank destination 8", "destination 7: '', not in alarm call list."})
         EXPECT_EQ(CountLogged(QString("Pump 1: Skipping ") + line), 1) << line;
 
     alarms.Acknowledge(unit->Entry(), 5);
