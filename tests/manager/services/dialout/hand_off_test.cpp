@@ -167,6 +167,19 @@ TEST_F(HandOff, AnAlarmThatStandsAtTheFirstConnectWaitsForTheUnitsSettings)
     EXPECT_EQ(runs[0].alarms[0].second.at(0).number, "ann@example.com");
 }
 
+TEST_F(HandOff, AUnitConnectedAgainIsHeardAgain)
+{
+    Start();
+    // Kept open off line, the unit is connected again after a number was changed at its keypad.
+    ASSERT_EQ(OpenOffline(), unit);
+    units.CloseUnit(unit->Entry(), OpenReason::Operator);
+    ASSERT_EQ(unit->State(), UnitState::Offline);
+    test::EnterDestination(remote, {.number = 0, .name = "Ann", .location = "ann@example.org"});
+    ASSERT_EQ(SessionOf(units.OpenUnit(unitNumber, OpenReason::Operator)), unit);
+    ASSERT_TRUE(Raise(5, "Pump 1: Dialout ID=1"));
+    EXPECT_EQ(runs[0].alarms[0].second.at(0).number, "ann@example.org");
+}
+
 TEST_F(HandOff, AReadLostWithTheLineHoldsTheAlarmUntilTheUnitAnswersIt)
 {
     SetUpPort(0, [](TPortSettings& port) {
