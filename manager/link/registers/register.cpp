@@ -109,13 +109,13 @@ void TRegClass::ClearValue()
 {
     const std::scoped_lock lock(FMutex);
     std::ranges::fill(Value(), 0);
-    FHeard = FGivenUp = FIgnored = false;
+    FHeard = FRefused = FKnown = FGivenUp = FIgnored = false;
 }
 
 void TRegClass::ForgetAnswers()
 {
     const std::scoped_lock lock(FMutex);
-    FHeard = FGivenUp = FIgnored = false;
+    FHeard = FRefused = FGivenUp = FIgnored = false;
 }
 
 void TRegClass::SetInteger(std::int32_t number)
@@ -274,7 +274,7 @@ void TRegClass::ReadRefused(ReadKind kind)
     {
         const std::scoped_lock lock(FMutex);
         FOutstanding = true;
-        FHeard = true;
+        FRefused = !FHeard;
         QueuedFlag(kind) = false;
         ++FMap.FAnswers;
         MarkRead();
@@ -325,7 +325,8 @@ void TRegClass::Store(ByteSpan data)
 {
     std::ranges::copy(data.first(Length()), Value().begin());
     FOutstanding = false;
-    FHeard = true;
+    FHeard = FKnown = true;
+    FRefused = false;
     FGivenUp = false;
     FIgnored = false;
     ++FMap.FAnswers;
@@ -358,6 +359,7 @@ bool TRegClass::UnpackState(ByteSpan record)
     const std::scoped_lock lock(FMutex);
     std::ranges::copy(record.first(Length()), Value().begin());
     std::ranges::copy(record.subspan(Length(), Length()), Pending().begin());
+    FKnown = true;
     FWritePending = record.back() == 1;
     if (FWritePending)
         SendWrite();

@@ -96,9 +96,13 @@ public:
     bool BackgroundReadQueued() const { return Locked(FBackgroundReadQueued); }
     /// It has been read, or needs no first read.
     bool ReadOnce() const { return Locked(FReadOnce); }
-    /// The unit has answered for it in this session, since the value was last forgotten: with the value, or by refusing
-    /// its read.
+    /// The unit has given its value in this session, since the answers were last forgotten.
     bool Heard() const { return Locked(FHeard); }
+    /// The unit has refused its read in this session, and has given no value since: the value is an earlier one, or
+    /// none.
+    bool Refused() const { return Locked(FRefused); }
+    /// It holds a value that a unit gave, in this session or an earlier one, or that a cache held.
+    bool Known() const { return Locked(FKnown); }
     /// A read had all its tries without an answer, and none has come since.
     bool GivenUp() const { return Locked(FGivenUp); }
     /// Given up while the unit answered other requests: since the read was first sent, or since an earlier read of it
@@ -181,6 +185,8 @@ private:
     bool FCountedInSeed = false;
     bool FReadOnce;
     bool FHeard = false;
+    bool FRefused = false;
+    bool FKnown = false;
     bool FGivenUp = false;
     bool FIgnored = false;
     /// The map's count of answers when the read was first sent, or when it was last given up.

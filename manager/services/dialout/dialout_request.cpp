@@ -57,8 +57,8 @@ struct Verdict {
     QString text;
 };
 
-/// `known`: the unit has told its location in this session. Only the listed destinations are read for the hand-over,
-/// and one that has not been read is not known to be blank.
+/// `known`: the map holds a location that the unit gave, in any session, or that the cache held. Only the listed
+/// destinations are read for the hand-over, and one never read is not known to be blank.
 Verdict Judge(const dialer::Destination& destination, bool listed, bool known)
 {
     const int id = destination.id;
@@ -163,7 +163,7 @@ dialer::TDestinations BuildDestinations(const TOnlineUnit& unit, int alarm)
     for (const int number : reg::Destinations.Elements()) {
         const dialer::Destination destination = ReadDestination(unit.Map(), number);
         const Verdict verdict =
-            Judge(destination, callList[number], unit.Map()[reg::DestinationLocation(number)].Heard());
+            Judge(destination, callList[number], unit.Map()[reg::DestinationLocation(number)].Known());
         AddStatusMessage(verdict.logLevel, unit.Name() + ": " + verdict.text);
         if (verdict.called)
             destinations.push_back(destination);

@@ -44,20 +44,22 @@ bool THandOff::IsReadyFor(const CurrentAlarm& alarm) const
     // shows its alarms long before the seed has read its settings, which on a slow line takes minutes, so they are
     // read now, and the alarm's state after them, which brings the alarm back here. Whether the unit is set for
     // dial-out by the PC comes first: a unit that is not needs nothing else read.
-    if (!dialout.Heard() && !dialout.Ignored()) {
+    if (!dialout.Heard() && !dialout.Refused() && !dialout.Ignored()) {
         map[reg::PcAlarmDialout].QueueRead();
         map[reg::AlarmState(alarm.number)].QueueRead();
         return false;
     }
     // A register that the unit never answers would hold the alarm back for as long as it stands: once its read has
     // had its tries while the unit answered others, the alarm goes with what the map holds for it. A read given up
-    // while nothing was answered tells of the line, not of the register: it is read again.
+    // while nothing was answered tells of the line, not of the register: it is read again. A register that the unit
+    // refuses, as a firmware without it does, goes the same way: what the map holds is not the unit's word of now, so
+    // the log names it.
     bool missing = false;
     QStringList unanswered;
     for (const int index : HandOffRegisters(map, alarm.number)) {
         if (map[index].Heard())
             continue;
-        if (map[index].Ignored()) {
+        if (map[index].Refused() || map[index].Ignored()) {
             unanswered.append(map[index].Name());
             continue;
         }

@@ -158,6 +158,37 @@ TEST_F(Register, SeedingCountsEachRegisterDownOnceEvenWhenRefused)
     EXPECT_EQ(map.SeedCount(), 4294);
 }
 
+// What the unit has said of a register in this session, and whether the map has ever held a value for it, are marks of
+// their own: a refusal gives no value, and a new session forgets what the last one heard but keeps what it read.
+TEST_F(Register, TellsAValueHeardFromARefusalAndFromOneKnownBefore)
+{
+    GoOnline();
+    TRegClass& location = map[reg::DestinationLocation(3)];
+    const auto marks = [&] { return std::tuple(location.Heard(), location.Refused(), location.Known()); };
+    EXPECT_EQ(marks(), std::tuple(false, false, false));
+
+    location.ReadRefused(ReadKind::Normal);
+    EXPECT_EQ(marks(), std::tuple(false, true, false));
+    HearText(reg::DestinationLocation(3), "555");
+    EXPECT_EQ(marks(), std::tuple(true, false, true));
+    // A refusal after the value of this session leaves that value the unit's.
+    location.ReadRefused(ReadKind::Normal);
+    EXPECT_EQ(marks(), std::tuple(true, false, true));
+
+    location.ForgetAnswers();
+    EXPECT_EQ(marks(), std::tuple(false, false, true));
+    location.ReadRefused(ReadKind::Normal);
+    location.ForgetAnswers();
+    EXPECT_EQ(marks(), std::tuple(false, false, true));
+    location.ClearValue();
+    EXPECT_EQ(marks(), std::tuple(false, false, false));
+
+    // A cache's record is a value known, though neither heard nor read: the seed still reads it.
+    TRegClass& cached = map[reg::DestinationLocation(4)];
+    ASSERT_TRUE(cached.UnpackState(Bytes(cached.StateSize())));
+    EXPECT_EQ(std::tuple(cached.Heard(), cached.Known(), cached.ReadOnce()), std::tuple(false, true, false));
+}
+
 TEST_F(Register, TellsEachListenerOnce)
 {
     std::vector<std::pair<MessageNumber, MessageParam>> heard;

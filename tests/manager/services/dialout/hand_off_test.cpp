@@ -80,6 +80,15 @@ protected:
     {
         return WaitFor([&] { return done() || (unit->Map()[reg::AlarmsExist].QueueRead(), false); });
     }
+    /// Keeps the unit open off line while `meanwhile` happens at the unit, then connects it again.
+    void ConnectAgain(const std::function<void()>& meanwhile)
+    {
+        ASSERT_EQ(OpenOffline(), unit);
+        units.CloseUnit(unit->Entry(), OpenReason::Operator);
+        ASSERT_EQ(unit->State(), UnitState::Offline);
+        meanwhile();
+        ASSERT_EQ(SessionOf(units.OpenUnit(unitNumber, OpenReason::Operator)), unit);
+    }
     bool Raise(int alarm, const QString& logged)
     {
         remote.RaiseAlarm(alarm, rig::AlarmStatus::High);
@@ -113,9 +122,9 @@ TEST_F(HandOff, TellsTheAlarmAsItStandsAndWhoCanBeCalled)
     remote.SetWord(0x0842, 0x14); // What is recited.
     remote.SetBytes(0x0600, QByteArray::fromHex("0006 0012 0001 0002 0003"));
     Start();
-    // As after a reconnect: the hand-over reads only the listed destinations, and this one is not.
+    // As before the seed has come to it: the hand-over reads only the listed destinations, and this one is not.
     remote.SetBytes(rig::at::Destination(7).location, "777");
-    unit->Map()[reg::DestinationLocation(7)].ForgetAnswers();
+    unit->Map()[reg::DestinationLocation(7)].ClearValue();
     remote.Measure(0, 9.5);
     ASSERT_TRUE(Raise(5, "Pump 1: Dialout ID=1"));
 
@@ -167,17 +176,33 @@ TEST_F(HandOff, AnAlarmThatStandsAtTheFirstConnectWaitsForTheUnitsSettings)
     EXPECT_EQ(runs[0].alarms[0].second.at(0).number, "ann@example.com");
 }
 
+// Kept open off line, the unit is connected again after a number was changed at its keypad. The unlisted destinations,
+// which the hand-over does not read, are the blanks that the first session read.
 TEST_F(HandOff, AUnitConnectedAgainIsHeardAgain)
 {
     Start();
-    // Kept open off line, the unit is connected again after a number was changed at its keypad.
-    ASSERT_EQ(OpenOffline(), unit);
-    units.CloseUnit(unit->Entry(), OpenReason::Operator);
-    ASSERT_EQ(unit->State(), UnitState::Offline);
-    test::EnterDestination(remote, {.number = 0, .name = "Ann", .location = "ann@example.org"});
-    ASSERT_EQ(SessionOf(units.OpenUnit(unitNumber, OpenReason::Operator)), unit);
+    ConnectAgain([&] { test::EnterDestination(remote, {.number = 0, .name = "Ann", .location = "ann@example.org"}); });
     ASSERT_TRUE(Raise(5, "Pump 1: Dialout ID=1"));
     EXPECT_EQ(runs[0].alarms[0].second.at(0).number, "ann@example.org");
+    EXPECT_EQ(CountLogged("Pump 1: Skipping blank destination 63"), 1);
+    EXPECT_EQ(CountLogged("not in alarm call list"), 0);
+    EXPECT_EQ(CountLogged("without an answer from the unit"), 0);
+}
+
+// A unit whose firmware lacks a register refuses it for good: the alarm goes with what the map holds, and the log says
+// that the unit did not give it.
+TEST_F(HandOff, ARegisterTheUnitRefusesGoesAsTheMapHoldsItAndIsNamed)
+{
+    Start();
+    ConnectAgain([&] {
+        test::EnterDestination(remote, {.number = 0, .name = "Ann", .location = "ann@example.org"});
+        remote.Inject(
+            {.kind = rig::Fault::Exception, .count = rig::Fault::Always, .address = rig::at::Destination(0).location});
+    });
+    ASSERT_TRUE(Raise(5, "Pump 1: Dialout ID=1"));
+    EXPECT_EQ(runs[0].alarms[0].second.at(0).number, "ann@example.com");
+    EXPECT_EQ(
+        CountLogged("Pump 1: Alarm 5 goes to dialout without an answer from the unit for Destination 0: Location."), 1);
 }
 
 TEST_F(HandOff, AReadLostWithTheLineHoldsTheAlarmUntilTheUnitAnswersIt)
