@@ -393,6 +393,9 @@ void TModbusPort::Purge(Queue queue, std::optional<UnitId> unit)
 {
     const auto isChosen = [unit](const TModbusRequest& request) { return !unit || request.unit->Id() == *unit; };
     for (const PRequest& request : FQueues.RemoveIf(queue, isChosen)) {
+        // Its window would wait on for replies that cannot come: it has no other word of the call.
+        if (request->IsFileRequest() && request->unit->CallEnded())
+            PostTo(request->window, {WM_FILE_ERROR, 0, FileRequestFailed});
         if (!request->IsRead())
             continue;
         request->Register().ReadDropped(request->Kind());

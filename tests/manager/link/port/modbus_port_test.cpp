@@ -168,14 +168,23 @@ TEST_F(ModbusPort, SendsNothingMoreOnACallThatHasEndedAndServesTheNextOne)
     ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
     const std::size_t sent = Requests().size();
 
-    // A write, a read as a poll or a client queues it, and the logon that a refusal asks for.
+    // A write, a read as a poll or a client queues it, the logon that a refusal asks for, with passwords on, and the
+    // records of a file. The purge tells a file's window, which has no other word of the call.
+    Reg(reg::PasswordsEnabled).ReadAnswered(Bytes{1}, ReadKind::Normal);
     Reg(reg::OnlineTimeout).SetInteger(5);
     Reg(reg::DialMethod).QueueRead();
+    Port().QueueFileRead(window.Handle(), unit, 8, 0, 244);
+    Port().QueueFileWrite(window.Handle(), unit, 2, 1, "ab");
     Port().Post({TM_RELOGIN, unit->Id()});
     port->Command({TM_REPORT_SLAVE_ID, 1}, &NamedEvents::UnitIdCompleted);
     EXPECT_TRUE(AwaitRead(Reg(reg::DialMethod)));
-    EXPECT_TRUE(AwaitRead(Reg(reg::PasswordsEnabled)));
-    EXPECT_TRUE(Reg(reg::OnlineTimeout).WritePending());
+    // The logon's read of the access level is queued after its writes, as the port handles TM_RELOGIN.
+    const TRegClass& accessLevel = Reg(reg::CurrentAccessLevel);
+    EXPECT_TRUE(test::WaitFor([&] { return accessLevel.Outstanding() && !accessLevel.ReadQueued(); }));
+    EXPECT_TRUE(test::WaitFor([&] { return Posted(WM_FILE_ERROR).size() == 2; }));
+    EXPECT_THAT(Posted(WM_FILE_ERROR), ElementsAre(FileRequestFailed, FileRequestFailed));
+    for (const int pending : {reg::OnlineTimeout, reg::CurrentUsername, reg::CurrentPassword})
+        EXPECT_TRUE(Reg(pending).WritePending()) << Reg(pending).Name().toStdString();
     EndSession(unit, EndAfterLogout);
     EXPECT_EQ(Requests().size(), sent);
 
