@@ -84,14 +84,20 @@ struct TSoakUnit {
     /// Into the unit's memory, as its program or a measurement would put it there, even where the output is forced.
     void Set(const QString& point, float value)
     {
-        handle.SetFloat(point.startsWith("C,") ? rig::at::CVariable(point.section(',', 1, 1).toInt())
-                                               : rig::at::Point(FirstOutput).value,
-                        value);
+        handle.SetFloat(AddressOf(point), value);
         held[point].insert(value);
         current[point] = value;
     }
+    /// As the unit's memory has it now, which a late write may have changed since the run noted `current`.
+    float Memory(const QString& point) const { return handle.Float(AddressOf(point)); }
     /// The forced output, as the unit's memory has it.
-    float Output() const { return handle.Float(rig::at::Point(FirstOutput).value); }
+    float Output() const { return Memory("O,0,0"); }
+
+    static int AddressOf(const QString& point)
+    {
+        return point.startsWith("C,") ? rig::at::CVariable(point.section(',', 1, 1).toInt())
+                                      : rig::at::Point(FirstOutput).value;
+    }
 };
 
 /// A `data_client` subscribed to every unit.
@@ -536,7 +542,7 @@ private:
                             std::cerr << "Lost reading: client " << client->Pid() << " unit " << unit->row.number << ' '
                                       << point.toStdString() << " has "
                                       << client->Last(unit->row.number, point).value_or(-1) << ", not "
-                                      << expected(*unit, point) << '\n';
+                                      << expected(*unit, point) << " (the unit holds " << unit->Memory(point) << ")\n";
                     }
                 }
             }

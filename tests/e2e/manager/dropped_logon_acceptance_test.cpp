@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace telvo::test {
 namespace {
 
@@ -62,6 +64,7 @@ TEST(AcceptanceDroppedLogon, AForceRefusedAfterAnotherLeavesTheClientsWithTheUni
     float value = 1;
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
+        site.unit.ClearFrames();
         for (const bool dropping : {each.dropOnFirst, !each.dropOnFirst}) {
             value += 1;
             if (dropping)
@@ -71,6 +74,8 @@ TEST(AcceptanceDroppedLogon, AForceRefusedAfterAnotherLeavesTheClientsWithTheUni
         }
         const QString expected = QString::number(value) + " 1";
         EXPECT_TRUE(WaitFor([&] { return reading() == expected; })) << reading().toStdString();
+        const std::vector<rig::Frame> dropped = site.unit.Frames({.address = each.dropAt});
+        EXPECT_TRUE(std::ranges::any_of(dropped, &rig::Frame::WasRefused));
     }
     EXPECT_EQ(manager.Exit(), 0);
 }
