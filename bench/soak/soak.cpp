@@ -14,8 +14,8 @@
 // - A crash is a death of the manager or of Ringhost that the run did not cause, or a sanitizer's report.
 // - An edit left pending is a force that a unit refused for want of its logon and that has not reached it by the end
 //   of the sound half, although the manager's new logon took.
-// - A starved unit is a neighbour of the silent unit whose value changed early in the rough half, and which no client
-//   then read again before the half was over.
+// - A starved unit is a neighbour of the silent unit whose value changed in the rough half, which no client then read
+//   again before the half was over, and to which the line sent nothing although its turn had come.
 
 #include "bench/support/benchmark.h"
 #include "tests/manager/fixtures/dialout/dialing_unit.h"
@@ -53,9 +53,8 @@ constexpr int ClientCount = 3;
 constexpr int FirstOutput = 16;
 const QStringList Points{"C,0,0", "C,1,0", "O,0,0"};
 constexpr auto RoughTime = 20s;
-/// A neighbour of the silent unit that changes before this is to be read again within the rough half. A read of the
-/// silent unit holds the line for (PacketRetries + 1) x (PacketTimeout + RetryTimeout), 3 s on a `DirectLine`.
-constexpr auto NeighbourPatience = 8s;
+/// How often the manager reads a subscribed point.
+constexpr auto PollInterval = 500ms;
 /// Full duplex, with the time-outs at which one silent unit was once seen to stop every other on its line.
 manager::TPortSettings DirectLine(int portIndex)
 {
@@ -176,6 +175,8 @@ public:
         return readings;
     }
 
+    /// What the manager last told it of the unit's connection: 1 connected, 0 not, -1 nothing yet.
+    int Status(int unit) const { return FStatus.contains(unit) ? FStatus.at(unit) : -1; }
     /// Only the subscriber that connects a unit hears so; the rest ask. One that heard it go subscribes again.
     bool IsConnected(int unit) { return (!FStatus.contains(unit) || FStatus.at(unit) == 1) && IsOnline(unit); }
     std::optional<float> Last(int unit, const QString& point) const
@@ -445,10 +446,60 @@ private:
 
     void InjectFault()
     {
-        rig::TSimulatedUnit& line = FLines[Random(static_cast<int>(FLines.size()))];
-        const rig::Fault::Kind kind = FaultKinds[Random(FaultKinds.size())];
-        line.Inject({.kind = kind, .skip = Random(5), .every = 1 + Random(3), .count = 1 + Random(3)});
+        const int lineIndex = Random(static_cast<int>(FLines.size()));
+        const rig::Fault fault{.kind = FaultKinds[Random(FaultKinds.size())],
+                               .skip = Random(5),
+                               .every = 1 + Random(3),
+                               .count = 1 + Random(3)};
+        FLines[lineIndex].Inject(fault);
+        FArmed.push_back({steady_clock::now(), lineIndex, fault});
         ++FFaultsArmed;
+    }
+
+    /// Why a neighbour of the silent unit may not have been read: what its line, its subscribers and the manager did
+    /// in the rough half.
+    void ExplainStarved(const TSoakUnit& unit, int silentSlave, steady_clock::time_point roughStart,
+                        steady_clock::time_point changed, int firstLogLine)
+    {
+        const auto since = [&](steady_clock::time_point when) {
+            return std::chrono::duration<double>(when - roughStart).count();
+        };
+        const int line = unit.row.portNum;
+        std::cerr << "  Comm " << line + 1 << " slave " << unit.row.slaveId << " beside silent slave " << silentSlave
+                  << "; changed at " << since(changed) << " s";
+        if (FHeard.contains(unit.row.number))
+            std::cerr << ", last read at " << since(FHeard.at(unit.row.number)) << " s";
+        std::cerr << "\n  Subscribers' status:";
+        for (const auto& client : FClients) {
+            if (std::ranges::count(client->units, &unit) > 0)
+                std::cerr << ' ' << client->Pid() << '=' << client->Status(unit.row.number);
+        }
+        std::cerr << "\n  Faults armed on the line:";
+        for (const Armed& armed : FArmed) {
+            if (armed.line == line && armed.when >= roughStart)
+                std::cerr << ' ' << rig::FaultNames[armed.fault.kind] << '@' << since(armed.when) << "s(skip "
+                          << armed.fault.skip << " every " << armed.fault.every << " count " << armed.fault.count
+                          << ')';
+        }
+        const rig::TSimulatedUnit& simulated = FLines[line];
+        std::cerr
+            << "\n  Requests the line saw since the rough half began (time s, slave, function, address, answered):";
+        int shown = 0;
+        for (const rig::Frame& frame : simulated.Frames()) {
+            const steady_clock::time_point when = simulated.StartTime() + frame.time;
+            if (when < roughStart || ++shown > 400)
+                continue;
+            std::cerr << "\n    " << since(when) << ' ' << frame.Slave() << ' ' << frame.Function() << ' '
+                      << frame.Address() << ' '
+                      << (frame.reply.isEmpty() ? '-'
+                          : frame.WasRefused()  ? 'x'
+                                                : '+');
+        }
+        std::cerr << "\n  The manager's log in the rough half:";
+        const QStringList log = test::ReadLines("debug.log");
+        for (const QString& entry : log.mid(firstLogLine))
+            std::cerr << "\n    " << entry.toStdString();
+        std::cerr << '\n';
     }
 
     /// Kills Ringhost once, at a random moment, when `killsRinghost`: so some of its lives span a whole round.
@@ -461,14 +512,18 @@ private:
         const int silentLine = Random(DirectLines);
         const int silentSlave = 2 + Random(UnitsPerDirectLine - 1);
         FLines[silentLine].Inject({.kind = rig::Fault::Drop, .count = rig::Fault::Always, .slave = silentSlave});
+        const steady_clock::time_point roughStart = steady_clock::now();
+        const int firstLogLine = static_cast<int>(test::ReadLines("debug.log").size());
         std::map<int, steady_clock::time_point> neighbourChanged;
+        // A force adds two writes at the head of the queue, and a poll of the forced status, to what the silent unit
+        // holds the line for.
+        bool silentForced = false;
         while (stopwatch.Seconds() < std::chrono::duration<double>(RoughTime).count() && FManager->IsRunning()) {
             const int action = Random(100);
             if (action < 70) {
                 TSoakUnit& unit = AnyUnit();
                 unit.Set(Points[Random(2)], NewValue());
-                if (unit.row.portNum == silentLine && unit.row.slaveId != silentSlave && !unit.modem &&
-                    stopwatch.Seconds() < std::chrono::duration<double>(RoughTime - NeighbourPatience).count())
+                if (unit.row.portNum == silentLine && unit.row.slaveId != silentSlave && !unit.modem)
                     neighbourChanged.try_emplace(unit.row.number, steady_clock::now());
             } else if (action < 85) {
                 InjectFault();
@@ -482,6 +537,7 @@ private:
                         ++FLogonsDropped;
                     }
                     FClients[unit.modem ? ClientCount : Random(ClientCount)]->Force(unit.row.number, value);
+                    silentForced |= unit.row.portNum == silentLine && unit.row.slaveId == silentSlave && !unit.modem;
                     FForced.emplace_back(&unit, value);
                     ++FForces;
                 }
@@ -511,12 +567,68 @@ private:
             test::PumpFor(std::chrono::milliseconds(20 + Random(80)));
             TakeEvents();
         }
-        for (const auto& [number, changed] : neighbourChanged) {
-            if (!FHeard.contains(number) || FHeard.at(number) <= changed) {
-                std::cerr << "Unit " << number << " was not read beside a silent unit\n";
-                ++FStarved;
+        JudgeNeighbours(silentLine, silentSlave, silentForced, neighbourChanged, roughStart, firstLogLine);
+    }
+
+    /// A neighbour of the silent unit is starved when no client read it after its value changed, and the line
+    /// never sent it a request although it had its turn: another sound unit on the line had a point read twice since
+    /// (the queue is first come first served, and a point is polled again only once its last read has ended; more
+    /// frames of one point than one read has tries tell of a second read), or the
+    /// line was quiet for it longer than the silent unit's requests can hold it. Each of these holds the line for its
+    /// tries, and the unit has one read queued for each polled register: its points and its alarm check. A neighbour
+    /// that the line did send requests to, whose reads the half's other faults spoilt, is the lost readings' business.
+    void JudgeNeighbours(int silentLine, int silentSlave, bool silentForced,
+                         const std::map<int, steady_clock::time_point>& changes, steady_clock::time_point roughStart,
+                         int firstLogLine)
+    {
+        const manager::TPortSettings line = DirectLine(silentLine);
+        const auto perRequest = (line.packetRetries + 1) * (line.packetTimeout + line.retryTimeout);
+        const auto heldAtMost = static_cast<int>(Points.size() + 1) * perRequest + PollInterval;
+        const steady_clock::time_point end = steady_clock::now();
+        const rig::TSimulatedUnit& simulated = FLines[silentLine];
+        const std::vector<rig::Frame> frames = simulated.Frames();
+        for (const auto& [number, changed] : changes) {
+            const TSoakUnit& unit = *FByNumber.at(number);
+            if (FHeard.contains(number) && FHeard.at(number) > changed)
+                continue;
+            // By then its next poll has queued a read of each point, where an earlier one was not still queued.
+            const steady_clock::time_point queued = changed + PollInterval;
+            std::map<std::pair<int, int>, int> tries;
+            bool sent = false;
+            // Each may have waited out a time-out of its own.
+            int others = 0;
+            for (const rig::Frame& frame : frames) {
+                const steady_clock::time_point when = simulated.StartTime() + frame.time;
+                sent |= when >= changed && frame.Slave() == unit.row.slaveId;
+                if (when < queued || frame.Slave() == unit.row.slaveId || frame.Slave() == silentSlave)
+                    continue;
+                ++others;
+                if (frame.Function() == 3 && IsPointAddress(frame.Address()))
+                    ++tries[{frame.Slave(), frame.Address()}];
             }
+            // One read has its tries at most, so more are of a read queued after this unit's.
+            const bool passed =
+                std::ranges::any_of(tries, [&](const auto& point) { return point.second > line.packetRetries + 1; });
+            const bool held =
+                !silentForced && end - queued > heldAtMost + others * (line.packetTimeout + line.retryTimeout);
+            if (sent || (!passed && !held)) {
+                std::cerr << "Unit " << number << " (Comm " << silentLine + 1 << " slave " << unit.row.slaveId
+                          << ") waited " << std::chrono::duration<double>(end - changed).count()
+                          << " s beside silent slave " << silentSlave
+                          << (sent ? ": its own requests went" : ": behind the silent unit's requests") << '\n';
+                continue;
+            }
+            std::cerr << "Unit " << number << " was not read beside a silent unit"
+                      << (passed ? ", while another was read twice" : ", on a line that was quiet for it") << '\n';
+            ExplainStarved(unit, silentSlave, roughStart, changed, firstLogLine);
+            ++FStarved;
         }
+    }
+
+    static bool IsPointAddress(int address)
+    {
+        return std::ranges::any_of(Points,
+                                   [&](const QString& point) { return TSoakUnit::AddressOf(point) == address; });
     }
 
     /// Until each client has read `expected` at every point of every unit; then counts what it has not.
@@ -704,6 +816,13 @@ private:
     int FBlank = 0;
     int FLost = 0;
     int FStarved = 0;
+    /// The faults of the rough halves, by line.
+    struct Armed {
+        steady_clock::time_point when;
+        int line = 0;
+        rig::Fault fault;
+    };
+    std::vector<Armed> FArmed;
     /// When a client last read a value of each unit.
     std::map<int, steady_clock::time_point> FHeard;
     int FCrashes = 0;
