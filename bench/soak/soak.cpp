@@ -420,8 +420,15 @@ private:
 
     void Wrong(const TSoakClient::Reading& reading)
     {
-        std::cerr << "Wrong value: unit " << reading.unit << ' ' << reading.point.toStdString() << ' ' << reading.value
-                  << '\n';
+        std::cerr << "Wrong value: unit " << reading.unit << ' ' << reading.point.toStdString() << ' ' << reading.value;
+        // Every value is given once, so where it was held tells which request's reply it came from.
+        for (const TSoakUnit& unit : FUnits) {
+            for (const auto& [point, values] : unit.held) {
+                if (values.contains(reading.value))
+                    std::cerr << ", held at unit " << unit.row.number << ' ' << point.toStdString();
+            }
+        }
+        std::cerr << '\n';
         ++FWrong;
     }
 
