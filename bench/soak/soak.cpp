@@ -14,8 +14,8 @@
 // - A crash is a death of the manager or of Ringhost that the run did not cause, or a sanitizer's report.
 // - An edit left pending is a force that a unit refused for want of its logon and that has not reached it by the end
 //   of the sound half, although the manager's new logon took.
-// - A starved unit is a neighbour of the silent unit whose value changed in the rough half, which no client then read
-//   again before the half was over, and to which the line sent nothing although its turn had come.
+// - A starved unit is a neighbour of the silent unit whose value changed in the rough half, whose new value no client
+//   read before the half was over, and to which the line sent nothing although its turn had come.
 
 #include "bench/support/benchmark.h"
 #include "tests/manager/fixtures/dialout/dialing_unit.h"
@@ -399,6 +399,8 @@ private:
         FBlank += static_cast<int>(std::erase_if(readings, [](const auto& reading) { return reading.blank; }));
         for (const TSoakClient::Reading& reading : readings) {
             FHeard[reading.unit] = steady_clock::now();
+            float& newest = FNewest[{reading.unit, reading.point}];
+            newest = std::max(newest, reading.value);
             if (reading.stale) {
                 std::cerr << "Stale value: unit " << reading.unit << ' ' << reading.point.toStdString() << ' '
                           << reading.value << '\n';
@@ -509,6 +511,13 @@ private:
         std::cerr << '\n';
     }
 
+    /// The first change of a neighbour of the silent unit in the rough half.
+    struct NeighbourChange {
+        steady_clock::time_point when;
+        QString point;
+        float value = 0;
+    };
+
     /// Kills Ringhost once, at a random moment, when `killsRinghost`: so some of its lives span a whole round.
     void Rough(bool killsRinghost)
     {
@@ -521,7 +530,7 @@ private:
         FLines[silentLine].Inject({.kind = rig::Fault::Drop, .count = rig::Fault::Always, .slave = silentSlave});
         const steady_clock::time_point roughStart = steady_clock::now();
         const int firstLogLine = static_cast<int>(test::ReadLines("debug.log").size());
-        std::map<int, steady_clock::time_point> neighbourChanged;
+        std::map<int, NeighbourChange> neighbourChanged;
         // A force adds two writes at the head of the queue, and a poll of the forced status, to what the silent unit
         // holds the line for.
         bool silentForced = false;
@@ -529,9 +538,11 @@ private:
             const int action = Random(100);
             if (action < 70) {
                 TSoakUnit& unit = AnyUnit();
-                unit.Set(Points[Random(2)], NewValue());
+                const QString& point = Points[Random(2)];
+                const float value = NewValue();
+                unit.Set(point, value);
                 if (unit.row.portNum == silentLine && unit.row.slaveId != silentSlave && !unit.modem)
-                    neighbourChanged.try_emplace(unit.row.number, steady_clock::now());
+                    neighbourChanged.try_emplace(unit.row.number, NeighbourChange{steady_clock::now(), point, value});
             } else if (action < 85) {
                 InjectFault();
             } else if (action < 90) {
@@ -577,7 +588,7 @@ private:
         JudgeNeighbours(silentLine, silentSlave, silentForced, neighbourChanged, roughStart, firstLogLine);
     }
 
-    /// A neighbour of the silent unit is starved when no client read it after its value changed, and the line
+    /// A neighbour of the silent unit is starved when no client read its new value, and the line
     /// never sent it a request although it had its turn: another sound unit on the line had a point read twice since
     /// (the queue is first come first served, and a point is polled again only once its last read has ended; more
     /// frames of one point than one read has tries tell of a second read), or the
@@ -585,7 +596,7 @@ private:
     /// tries, and the unit has one read queued for each polled register: its points and its alarm check. A neighbour
     /// that the line did send requests to, whose reads the half's other faults spoilt, is the lost readings' business.
     void JudgeNeighbours(int silentLine, int silentSlave, bool silentForced,
-                         const std::map<int, steady_clock::time_point>& changes, steady_clock::time_point roughStart,
+                         const std::map<int, NeighbourChange>& changes, steady_clock::time_point roughStart,
                          int firstLogLine)
     {
         const manager::TPortSettings line = DirectLine(silentLine);
@@ -594,10 +605,12 @@ private:
         const steady_clock::time_point end = steady_clock::now();
         const rig::TSimulatedUnit& simulated = FLines[silentLine];
         const std::vector<rig::Frame> frames = simulated.Frames();
-        for (const auto& [number, changed] : changes) {
+        for (const auto& [number, change] : changes) {
             const TSoakUnit& unit = *FByNumber.at(number);
-            if (FHeard.contains(number) && FHeard.at(number) > changed)
+            if (const auto newest = FNewest.find({number, change.point});
+                newest != FNewest.end() && newest->second >= change.value)
                 continue;
+            const steady_clock::time_point changed = change.when;
             // By then its next poll has queued a read of each point, where an earlier one was not still queued.
             const steady_clock::time_point queued = changed + PollInterval;
             std::map<std::pair<int, int>, int> tries;
@@ -832,6 +845,9 @@ private:
     std::vector<Armed> FArmed;
     /// When a client last read a value of each unit.
     std::map<int, steady_clock::time_point> FHeard;
+    /// The newest value that any client read at each unit and point. A subscription is shown what the unit's map
+    /// holds, so a client that starts again hears of a unit that nobody read.
+    std::map<std::pair<int, QString>, float> FNewest;
     int FCrashes = 0;
     int FTransactions = 0;
     int FFaultsArmed = 0;
