@@ -589,9 +589,9 @@ private:
     }
 
     /// A neighbour of the silent unit is starved when no client read its new value, and the line
-    /// never sent it a request although it had its turn: another sound unit on the line had a point read twice since
-    /// (the queue is first come first served, and a point is polled again only once its last read has ended; more
-    /// frames of one point than one read has tries tell of a second read), or the
+    /// never sent it a request although it had its turn: another unit on the line, the silent one too, had a point
+    /// read twice since (the queue is first come first served, and a point is polled again only once its last read
+    /// has ended; more frames of one point than one read has tries tell of a second read), or the
     /// line was quiet for it longer than the silent unit's requests can hold it. Each of these holds the line for its
     /// tries, and the unit has one read queued for each polled register: its points and its alarm check. A neighbour
     /// that the line did send requests to, whose reads the half's other faults spoilt, is the lost readings' business.
@@ -620,13 +620,14 @@ private:
             for (const rig::Frame& frame : frames) {
                 const steady_clock::time_point when = simulated.StartTime() + frame.time;
                 sent |= when >= changed && frame.Slave() == unit.row.slaveId;
-                if (when < queued || frame.Slave() == unit.row.slaveId || frame.Slave() == silentSlave)
+                if (when < queued || frame.Slave() == unit.row.slaveId)
                     continue;
-                ++others;
+                others += frame.Slave() == silentSlave ? 0 : 1;
                 if (frame.Function() == 3 && IsPointAddress(frame.Address()))
                     ++tries[{frame.Slave(), frame.Address()}];
             }
-            // One read has its tries at most, so more are of a read queued after this unit's.
+            // One read has its tries at most, so more are of a read queued after this unit's, or of one of the silent
+            // unit's that was never used up.
             const bool passed =
                 std::ranges::any_of(tries, [&](const auto& point) { return point.second > line.packetRetries + 1; });
             const bool held =
