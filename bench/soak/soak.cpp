@@ -623,11 +623,13 @@ private:
                 if (when < queued || frame.Slave() == unit.row.slaveId)
                     continue;
                 others += frame.Slave() == silentSlave ? 0 : 1;
-                if (frame.Function() == 3 && IsPointAddress(frame.Address()))
-                    ++tries[{frame.Slave(), frame.Address()}];
+                // And the silent unit's force, which is never forced again before it has gone.
+                if ((frame.Function() == 3 && IsPointAddress(frame.Address())) ||
+                    (frame.Slave() == silentSlave && frame.Function() != 3))
+                    ++tries[{frame.Slave(), frame.Function() << 16 | frame.Address()}];
             }
-            // One read has its tries at most, so more are of a read queued after this unit's, or of one of the silent
-            // unit's that was never used up.
+            // One request has its tries at most at a time; more are of one queued after this unit's, or of one of the
+            // silent unit's that was never used up. A write that has had them waits at the tail for each try again.
             const bool passed =
                 std::ranges::any_of(tries, [&](const auto& point) { return point.second > line.packetRetries + 1; });
             const bool held =
