@@ -14,8 +14,8 @@
 // - A crash is a death of the manager or of Ringhost that the run did not cause, or a sanitizer's report.
 // - An edit left pending is a force that a unit refused for want of its logon and that has not reached it by the end
 //   of the sound half, although the manager's new logon took.
-// - A starved unit is a neighbour of the silent unit whose value changed early in the rough half, and which no client
-//   then read again before the half was over.
+// - A starved unit is a neighbour of the silent unit whose value changed in the rough half, whose new value no client
+//   read before the half was over, and to which the line sent nothing although its turn had come.
 
 #include "bench/support/benchmark.h"
 #include "tests/manager/fixtures/dialout/dialing_unit.h"
@@ -53,9 +53,8 @@ constexpr int ClientCount = 3;
 constexpr int FirstOutput = 16;
 const QStringList Points{"C,0,0", "C,1,0", "O,0,0"};
 constexpr auto RoughTime = 20s;
-/// A neighbour of the silent unit that changes before this is to be read again within the rough half. A read of the
-/// silent unit holds the line for (PacketRetries + 1) x (PacketTimeout + RetryTimeout), 3 s on a `DirectLine`.
-constexpr auto NeighbourPatience = 8s;
+/// How often the manager reads a subscribed point.
+constexpr auto PollInterval = 500ms;
 /// Full duplex, with the time-outs at which one silent unit was once seen to stop every other on its line.
 manager::TPortSettings DirectLine(int portIndex)
 {
@@ -84,14 +83,20 @@ struct TSoakUnit {
     /// Into the unit's memory, as its program or a measurement would put it there, even where the output is forced.
     void Set(const QString& point, float value)
     {
-        handle.SetFloat(point.startsWith("C,") ? rig::at::CVariable(point.section(',', 1, 1).toInt())
-                                               : rig::at::Point(FirstOutput).value,
-                        value);
+        handle.SetFloat(AddressOf(point), value);
         held[point].insert(value);
         current[point] = value;
     }
+    /// As the unit's memory has it now, which a late write may have changed since the run noted `current`.
+    float Memory(const QString& point) const { return handle.Float(AddressOf(point)); }
     /// The forced output, as the unit's memory has it.
-    float Output() const { return handle.Float(rig::at::Point(FirstOutput).value); }
+    float Output() const { return Memory("O,0,0"); }
+
+    static int AddressOf(const QString& point)
+    {
+        return point.startsWith("C,") ? rig::at::CVariable(point.section(',', 1, 1).toInt())
+                                      : rig::at::Point(FirstOutput).value;
+    }
 };
 
 /// A `data_client` subscribed to every unit.
@@ -170,6 +175,8 @@ public:
         return readings;
     }
 
+    /// What the manager last told it of the unit's connection: 1 connected, 0 not, -1 nothing yet.
+    int Status(int unit) const { return FStatus.contains(unit) ? FStatus.at(unit) : -1; }
     /// Only the subscriber that connects a unit hears so; the rest ask. One that heard it go subscribes again.
     bool IsConnected(int unit) { return (!FStatus.contains(unit) || FStatus.at(unit) == 1) && IsOnline(unit); }
     std::optional<float> Last(int unit, const QString& point) const
@@ -392,6 +399,8 @@ private:
         FBlank += static_cast<int>(std::erase_if(readings, [](const auto& reading) { return reading.blank; }));
         for (const TSoakClient::Reading& reading : readings) {
             FHeard[reading.unit] = steady_clock::now();
+            float& newest = FNewest[{reading.unit, reading.point}];
+            newest = std::max(newest, reading.value);
             if (reading.stale) {
                 std::cerr << "Stale value: unit " << reading.unit << ' ' << reading.point.toStdString() << ' '
                           << reading.value << '\n';
@@ -413,8 +422,15 @@ private:
 
     void Wrong(const TSoakClient::Reading& reading)
     {
-        std::cerr << "Wrong value: unit " << reading.unit << ' ' << reading.point.toStdString() << ' ' << reading.value
-                  << '\n';
+        std::cerr << "Wrong value: unit " << reading.unit << ' ' << reading.point.toStdString() << ' ' << reading.value;
+        // Every value is given once, so where it was held tells which request's reply it came from.
+        for (const TSoakUnit& unit : FUnits) {
+            for (const auto& [point, values] : unit.held) {
+                if (values.contains(reading.value))
+                    std::cerr << ", held at unit " << unit.row.number << ' ' << point.toStdString();
+            }
+        }
+        std::cerr << '\n';
         ++FWrong;
     }
 
@@ -439,11 +455,68 @@ private:
 
     void InjectFault()
     {
-        rig::TSimulatedUnit& line = FLines[Random(static_cast<int>(FLines.size()))];
-        const rig::Fault::Kind kind = FaultKinds[Random(FaultKinds.size())];
-        line.Inject({.kind = kind, .skip = Random(5), .every = 1 + Random(3), .count = 1 + Random(3)});
+        const int lineIndex = Random(static_cast<int>(FLines.size()));
+        const rig::Fault fault{.kind = FaultKinds[Random(FaultKinds.size())],
+                               .skip = Random(5),
+                               .every = 1 + Random(3),
+                               .count = 1 + Random(3)};
+        FLines[lineIndex].Inject(fault);
+        FArmed.push_back({steady_clock::now(), lineIndex, fault});
         ++FFaultsArmed;
     }
+
+    /// Why a neighbour of the silent unit may not have been read: what its line, its subscribers and the manager did
+    /// in the rough half.
+    void ExplainStarved(const TSoakUnit& unit, int silentSlave, steady_clock::time_point roughStart,
+                        steady_clock::time_point changed, int firstLogLine)
+    {
+        const auto since = [&](steady_clock::time_point when) {
+            return std::chrono::duration<double>(when - roughStart).count();
+        };
+        const int line = unit.row.portNum;
+        std::cerr << "  Comm " << line + 1 << " slave " << unit.row.slaveId << " beside silent slave " << silentSlave
+                  << "; changed at " << since(changed) << " s";
+        if (FHeard.contains(unit.row.number))
+            std::cerr << ", last read at " << since(FHeard.at(unit.row.number)) << " s";
+        std::cerr << "\n  Subscribers' status:";
+        for (const auto& client : FClients) {
+            if (std::ranges::count(client->units, &unit) > 0)
+                std::cerr << ' ' << client->Pid() << '=' << client->Status(unit.row.number);
+        }
+        std::cerr << "\n  Faults armed on the line:";
+        for (const Armed& armed : FArmed) {
+            if (armed.line == line && armed.when >= roughStart)
+                std::cerr << ' ' << rig::FaultNames[armed.fault.kind] << '@' << since(armed.when) << "s(skip "
+                          << armed.fault.skip << " every " << armed.fault.every << " count " << armed.fault.count
+                          << ')';
+        }
+        const rig::TSimulatedUnit& simulated = FLines[line];
+        std::cerr
+            << "\n  Requests the line saw since the rough half began (time s, slave, function, address, answered):";
+        int shown = 0;
+        for (const rig::Frame& frame : simulated.Frames()) {
+            const steady_clock::time_point when = simulated.StartTime() + frame.time;
+            if (when < roughStart || ++shown > 400)
+                continue;
+            std::cerr << "\n    " << since(when) << ' ' << frame.Slave() << ' ' << frame.Function() << ' '
+                      << frame.Address() << ' '
+                      << (frame.reply.isEmpty() ? '-'
+                          : frame.WasRefused()  ? 'x'
+                                                : '+');
+        }
+        std::cerr << "\n  The manager's log in the rough half:";
+        const QStringList log = test::ReadLines("debug.log");
+        for (const QString& entry : log.mid(firstLogLine))
+            std::cerr << "\n    " << entry.toStdString();
+        std::cerr << '\n';
+    }
+
+    /// The first change of a neighbour of the silent unit in the rough half.
+    struct NeighbourChange {
+        steady_clock::time_point when;
+        QString point;
+        float value = 0;
+    };
 
     /// Kills Ringhost once, at a random moment, when `killsRinghost`: so some of its lives span a whole round.
     void Rough(bool killsRinghost)
@@ -455,15 +528,21 @@ private:
         const int silentLine = Random(DirectLines);
         const int silentSlave = 2 + Random(UnitsPerDirectLine - 1);
         FLines[silentLine].Inject({.kind = rig::Fault::Drop, .count = rig::Fault::Always, .slave = silentSlave});
-        std::map<int, steady_clock::time_point> neighbourChanged;
+        const steady_clock::time_point roughStart = steady_clock::now();
+        const int firstLogLine = static_cast<int>(test::ReadLines("debug.log").size());
+        std::map<int, NeighbourChange> neighbourChanged;
+        // A force adds two writes at the head of the queue, and a poll of the forced status, to what the silent unit
+        // holds the line for.
+        bool silentForced = false;
         while (stopwatch.Seconds() < std::chrono::duration<double>(RoughTime).count() && FManager->IsRunning()) {
             const int action = Random(100);
             if (action < 70) {
                 TSoakUnit& unit = AnyUnit();
-                unit.Set(Points[Random(2)], NewValue());
-                if (unit.row.portNum == silentLine && unit.row.slaveId != silentSlave && !unit.modem &&
-                    stopwatch.Seconds() < std::chrono::duration<double>(RoughTime - NeighbourPatience).count())
-                    neighbourChanged.try_emplace(unit.row.number, steady_clock::now());
+                const QString& point = Points[Random(2)];
+                const float value = NewValue();
+                unit.Set(point, value);
+                if (unit.row.portNum == silentLine && unit.row.slaveId != silentSlave && !unit.modem)
+                    neighbourChanged.try_emplace(unit.row.number, NeighbourChange{steady_clock::now(), point, value});
             } else if (action < 85) {
                 InjectFault();
             } else if (action < 90) {
@@ -476,6 +555,7 @@ private:
                         ++FLogonsDropped;
                     }
                     FClients[unit.modem ? ClientCount : Random(ClientCount)]->Force(unit.row.number, value);
+                    silentForced |= unit.row.portNum == silentLine && unit.row.slaveId == silentSlave && !unit.modem;
                     FForced.emplace_back(&unit, value);
                     ++FForces;
                 }
@@ -505,12 +585,73 @@ private:
             test::PumpFor(std::chrono::milliseconds(20 + Random(80)));
             TakeEvents();
         }
-        for (const auto& [number, changed] : neighbourChanged) {
-            if (!FHeard.contains(number) || FHeard.at(number) <= changed) {
-                std::cerr << "Unit " << number << " was not read beside a silent unit\n";
-                ++FStarved;
+        JudgeNeighbours(silentLine, silentSlave, silentForced, neighbourChanged, roughStart, firstLogLine);
+    }
+
+    /// A neighbour of the silent unit is starved when no client read its new value, and the line
+    /// never sent it a request although it had its turn: another unit on the line, the silent one too, had a point
+    /// read twice since (the queue is first come first served, and a point is polled again only once its last read
+    /// has ended; more frames of one point than one read has tries tell of a second read), or the
+    /// line was quiet for it longer than the silent unit's requests can hold it. Each of these holds the line for its
+    /// tries, and the unit has one read queued for each polled register: its points and its alarm check. A neighbour
+    /// that the line did send requests to, whose reads the half's other faults spoilt, is the lost readings' business.
+    void JudgeNeighbours(int silentLine, int silentSlave, bool silentForced,
+                         const std::map<int, NeighbourChange>& changes, steady_clock::time_point roughStart,
+                         int firstLogLine)
+    {
+        const manager::TPortSettings line = DirectLine(silentLine);
+        const auto perRequest = (line.packetRetries + 1) * (line.packetTimeout + line.retryTimeout);
+        const auto heldAtMost = static_cast<int>(Points.size() + 1) * perRequest + PollInterval;
+        const steady_clock::time_point end = steady_clock::now();
+        const rig::TSimulatedUnit& simulated = FLines[silentLine];
+        const std::vector<rig::Frame> frames = simulated.Frames();
+        for (const auto& [number, change] : changes) {
+            const TSoakUnit& unit = *FByNumber.at(number);
+            if (const auto newest = FNewest.find({number, change.point});
+                newest != FNewest.end() && newest->second >= change.value)
+                continue;
+            const steady_clock::time_point changed = change.when;
+            // By then its next poll has queued a read of each point, where an earlier one was not still queued.
+            const steady_clock::time_point queued = changed + PollInterval;
+            std::map<std::pair<int, int>, int> tries;
+            bool sent = false;
+            // Each may have waited out a time-out of its own.
+            int others = 0;
+            for (const rig::Frame& frame : frames) {
+                const steady_clock::time_point when = simulated.StartTime() + frame.time;
+                sent |= when >= changed && frame.Slave() == unit.row.slaveId;
+                if (when < queued || frame.Slave() == unit.row.slaveId)
+                    continue;
+                others += frame.Slave() == silentSlave ? 0 : 1;
+                // And the silent unit's force, which is never forced again before it has gone.
+                if ((frame.Function() == 3 && IsPointAddress(frame.Address())) ||
+                    (frame.Slave() == silentSlave && frame.Function() != 3))
+                    ++tries[{frame.Slave(), frame.Function() << 16 | frame.Address()}];
             }
+            // One request has its tries at most at a time; more are of one queued after this unit's, or of one of the
+            // silent unit's that was never used up. A write that has had them waits at the tail for each try again.
+            const bool passed =
+                std::ranges::any_of(tries, [&](const auto& point) { return point.second > line.packetRetries + 1; });
+            const bool held =
+                !silentForced && end - queued > heldAtMost + others * (line.packetTimeout + line.retryTimeout);
+            if (sent || (!passed && !held)) {
+                std::cerr << "Unit " << number << " (Comm " << silentLine + 1 << " slave " << unit.row.slaveId
+                          << ") waited " << std::chrono::duration<double>(end - changed).count()
+                          << " s beside silent slave " << silentSlave
+                          << (sent ? ": its own requests went" : ": behind the silent unit's requests") << '\n';
+                continue;
+            }
+            std::cerr << "Unit " << number << " was not read beside a silent unit"
+                      << (passed ? ", while another was read twice" : ", on a line that was quiet for it") << '\n';
+            ExplainStarved(unit, silentSlave, roughStart, changed, firstLogLine);
+            ++FStarved;
         }
+    }
+
+    static bool IsPointAddress(int address)
+    {
+        return std::ranges::any_of(Points,
+                                   [&](const QString& point) { return TSoakUnit::AddressOf(point) == address; });
     }
 
     /// Until each client has read `expected` at every point of every unit; then counts what it has not.
@@ -536,7 +677,7 @@ private:
                             std::cerr << "Lost reading: client " << client->Pid() << " unit " << unit->row.number << ' '
                                       << point.toStdString() << " has "
                                       << client->Last(unit->row.number, point).value_or(-1) << ", not "
-                                      << expected(*unit, point) << '\n';
+                                      << expected(*unit, point) << " (the unit holds " << unit->Memory(point) << ")\n";
                     }
                 }
             }
@@ -698,8 +839,18 @@ private:
     int FBlank = 0;
     int FLost = 0;
     int FStarved = 0;
+    /// The faults of the rough halves, by line.
+    struct Armed {
+        steady_clock::time_point when;
+        int line = 0;
+        rig::Fault fault;
+    };
+    std::vector<Armed> FArmed;
     /// When a client last read a value of each unit.
     std::map<int, steady_clock::time_point> FHeard;
+    /// The newest value that any client read at each unit and point. A subscription is shown what the unit's map
+    /// holds, so a client that starts again hears of a unit that nobody read.
+    std::map<std::pair<int, QString>, float> FNewest;
     int FCrashes = 0;
     int FTransactions = 0;
     int FFaultsArmed = 0;

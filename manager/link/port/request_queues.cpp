@@ -29,6 +29,11 @@ bool TRequestQueues::AddWrite(PRequest request, bool replaceRead)
         return goes;
     });
     std::erase_if(FGathered, [&](const PRequest& queued) { return queued->HasSameRegister(*request); });
+    // So does one in flight whose answer has not come: tried again, or at the tail once its tries are spent, it would
+    // reach the unit after this one. Its place in the list ties no reply to it, for a failed burst goes again one
+    // request at a time, and an answer that is on its way still reaches its register.
+    std::erase_if(ListOf(Queue::InFlight),
+                  [&](const PRequest& queued) { return queued->IsWrite() && queued->HasSameRegister(*request); });
     if (FGatherer == std::this_thread::get_id())
         FGathered.push_back(std::move(request));
     else

@@ -113,5 +113,41 @@ TEST(AcceptanceCallingZones, CancelPutsThemBackInTheirOrderOnTheLine)
     EXPECT_EQ(manager.Exit(), 0);
 }
 
+// Full duplex: the unit carries out a force and every reply to it is lost, so the write is still in flight, tried
+// again and again, when the next force of the output comes. The older one must not reach the unit after the newer.
+TEST(AcceptanceOverwrittenForce, AForceWhoseRepliesWereLostDoesNotUndoTheNextOne)
+{
+    constexpr int Output = 16;
+    const rig::at::Point output(Output);
+    manager::TPortSettings port;
+    port.packetTimeout = std::chrono::milliseconds(100);
+    port.retryTimeout = std::chrono::milliseconds(200);
+    port.packetRetries = 2;
+    TSite site(port);
+    site.unit.Measure(Output, 1);
+    TManagerProgram manager;
+    TClientProgram client(site.row.number);
+    client.Subscribe("O,0,0");
+    client.WaitForReading("O,0,0", "1 0");
+
+    site.unit.Inject({.kind = rig::Fault::LoseReply,
+                      .count = port.packetRetries + 1,
+                      .function = rig::WriteRegisters,
+                      .address = output.value});
+    client.Do("force", "O,0,0 2");
+    ASSERT_TRUE(WaitFor([&] { return site.unit.Float(output.value) == 2; }));
+    client.Do("force", "O,0,0 3");
+    ASSERT_TRUE(WaitFor([&] { return site.unit.Float(output.value) == 3; }));
+    client.WaitForReading("O,0,0", "3 1");
+
+    // Long enough for whatever was left of the first force to go: polls queued after it have been answered.
+    const rig::FrameFilter polls{.function = rig::ReadRegisters, .address = output.value};
+    const int polled = site.unit.CountFrames(polls);
+    site.unit.WaitForFrames(polled + 4, polls);
+    EXPECT_EQ(site.unit.Float(output.value), 3);
+    client.WaitForReading("O,0,0", "3 1");
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
 } // namespace
 } // namespace telvo::test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace telvo::manager {
 namespace {
 
@@ -134,6 +136,48 @@ TEST(AcceptanceLineTiming, ASilentUnitOnAFullDuplexMultiLineLeavesTheOtherUnitsS
         EXPECT_EQ(dialMethod.AsInteger(), value);
     }
     EXPECT_TRUE(test::WaitFor([&] { return !silent->Map()[reg::VoiceReps].ReadQueued(); }));
+}
+
+// As the soak saw it: the silent unit's polls queue a read of each of its registers at once, ahead of the neighbour's,
+// and queue each again as soon as it has been given up. Each holds the line for its tries, and then the neighbour has
+// its turn, before any of them is sent again.
+TEST(AcceptanceLineTiming, ANeighbourWaitsBehindEachOfTheSilentUnitsQueuedReadsOnce)
+{
+    constexpr int Tries = 3;
+    Line line({.multi = true,
+               .packetTimeout = 300ms,
+               .packetRetries = Tries - 1,
+               .retryTimeout = 200ms,
+               .asynchronous = true});
+    line.simulated.AddUnit(3);
+    line.simulated.Inject({.kind = rig::Fault::Drop, .count = rig::Fault::Always, .slave = 3});
+    const POnlineUnit silent = line.port.AddUnit(3);
+    const std::array polled{&silent->Map()[reg::DialMethod], &silent->Map()[reg::VoiceReps],
+                            &silent->Map()[reg::OnlineTimeout]};
+    for (TRegClass* field : polled)
+        field->QueueRead();
+    TRegClass& neighbours = line.Map()[reg::DialMethod];
+    neighbours.QueueRead();
+    line.port.Attach(silent);
+    line.port.Attach(line.unit);
+
+    ASSERT_TRUE(test::WaitFor([&] {
+        for (TRegClass* field : polled) {
+            if (!field->ReadQueued())
+                field->QueueRead();
+        }
+        return !neighbours.ReadQueued();
+    }));
+    const std::vector<rig::Frame> answered = line.simulated.Frames({.slave = 1, .address = neighbours.Address()});
+    ASSERT_EQ(answered.size(), 1U);
+    for (const TRegClass* field : polled) {
+        const std::vector<rig::Frame> tries = line.simulated.Frames({.slave = 3, .address = field->Address()});
+        ASSERT_GE(tries.size(), Tries) << field->Name().toStdString();
+        EXPECT_LT(tries[Tries - 1].time, answered.front().time) << field->Name().toStdString();
+        if (tries.size() > Tries) {
+            EXPECT_GT(tries[Tries].time, answered.front().time) << field->Name().toStdString();
+        }
+    }
 }
 
 // Without keying, the line may report a frame sent before it has left, and the radio's echo comes later still: here

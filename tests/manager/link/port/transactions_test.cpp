@@ -434,6 +434,27 @@ TEST_F(FullDuplex, AnEchoedWriteIsNotRepeatedAndSilenceUsesUpTheReadAsInHalfDupl
     EXPECT_EQ(Statistic(WM_STAT_DROPPED), 1);
 }
 
+TEST_F(FullDuplex, AWriteReplacesOneInFlightWhoseRepliesAreLostSoThatItNeverGoesAfterIt)
+{
+    // The unit carries out every write; the replies to the first three are lost.
+    Start([](const QByteArray& request, int nth) { return nth < 3 ? QByteArray() : request; });
+    Reg(reg::OnlineTimeout).SetInteger(1);
+    Attach();
+    ASSERT_TRUE(AwaitRequests(1));
+
+    Reg(reg::OnlineTimeout).SetInteger(2);
+    ASSERT_TRUE(test::WaitFor([&] { return !Reg(reg::OnlineTimeout).WritePending(); }));
+    // Queued behind anything that the first write could have left at the tail.
+    Reg(reg::DialMethod).QueueRead();
+    ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+    EXPECT_EQ(Reg(reg::OnlineTimeout).AsInteger(), 2);
+    std::vector<QByteArray> writes = Requests();
+    std::erase_if(writes, [](const QByteArray& request) { return request[1] != 6; });
+    ASSERT_FALSE(writes.empty());
+    const Bytes two = Reg(reg::OnlineTimeout).GetBytes();
+    EXPECT_EQ(writes.back(), modbus::WriteRequest(1, Reg(reg::OnlineTimeout).Address(), two));
+}
+
 TEST_F(FullDuplex, ASilentUnitsRequestsAreUsedUpWhileTheOtherUnitOnTheLineIsServed)
 {
     Start([](const QByteArray& request, int) { return request[0] == 2 ? QByteArray() : GoodReply(request); });
