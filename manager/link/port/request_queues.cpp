@@ -29,11 +29,8 @@ bool TRequestQueues::AddWrite(PRequest request, bool replaceRead)
         return goes;
     });
     std::erase_if(FGathered, [&](const PRequest& queued) { return queued->HasSameRegister(*request); });
-    // So does one in flight whose answer has not come: tried again, or at the tail once its tries are spent, it would
-    // reach the unit after this one. Its place in the list ties no reply to it, for a failed burst goes again one
-    // request at a time, and an answer that is on its way still reaches its register.
-    std::erase_if(ListOf(Queue::InFlight),
-                  [&](const PRequest& queued) { return queued->IsWrite() && queued->HasSameRegister(*request); });
+    // One in flight stays, and keeps its tries: this one waits behind it (see `MoveToTail`), so that an answer to it
+    // that comes late is still taken for its own, and a command that it carries is not lost.
     if (FGatherer == std::this_thread::get_id())
         FGathered.push_back(std::move(request));
     else
@@ -105,8 +102,24 @@ void TRequestQueues::MoveToTail(const PRequest& request)
     // In flight it would be all that full duplex sends; the burst took it from the head of the normal queue.
     if (list == &ListOf(Queue::InFlight))
         list = &ListOf(Queue::Normal);
-    if (list)
-        list->push_back(request);
+    if (!list)
+        return;
+    list->push_back(request);
+    if (!request->IsWrite())
+        return;
+    // A write of its register queued since is newer, for a write replaces the older one that is queued: it follows
+    // this one to the tail, or the unit would end with the older value. One in flight went out before any queued.
+    List newer;
+    for (List* from : {&ListOf(Queue::InFlight), &ListOf(Queue::Normal)}) {
+        std::erase_if(*from, [&](const PRequest& queued) {
+            const bool follows = queued != request && queued->IsWrite() && queued->HasSameRegister(*request);
+            if (follows)
+                newer.push_back(queued);
+            return follows;
+        });
+    }
+    List& normal = ListOf(Queue::Normal);
+    normal.insert(normal.end(), newer.begin(), newer.end());
 }
 
 bool TRequestQueues::Holds(const PRequest& request) const

@@ -40,7 +40,8 @@ public:
 
     /// False when it was no longer there.
     bool Remove(const PRequest& request);
-    /// To the tail of its queue; from the in-flight list to that of the normal queue.
+    /// To the tail of its queue; from the in-flight list to that of the normal queue. The newer writes of a write's
+    /// register, in flight or queued, follow it there.
     void MoveToTail(const PRequest& request);
     bool Holds(const PRequest& request) const;
     std::vector<PRequest> RemoveIf(Queue queue, const std::function<bool(const TModbusRequest&)>& chosen);
