@@ -29,6 +29,7 @@ bool TRequestQueues::AddWrite(PRequest request, bool replaceRead)
         return goes;
     });
     std::erase_if(FGathered, [&](const PRequest& queued) { return queued->HasSameRegister(*request); });
+    request->serial = ++FWrites;
     // One in flight stays, and keeps its tries: this one waits behind it (see `MoveToTail`), so that an answer to it
     // that comes late is still taken for its own, and a command that it carries is not lost.
     if (FGatherer == std::this_thread::get_id())
@@ -104,22 +105,23 @@ void TRequestQueues::MoveToTail(const PRequest& request)
         list = &ListOf(Queue::Normal);
     if (!list)
         return;
-    list->push_back(request);
-    if (!request->IsWrite())
+    if (!request->IsWrite()) {
+        list->push_back(request);
         return;
-    // A write of its register queued since is newer, for a write replaces the older one that is queued: it follows
-    // this one to the tail, or the unit would end with the older value. One in flight went out before any queued.
-    List newer;
+    }
+    // Its register's other writes go with it, in the order they were made, or the unit would end with an older value:
+    // the first to be spent is the oldest, but a newer one behind it may be spent next.
+    List writes{request};
     for (List* from : {&ListOf(Queue::InFlight), &ListOf(Queue::Normal)}) {
         std::erase_if(*from, [&](const PRequest& queued) {
-            const bool follows = queued != request && queued->IsWrite() && queued->HasSameRegister(*request);
-            if (follows)
-                newer.push_back(queued);
-            return follows;
+            const bool goes = queued->IsWrite() && queued->HasSameRegister(*request);
+            if (goes)
+                writes.push_back(queued);
+            return goes;
         });
     }
-    List& normal = ListOf(Queue::Normal);
-    normal.insert(normal.end(), newer.begin(), newer.end());
+    std::ranges::sort(writes, {}, &TModbusRequest::serial);
+    list->insert(list->end(), writes.begin(), writes.end());
 }
 
 bool TRequestQueues::Holds(const PRequest& request) const

@@ -122,7 +122,9 @@ TEST(AcceptanceOverwrittenForce, AForceWhoseRepliesWereLostDoesNotUndoTheNextOne
     manager::TPortSettings port;
     port.packetTimeout = std::chrono::milliseconds(100);
     port.retryTimeout = std::chrono::milliseconds(200);
-    port.packetRetries = 2;
+    // Its many tries keep the first force in flight for seconds after its second transmission, so that the next force
+    // comes while it is there however slow the machine.
+    port.packetRetries = 8;
     TSite site(port);
     site.unit.Measure(Output, 1);
     TManagerProgram manager;
@@ -154,6 +156,9 @@ TEST(AcceptanceOverwrittenForce, AForceWhoseRepliesWereLostDoesNotUndoTheNextOne
 // Full duplex: the echo of a force comes a second late, after the force has been tried again, and the next force
 // misses the unit. A function-16 echo names only the address and the count, so it would pass for the next force's
 // own answer had the next one gone out in its time: that force must still reach the unit, and the clients end with it.
+// It guards against taking a late echo for the next write's answer: it fails where a new write takes the place of one
+// in flight, but not where the write in flight only makes way once its tries are spent, for then the echo lands within
+// one of its own tries.
 TEST(AcceptanceOverwrittenForce, ALateEchoOfAForceIsNotTakenForTheNextOnesAnswer)
 {
     constexpr int Output = 16;

@@ -460,6 +460,28 @@ TEST_F(FullDuplex, AWriteWhoseRepliesAreLostKeepsItsTriesAndTheRegistersNewerWri
     EXPECT_THAT(writes, ElementsAre(first, first, first, first, second));
 }
 
+// Once the newer write's own tries are spent too, the two go from the tail in the order they were made.
+TEST_F(FullDuplex, TwoWritesOfARegisterWhoseTriesAreSpentKeepTheirOrder)
+{
+    settings.packetRetries = 2;
+    // The replies to the first nine writes are lost: the first write's three tries, then three bursts of both.
+    Start([](const QByteArray& request, int nth) { return nth < 9 ? QByteArray() : request; });
+    Reg(reg::OnlineTimeout).SetInteger(1);
+    Attach();
+    ASSERT_TRUE(AwaitRequests(1));
+
+    Reg(reg::OnlineTimeout).SetInteger(2);
+    const Bytes two = Reg(reg::OnlineTimeout).PendingBytes();
+    ASSERT_TRUE(test::WaitFor([&] { return !Reg(reg::OnlineTimeout).WritePending(); }));
+    Reg(reg::DialMethod).QueueRead();
+    ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+    EXPECT_EQ(Reg(reg::OnlineTimeout).AsInteger(), 2);
+    std::vector<QByteArray> writes = Requests();
+    std::erase_if(writes, [](const QByteArray& request) { return request[1] != 6; });
+    ASSERT_FALSE(writes.empty());
+    EXPECT_EQ(writes.back(), modbus::WriteRequest(1, Reg(reg::OnlineTimeout).Address(), two));
+}
+
 TEST_F(FullDuplex, ASilentUnitsRequestsAreUsedUpWhileTheOtherUnitOnTheLineIsServed)
 {
     Start([](const QByteArray& request, int) { return request[0] == 2 ? QByteArray() : GoodReply(request); });
