@@ -20,6 +20,8 @@ struct TModbusRequest {
     /// Lowered by every transmission; used up when negative.
     std::int64_t retriesLeft = 0;
     bool sent = false;
+    /// Of a write: the order in which the port's writes were added, which the writes of one register keep.
+    std::uint64_t serial = 0;
 
     bool Is(modbus::Function function) const { return modbus::FunctionOf(frame) == function; }
     bool IsRead() const { return Is(modbus::Function::ReadRegisters); }

@@ -29,11 +29,9 @@ bool TRequestQueues::AddWrite(PRequest request, bool replaceRead)
         return goes;
     });
     std::erase_if(FGathered, [&](const PRequest& queued) { return queued->HasSameRegister(*request); });
-    // So does one in flight whose answer has not come: tried again, or at the tail once its tries are spent, it would
-    // reach the unit after this one. Its place in the list ties no reply to it, for a failed burst goes again one
-    // request at a time, and an answer that is on its way still reaches its register.
-    std::erase_if(ListOf(Queue::InFlight),
-                  [&](const PRequest& queued) { return queued->IsWrite() && queued->HasSameRegister(*request); });
+    request->serial = ++FWrites;
+    // One in flight stays, and keeps its tries: this one waits behind it (see `MoveToTail`), so that an answer to it
+    // that comes late is still taken for its own, and a command that it carries is not lost.
     if (FGatherer == std::this_thread::get_id())
         FGathered.push_back(std::move(request));
     else
@@ -105,8 +103,25 @@ void TRequestQueues::MoveToTail(const PRequest& request)
     // In flight it would be all that full duplex sends; the burst took it from the head of the normal queue.
     if (list == &ListOf(Queue::InFlight))
         list = &ListOf(Queue::Normal);
-    if (list)
+    if (!list)
+        return;
+    if (!request->IsWrite()) {
         list->push_back(request);
+        return;
+    }
+    // Its register's other writes go with it, in the order they were made, or the unit would end with an older value:
+    // the first to be spent is the oldest, but a newer one behind it may be spent next.
+    List writes{request};
+    for (List* from : {&ListOf(Queue::InFlight), &ListOf(Queue::Normal)}) {
+        std::erase_if(*from, [&](const PRequest& queued) {
+            const bool goes = queued->IsWrite() && queued->HasSameRegister(*request);
+            if (goes)
+                writes.push_back(queued);
+            return goes;
+        });
+    }
+    std::ranges::sort(writes, {}, &TModbusRequest::serial);
+    list->insert(list->end(), writes.begin(), writes.end());
 }
 
 bool TRequestQueues::Holds(const PRequest& request) const

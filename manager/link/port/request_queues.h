@@ -40,7 +40,8 @@ public:
 
     /// False when it was no longer there.
     bool Remove(const PRequest& request);
-    /// To the tail of its queue; from the in-flight list to that of the normal queue.
+    /// To the tail of its queue; from the in-flight list to that of the normal queue. The other writes of a write's
+    /// register, in flight or queued, go there with it, all in the order they were added.
     void MoveToTail(const PRequest& request);
     bool Holds(const PRequest& request) const;
     std::vector<PRequest> RemoveIf(Queue queue, const std::function<bool(const TModbusRequest&)>& chosen);
@@ -59,6 +60,8 @@ private:
     std::optional<std::thread::id> FGatherer;
     /// Normal requests still, which a purge of that queue removes too.
     List FGathered;
+    /// The serial of the last write added.
+    std::uint64_t FWrites = 0;
 };
 
 } // namespace telvo::manager

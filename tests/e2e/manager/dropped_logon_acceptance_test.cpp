@@ -34,7 +34,9 @@ TEST(AcceptanceDroppedLogon, TheEditThatWasRefusedIsSentOnceTheNewLogonTakes)
 }
 
 // Two forces of one output in a row, one of which reaches the unit just as it drops its logon. Whichever is refused,
-// and wherever the unit drops it, the clients end with what the unit holds.
+// and wherever the unit drops it, the clients end with what the unit holds. Each force has reached the unit before the
+// next is given: this guards the road of a refused edit that the new logon sends again, not the order of two writes
+// on the line at once (AcceptanceOverwrittenForce has those).
 TEST(AcceptanceDroppedLogon, AForceRefusedAfterAnotherLeavesTheClientsWithTheUnitsValue)
 {
     constexpr int Output = 16;

@@ -122,7 +122,9 @@ TEST(AcceptanceOverwrittenForce, AForceWhoseRepliesWereLostDoesNotUndoTheNextOne
     manager::TPortSettings port;
     port.packetTimeout = std::chrono::milliseconds(100);
     port.retryTimeout = std::chrono::milliseconds(200);
-    port.packetRetries = 2;
+    // Its many tries keep the first force in flight for seconds after its second transmission, so that the next force
+    // comes while it is there however slow the machine.
+    port.packetRetries = 8;
     TSite site(port);
     site.unit.Measure(Output, 1);
     TManagerProgram manager;
@@ -130,12 +132,14 @@ TEST(AcceptanceOverwrittenForce, AForceWhoseRepliesWereLostDoesNotUndoTheNextOne
     client.Subscribe("O,0,0");
     client.WaitForReading("O,0,0", "1 0");
 
+    const rig::FrameFilter writes{.function = rig::WriteRegisters, .address = output.value};
     site.unit.Inject({.kind = rig::Fault::LoseReply,
                       .count = port.packetRetries + 1,
-                      .function = rig::WriteRegisters,
-                      .address = output.value});
+                      .function = writes.function,
+                      .address = writes.address});
     client.Do("force", "O,0,0 2");
-    ASSERT_TRUE(WaitFor([&] { return site.unit.Float(output.value) == 2; }));
+    // Its reply lost, the write is tried again: the next force comes while it is in flight.
+    site.unit.WaitForFrames(2, writes);
     client.Do("force", "O,0,0 3");
     ASSERT_TRUE(WaitFor([&] { return site.unit.Float(output.value) == 3; }));
     client.WaitForReading("O,0,0", "3 1");
@@ -147,6 +151,56 @@ TEST(AcceptanceOverwrittenForce, AForceWhoseRepliesWereLostDoesNotUndoTheNextOne
     EXPECT_EQ(site.unit.Float(output.value), 3);
     client.WaitForReading("O,0,0", "3 1");
     EXPECT_EQ(manager.Exit(), 0);
+}
+
+// Full duplex: the echo of a force comes a second late, after the force has been tried again, and the next force
+// misses the unit. A function-16 echo names only the address and the count, so it would pass for the next force's
+// own answer had the next one gone out in its time: that force must still reach the unit, and the clients end with it.
+// It guards against taking a late echo for the next write's answer: it fails where a new write takes the place of one
+// in flight, but not where the write in flight only makes way once its tries are spent, for then the echo lands within
+// one of its own tries.
+TEST(AcceptanceOverwrittenForce, ALateEchoOfAForceIsNotTakenForTheNextOnesAnswer)
+{
+    constexpr int Output = 16;
+    const rig::at::Point output(Output);
+    const rig::FrameFilter writes{.function = rig::WriteRegisters, .address = output.value};
+    struct Case {
+        const char* what;
+        bool refused;
+    };
+    for (const Case& each : {Case{"the next is lost", false}, Case{"the next is refused, the logon dropped", true}}) {
+        SCOPED_TRACE(each.what);
+        manager::TPortSettings port;
+        port.packetTimeout = std::chrono::milliseconds(300);
+        port.retryTimeout = std::chrono::milliseconds(100);
+        port.packetRetries = 2;
+        TSite site(port);
+        site.unit.AddUser(0, "ann", "secret", 4);
+        site.unit.AcceptBlankUser(4);
+        site.unit.Measure(Output, 1);
+        TManagerProgram manager;
+        TClientProgram client(site.row.number);
+        client.Subscribe("O,0,0");
+        client.WaitForReading("O,0,0", "1 0");
+
+        site.unit.Inject({.kind = rig::Fault::Late, .function = writes.function, .address = writes.address});
+        client.Do("force", "O,0,0 2");
+        site.unit.WaitForFrames(1, writes);
+        if (each.refused)
+            site.unit.DropLogonAt(output.value);
+        else
+            site.unit.Inject(
+                {.kind = rig::Fault::Drop, .count = 2, .function = writes.function, .address = writes.address});
+        client.Do("force", "O,0,0 3");
+        EXPECT_TRUE(WaitFor([&] { return site.unit.Float(output.value) == 3; }));
+
+        const rig::FrameFilter polls{.function = rig::ReadRegisters, .address = output.value};
+        const int polled = site.unit.CountFrames(polls);
+        site.unit.WaitForFrames(polled + 4, polls);
+        EXPECT_EQ(site.unit.Float(output.value), 3);
+        client.WaitForReading("O,0,0", "3 1");
+        EXPECT_EQ(manager.Exit(), 0);
+    }
 }
 
 } // namespace

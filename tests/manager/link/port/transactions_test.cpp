@@ -434,15 +434,19 @@ TEST_F(FullDuplex, AnEchoedWriteIsNotRepeatedAndSilenceUsesUpTheReadAsInHalfDupl
     EXPECT_EQ(Statistic(WM_STAT_DROPPED), 1);
 }
 
-TEST_F(FullDuplex, AWriteReplacesOneInFlightWhoseRepliesAreLostSoThatItNeverGoesAfterIt)
+// The write in flight may be a command that the unit never got, or one whose late answer is still on its way: it keeps
+// its tries, and the register's newer write goes after it, also once its tries are spent and it goes from the tail.
+TEST_F(FullDuplex, AWriteWhoseRepliesAreLostKeepsItsTriesAndTheRegistersNewerWriteGoesAfterIt)
 {
-    // The unit carries out every write; the replies to the first three are lost.
+    // The replies to the first three writes are lost.
     Start([](const QByteArray& request, int nth) { return nth < 3 ? QByteArray() : request; });
     Reg(reg::OnlineTimeout).SetInteger(1);
+    const Bytes one = Reg(reg::OnlineTimeout).PendingBytes();
     Attach();
     ASSERT_TRUE(AwaitRequests(1));
 
     Reg(reg::OnlineTimeout).SetInteger(2);
+    const Bytes two = Reg(reg::OnlineTimeout).PendingBytes();
     ASSERT_TRUE(test::WaitFor([&] { return !Reg(reg::OnlineTimeout).WritePending(); }));
     // Queued behind anything that the first write could have left at the tail.
     Reg(reg::DialMethod).QueueRead();
@@ -450,8 +454,31 @@ TEST_F(FullDuplex, AWriteReplacesOneInFlightWhoseRepliesAreLostSoThatItNeverGoes
     EXPECT_EQ(Reg(reg::OnlineTimeout).AsInteger(), 2);
     std::vector<QByteArray> writes = Requests();
     std::erase_if(writes, [](const QByteArray& request) { return request[1] != 6; });
+    const QByteArray first = modbus::WriteRequest(1, Reg(reg::OnlineTimeout).Address(), one);
+    const QByteArray second = modbus::WriteRequest(1, Reg(reg::OnlineTimeout).Address(), two);
+    // Its three tries, and once more from the tail, where it is answered.
+    EXPECT_THAT(writes, ElementsAre(first, first, first, first, second));
+}
+
+// Once the newer write's own tries are spent too, the two go from the tail in the order they were made.
+TEST_F(FullDuplex, TwoWritesOfARegisterWhoseTriesAreSpentKeepTheirOrder)
+{
+    settings.packetRetries = 2;
+    // The replies to the first nine writes are lost: the first write's three tries, then three bursts of both.
+    Start([](const QByteArray& request, int nth) { return nth < 9 ? QByteArray() : request; });
+    Reg(reg::OnlineTimeout).SetInteger(1);
+    Attach();
+    ASSERT_TRUE(AwaitRequests(1));
+
+    Reg(reg::OnlineTimeout).SetInteger(2);
+    const Bytes two = Reg(reg::OnlineTimeout).PendingBytes();
+    ASSERT_TRUE(test::WaitFor([&] { return !Reg(reg::OnlineTimeout).WritePending(); }));
+    Reg(reg::DialMethod).QueueRead();
+    ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+    EXPECT_EQ(Reg(reg::OnlineTimeout).AsInteger(), 2);
+    std::vector<QByteArray> writes = Requests();
+    std::erase_if(writes, [](const QByteArray& request) { return request[1] != 6; });
     ASSERT_FALSE(writes.empty());
-    const Bytes two = Reg(reg::OnlineTimeout).GetBytes();
     EXPECT_EQ(writes.back(), modbus::WriteRequest(1, Reg(reg::OnlineTimeout).Address(), two));
 }
 
