@@ -307,7 +307,7 @@ void TStatusMemo::ForEachShownLine(Take take) const
         if (first && row > 0 && row < layout.lineCount())
             top -= layout.lineAt(row).y();
         const QTextLine last = layout.lineAt(layout.lineCount() - 1);
-        const qreal height = last.isValid() ? last.y() + last.height() : 0;
+        const qreal height = last.isValid() ? last.y() + last.height() : QFontMetricsF(font()).lineSpacing();
         if (!take(int(line), layout, top, height) || top + height >= viewport()->height())
             return;
         top += height;
