@@ -107,8 +107,11 @@ TEST_F(StatusMemo, ALineBreakInATextBeginsALineAsInAnEditor)
 
 TEST_F(StatusMemo, TheNewestLineStaysInViewUntilTheOperatorScrollsAway)
 {
+    // As while the manager starts, before its main window shows.
+    window.hide();
     for (int line = 0; line < 20; ++line)
         AddStatusMessage(0, QString::number(line));
+    window.show();
     // Long enough to wrap over several rows, all of which show.
     AddStatusMessage(0, QString(200, 'w'));
     EXPECT_TRUE(InView(20, 200)) << "the end of the newest line";
