@@ -28,7 +28,7 @@ constexpr std::chrono::milliseconds RepaintInterval{50};
 constexpr qreal Margin = 4;
 constexpr std::chrono::milliseconds AutoScrollInterval{50};
 
-/// The text with the characters that a plain text editor turns into line breaks and spaces so turned.
+/// As an editor gives its plain text: a line separator as a line break, a no-break space as a space.
 QString AsPlainText(QString text)
 {
     for (QChar& character : text) {
