@@ -11,11 +11,13 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -38,6 +40,13 @@ QString AsPlainText(QString text)
             character = u' ';
     }
     return text;
+}
+
+/// Where a row of a layout begins to show when the rows above it are scrolled away: where the row before it ends,
+/// as an editor places it.
+qreal RowTop(const QTextLayout& layout, int row)
+{
+    return row > 0 ? layout.lineAt(row - 1).naturalTextRect().bottom() : 0;
 }
 
 /// Tells assistive tools the memo's text, its selection and where its characters are, as for a read-only editor.
@@ -101,7 +110,8 @@ public:
     }
     int offsetAtPoint(const QPoint& point) const override
     {
-        return Memo()->OffsetOf(Memo()->PlaceAtPoint(Memo()->viewport()->mapFromGlobal(point)));
+        const std::optional<TStatusMemo::Place> place = Memo()->CharacterAt(Memo()->viewport()->mapFromGlobal(point));
+        return place ? Memo()->OffsetOf(*place) : -1;
     }
     void scrollToSubstring(int start, int /*end*/) override { Memo()->ShowLine(Memo()->PlaceAt(start).line); }
     QString attributes(int offset, int* start, int* end) const override
@@ -156,10 +166,12 @@ void TStatusMemo::ClearLog()
     }
     FLines.clear();
     FRows.clear();
+    FHeights.clear();
     FCharacters = 0;
     FAnchor = FCursor = {};
     FWord.reset();
     FFollowNewest = true;
+    TellSelection();
     UpdateScrollBar();
     viewport()->update();
 }
@@ -189,8 +201,7 @@ void TStatusMemo::AddLine(const QString& line)
     if (FCharacters > MostCharacters)
         ClearLog();
     const bool follow = ShowsNewest();
-    const bool first = FLines.empty();
-    const int offset = QAccessible::isActive() ? int(toPlainText().size()) : 0;
+    const std::size_t first = FLines.size();
 
     // A line break in the text begins another line, as in an editor.
     qsizetype from = 0;
@@ -210,7 +221,14 @@ void TStatusMemo::AddLine(const QString& line)
     if (follow)
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     if (QAccessible::isActive()) {
-        QAccessibleTextInsertEvent inserted(this, offset, (first ? "" : "\n") + AsPlainText(line));
+        // What was inserted as it now reads, its line breaks each one character, whichever they were.
+        int offset = 0;
+        for (std::size_t before = 0; before < first; ++before)
+            offset += int(FLines[before].size()) + 1;
+        QString text;
+        for (std::size_t added = first; added < FLines.size(); ++added)
+            text += (added > 0 ? "\n" : "") + FLines[added];
+        QAccessibleTextInsertEvent inserted(this, qMax(0, offset - 1), AsPlainText(text));
         QAccessible::updateAccessibility(&inserted);
     }
 
@@ -226,7 +244,9 @@ void TStatusMemo::AddLine(const QString& line)
 void TStatusMemo::AddOne(const QString& text)
 {
     FLines.push_back(text);
-    FRows.push_back(RowsOf(int(FLines.size()) - 1));
+    FRows.push_back(1);
+    FHeights.push_back(0);
+    Measure(int(FLines.size()) - 1);
 }
 
 void TStatusMemo::LayOut(QTextLayout& layout, int line) const
@@ -252,17 +272,28 @@ void TStatusMemo::LayOut(QTextLayout& layout, int line) const
     layout.endLayout();
 }
 
-int TStatusMemo::RowsOf(int line) const
+qreal TStatusMemo::HeightOf(const QTextLayout& layout) const
+{
+    const QTextLine last = layout.lineAt(layout.lineCount() - 1);
+    return last.isValid() ? last.y() + last.height() : QFontMetricsF(font()).lineSpacing();
+}
+
+void TStatusMemo::Measure(int line)
 {
     QTextLayout layout;
     LayOut(layout, line);
-    return qMax(1, layout.lineCount());
+    FRows[line] = qMax(1, layout.lineCount());
+    FHeights[line] = HeightOf(layout);
 }
 
-void TStatusMemo::CountRows()
+void TStatusMemo::MeasureAll()
 {
+    const bool follow = ShowsNewest();
+    const int top = TopLine();
     for (std::size_t line = 0; line < FLines.size(); ++line)
-        FRows[line] = RowsOf(int(line));
+        Measure(int(line));
+    UpdateScrollBar();
+    verticalScrollBar()->setValue(follow ? verticalScrollBar()->maximum() : FirstRowOf(top));
 }
 
 /// As an editor counts: in rows, the last step showing the last row with as many before it as fit.
@@ -272,17 +303,21 @@ void TStatusMemo::UpdateScrollBar()
     for (const int count : FRows)
         rows += count;
     const qreal visible = viewport()->height() - Margin - 1;
-    const qreal rowHeight = QFontMetricsF(font()).lineSpacing();
     qreal height = Margin;
     int shown = 0;
-    for (auto count = FRows.rbegin(); count != FRows.rend(); ++count) {
-        height += *count * rowHeight;
-        if (height > visible) {
-            const int hidden = int(std::ceil((height - visible) / rowHeight));
-            shown += qMax(0, *count - hidden);
+    for (int line = int(FLines.size()) - 1; line >= 0; --line) {
+        if (height + FHeights[line] > visible) {
+            // Of the line that does not fit whole, the rows at its end that do.
+            QTextLayout layout;
+            LayOut(layout, line);
+            int hidden = 0;
+            while (hidden < FRows[line] && height + FHeights[line] - RowTop(layout, hidden) > visible)
+                ++hidden;
+            shown += FRows[line] - hidden;
             break;
         }
-        shown += *count;
+        height += FHeights[line];
+        shown += FRows[line];
     }
     verticalScrollBar()->setRange(0, qMax(0, rows - shown));
     verticalScrollBar()->setPageStep(qMax(1, shown));
@@ -291,6 +326,23 @@ void TStatusMemo::UpdateScrollBar()
 bool TStatusMemo::ShowsNewest() const
 {
     return FFollowNewest || verticalScrollBar()->value() >= verticalScrollBar()->maximum();
+}
+
+int TStatusMemo::TopLine() const
+{
+    int row = verticalScrollBar()->value();
+    int line = 0;
+    while (line + 1 < int(FLines.size()) && row >= FRows[line])
+        row -= FRows[line++];
+    return line;
+}
+
+int TStatusMemo::FirstRowOf(int line) const
+{
+    int first = 0;
+    for (int before = 0; before < line && before < int(FRows.size()); ++before)
+        first += FRows[before];
+    return first;
 }
 
 template <typename Take>
@@ -305,9 +357,8 @@ void TStatusMemo::ForEachShownLine(Take take) const
         QTextLayout layout;
         LayOut(layout, int(line));
         if (first && row > 0 && row < layout.lineCount())
-            top -= layout.lineAt(row).y();
-        const QTextLine last = layout.lineAt(layout.lineCount() - 1);
-        const qreal height = last.isValid() ? last.y() + last.height() : QFontMetricsF(font()).lineSpacing();
+            top -= RowTop(layout, row);
+        const qreal height = HeightOf(layout);
         if (!take(int(line), layout, top, height) || top + height >= viewport()->height())
             return;
         top += height;
@@ -345,8 +396,12 @@ void TStatusMemo::paintEvent(QPaintEvent* /*event*/)
 void TStatusMemo::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    // Only the width changes where the lines wrap; the height changes only how many rows fit.
+    if (event->size().width() != event->oldSize().width()) {
+        MeasureAll();
+        return;
+    }
     const bool follow = ShowsNewest();
-    CountRows();
     UpdateScrollBar();
     if (follow)
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
@@ -356,11 +411,7 @@ void TStatusMemo::changeEvent(QEvent* event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange) {
-        const bool follow = ShowsNewest();
-        CountRows();
-        UpdateScrollBar();
-        if (follow)
-            verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+        MeasureAll();
         viewport()->update();
     }
 }
@@ -432,6 +483,7 @@ void TStatusMemo::mousePressEvent(QMouseEvent* event)
         FAnchor = FCursor = place;
     }
     FSelecting = true;
+    TellSelection();
     viewport()->update();
 }
 
@@ -465,7 +517,23 @@ void TStatusMemo::mouseDoubleClickEvent(QMouseEvent* event)
     FSelecting = true;
     FSinceDoubleClick.start();
     FDoubleClickPoint = event->position().toPoint();
+    TellSelection();
     viewport()->update();
+}
+
+void TStatusMemo::wheelEvent(QWheelEvent* event)
+{
+    // With the control key the wheel zooms, as in a read-only editor, a step of the wheel a point.
+    if (event->modifiers() & Qt::ControlModifier) {
+        QFont zoomed = font();
+        const qreal size = zoomed.pointSizeF() + event->angleDelta().y() / 120.0;
+        if (size > 0) {
+            zoomed.setPointSizeF(size);
+            setFont(zoomed);
+        }
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
 }
 
 void TStatusMemo::contextMenuEvent(QContextMenuEvent* event)
@@ -507,6 +575,7 @@ void TStatusMemo::ExtendTo(QPoint point)
     } else {
         FCursor = place;
     }
+    TellSelection();
     viewport()->update();
 }
 
@@ -515,6 +584,30 @@ void TStatusMemo::OfferSelection() const
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard->supportsSelection() && FAnchor != FCursor)
         clipboard->setText(SelectedText(), QClipboard::Selection);
+}
+
+void TStatusMemo::TellSelection()
+{
+    if (FAnchor == FToldAnchor && FCursor == FToldCursor)
+        return;
+    // A caret that moves without selecting is a move, not a selection.
+    const bool selectionChanged =
+        (FAnchor != FCursor || FToldAnchor != FToldCursor) &&
+        Selection() != std::pair{qMin(FToldAnchor, FToldCursor), qMax(FToldAnchor, FToldCursor)};
+    FToldAnchor = FAnchor;
+    FToldCursor = FCursor;
+    if (!QAccessible::isActive())
+        return;
+    const int cursor = OffsetOf(FCursor);
+    if (selectionChanged) {
+        const auto [from, to] = Selection();
+        QAccessibleTextSelectionEvent selection(this, OffsetOf(from), OffsetOf(to));
+        selection.setCursorPosition(cursor);
+        QAccessible::updateAccessibility(&selection);
+    } else {
+        QAccessibleTextCursorEvent moved(this, cursor);
+        QAccessible::updateAccessibility(&moved);
+    }
 }
 
 QString TStatusMemo::SelectedText() const
@@ -574,6 +667,7 @@ void TStatusMemo::Select(Place anchor, Place cursor)
     FWord.reset();
     FAnchor = FLines.empty() ? Place{} : valid(anchor);
     FCursor = FLines.empty() ? Place{} : valid(cursor);
+    TellSelection();
     viewport()->update();
 }
 
@@ -622,11 +716,33 @@ TStatusMemo::Place TStatusMemo::PlaceAtPoint(QPoint point) const
     return found;
 }
 
+std::optional<TStatusMemo::Place> TStatusMemo::CharacterAt(QPoint point) const
+{
+    std::optional<Place> found;
+    if (!viewport()->rect().contains(point))
+        return found;
+    ForEachShownLine([&](int line, QTextLayout& layout, qreal top, qreal height) {
+        if (point.y() < top)
+            return false;
+        if (point.y() >= top + height)
+            return true;
+        for (int index = 0; index < layout.lineCount(); ++index) {
+            const QTextLine row = layout.lineAt(index);
+            const QRectF text = row.naturalTextRect().translated(0, top);
+            if (point.y() >= top + row.y() && point.y() < top + row.y() + row.height() && point.x() >= text.left() &&
+                point.x() < text.right()) {
+                found = Place{line, row.xToCursor(point.x(), QTextLine::CursorOnCharacter)};
+                break;
+            }
+        }
+        return false;
+    });
+    return found;
+}
+
 void TStatusMemo::ShowLine(int line)
 {
-    int first = 0;
-    for (int before = 0; before < line && before < int(FRows.size()); ++before)
-        first += FRows[before];
+    const int first = FirstRowOf(line);
     QScrollBar* bar = verticalScrollBar();
     const int rows = line < int(FRows.size()) ? FRows[line] : 1;
     if (first < bar->value())

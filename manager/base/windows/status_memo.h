@@ -57,6 +57,8 @@ public:
     QRect CharacterRect(Place place) const;
     /// The place nearest a point of the viewport.
     Place PlaceAtPoint(QPoint point) const;
+    /// The character under a point of the viewport, if the point is on one.
+    std::optional<Place> CharacterAt(QPoint point) const;
     /// Scrolls so that the line shows.
     void ShowLine(int line);
 
@@ -73,6 +75,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -81,11 +84,18 @@ private:
 
     /// Lays a line out at the viewport's width, its first row at the top of the layout.
     void LayOut(QTextLayout& layout, int line) const;
-    /// Rows that a line takes at the viewport's width.
-    int RowsOf(int line) const;
-    void CountRows();
+    /// Where a line's rows end, from the top of its first row.
+    qreal HeightOf(const QTextLayout& layout) const;
+    /// Keeps the rows and the height that a line takes at the viewport's width.
+    void Measure(int line);
+    /// Measures every line again, keeping the newest line in view or else the line at the top.
+    void MeasureAll();
     void UpdateScrollBar();
     bool ShowsNewest() const;
+    /// The line of the top row shown.
+    int TopLine() const;
+    /// The first row of a line, counted over all lines.
+    int FirstRowOf(int line) const;
     /// The shown lines from the top, with their layouts placed where they show, until `take` returns false.
     template <typename Take>
     void ForEachShownLine(Take take) const;
@@ -94,15 +104,22 @@ private:
     Place WordEnd(Place place) const;
     void ExtendTo(QPoint point);
     void OfferSelection() const;
+    /// Tells assistive tools of a new selection or caret.
+    void TellSelection();
 
     std::vector<QString> FLines;
     std::vector<int> FRows;
+    /// In pixels, from the same layout that paints: a fallback font can make a row taller than the font's own.
+    std::vector<qreal> FHeights;
     qsizetype FCharacters = 0;
     Instant FNextRepaint;
     bool FFollowNewest = true;
 
     Place FAnchor;
     Place FCursor;
+    /// What assistive tools were last told, so that a drag over the same place tells them nothing new.
+    Place FToldAnchor;
+    Place FToldCursor;
     bool FSelecting = false;
     /// The word chosen by a double click, which a drag then extends word by word.
     std::optional<std::pair<Place, Place>> FWord;
