@@ -145,8 +145,8 @@ TEST_F(StatusMemo, TheNewestLineStaysInViewWhenAFallbackFontMakesRowsTaller)
     for (int line = 0; line < 30; ++line)
         AddStatusMessage(0, tall + QString::number(line));
     AddStatusMessage(0, tall + QString(200, 'w'));
-    if (Shown(30, 0).height() <= QFontMetrics(memo->font()).height())
-        GTEST_SKIP() << "No font here that sets the letter in a taller row";
+    ASSERT_GT(Shown(30, 0).height(), QFontMetrics(memo->font()).height())
+        << "no font here sets the letter in a taller row (fonts-dejavu-extra has one)";
     EXPECT_EQ(memo->verticalScrollBar()->value(), memo->verticalScrollBar()->maximum());
     EXPECT_TRUE(InView(30, int(Stamp.size()) + 202)) << "the end of the newest line";
 
