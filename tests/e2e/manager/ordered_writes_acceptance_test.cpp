@@ -113,6 +113,17 @@ TEST(AcceptanceCallingZones, CancelPutsThemBackInTheirOrderOnTheLine)
     EXPECT_EQ(manager.Exit(), 0);
 }
 
+/// Long enough for whatever was left of the first force to go, polls queued after it are answered; the unit and the
+/// client have kept the last force, 3.
+void ExpectTheLastForceKept(TSite& site, TClientProgram& client, const rig::at::Point& output)
+{
+    const rig::FrameFilter polls{.function = rig::ReadRegisters, .address = output.value};
+    const int polled = site.unit.CountFrames(polls);
+    site.unit.WaitForFrames(polled + 4, polls);
+    EXPECT_EQ(site.unit.Float(output.value), 3);
+    client.WaitForReading("O,0,0", "3 1");
+}
+
 // Full duplex: the unit carries out a force and every reply to it is lost, so the write is still in flight, tried
 // again and again, when the next force of the output comes. The older one must not reach the unit after the newer.
 TEST(AcceptanceOverwrittenForce, AForceWhoseRepliesWereLostDoesNotUndoTheNextOne)
@@ -144,12 +155,7 @@ TEST(AcceptanceOverwrittenForce, AForceWhoseRepliesWereLostDoesNotUndoTheNextOne
     ASSERT_TRUE(WaitFor([&] { return site.unit.Float(output.value) == 3; }));
     client.WaitForReading("O,0,0", "3 1");
 
-    // Long enough for whatever was left of the first force to go: polls queued after it have been answered.
-    const rig::FrameFilter polls{.function = rig::ReadRegisters, .address = output.value};
-    const int polled = site.unit.CountFrames(polls);
-    site.unit.WaitForFrames(polled + 4, polls);
-    EXPECT_EQ(site.unit.Float(output.value), 3);
-    client.WaitForReading("O,0,0", "3 1");
+    ExpectTheLastForceKept(site, client, output);
     EXPECT_EQ(manager.Exit(), 0);
 }
 
@@ -194,11 +200,7 @@ TEST(AcceptanceOverwrittenForce, ALateEchoOfAForceIsNotTakenForTheNextOnesAnswer
         client.Do("force", "O,0,0 3");
         EXPECT_TRUE(WaitFor([&] { return site.unit.Float(output.value) == 3; }));
 
-        const rig::FrameFilter polls{.function = rig::ReadRegisters, .address = output.value};
-        const int polled = site.unit.CountFrames(polls);
-        site.unit.WaitForFrames(polled + 4, polls);
-        EXPECT_EQ(site.unit.Float(output.value), 3);
-        client.WaitForReading("O,0,0", "3 1");
+        ExpectTheLastForceKept(site, client, output);
         EXPECT_EQ(manager.Exit(), 0);
     }
 }

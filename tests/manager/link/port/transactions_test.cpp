@@ -381,6 +381,27 @@ protected:
         settings.asynchronous = true;
         settings.burstRate = 250;
     }
+
+    struct TWritesSent {
+        std::vector<QByteArray> all;
+        QByteArray second;
+    };
+    /// Writes 2 to `OnlineTimeout` while its first write is on the line; once no write of it is pending and a read
+    /// queued behind them is answered, gives the one-register writes that the line carried, and the second write.
+    TWritesSent WriteTwoAndTheWritesSent()
+    {
+        Reg(reg::OnlineTimeout).SetInteger(2);
+        const QByteArray second =
+            modbus::WriteRequest(1, Reg(reg::OnlineTimeout).Address(), Reg(reg::OnlineTimeout).PendingBytes());
+        EXPECT_TRUE(test::WaitFor([&] { return !Reg(reg::OnlineTimeout).WritePending(); }));
+        // Queued behind anything that the first write could have left at the tail.
+        Reg(reg::DialMethod).QueueRead();
+        EXPECT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+        EXPECT_EQ(Reg(reg::OnlineTimeout).AsInteger(), 2);
+        std::vector<QByteArray> writes = Requests();
+        std::erase_if(writes, [](const QByteArray& request) { return request[1] != 6; });
+        return {writes, second};
+    }
 };
 
 TEST_F(FullDuplex, ABurstEndsAtTheByteBudgetAtAnotherSlaveAndAfterAFileRequest)
@@ -445,17 +466,8 @@ TEST_F(FullDuplex, AWriteWhoseRepliesAreLostKeepsItsTriesAndTheRegistersNewerWri
     Attach();
     ASSERT_TRUE(AwaitRequests(1));
 
-    Reg(reg::OnlineTimeout).SetInteger(2);
-    const Bytes two = Reg(reg::OnlineTimeout).PendingBytes();
-    ASSERT_TRUE(test::WaitFor([&] { return !Reg(reg::OnlineTimeout).WritePending(); }));
-    // Queued behind anything that the first write could have left at the tail.
-    Reg(reg::DialMethod).QueueRead();
-    ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
-    EXPECT_EQ(Reg(reg::OnlineTimeout).AsInteger(), 2);
-    std::vector<QByteArray> writes = Requests();
-    std::erase_if(writes, [](const QByteArray& request) { return request[1] != 6; });
+    const auto [writes, second] = WriteTwoAndTheWritesSent();
     const QByteArray first = modbus::WriteRequest(1, Reg(reg::OnlineTimeout).Address(), one);
-    const QByteArray second = modbus::WriteRequest(1, Reg(reg::OnlineTimeout).Address(), two);
     // Its three tries, and once more from the tail, where it is answered.
     EXPECT_THAT(writes, ElementsAre(first, first, first, first, second));
 }
@@ -470,16 +482,9 @@ TEST_F(FullDuplex, TwoWritesOfARegisterWhoseTriesAreSpentKeepTheirOrder)
     Attach();
     ASSERT_TRUE(AwaitRequests(1));
 
-    Reg(reg::OnlineTimeout).SetInteger(2);
-    const Bytes two = Reg(reg::OnlineTimeout).PendingBytes();
-    ASSERT_TRUE(test::WaitFor([&] { return !Reg(reg::OnlineTimeout).WritePending(); }));
-    Reg(reg::DialMethod).QueueRead();
-    ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
-    EXPECT_EQ(Reg(reg::OnlineTimeout).AsInteger(), 2);
-    std::vector<QByteArray> writes = Requests();
-    std::erase_if(writes, [](const QByteArray& request) { return request[1] != 6; });
+    const auto [writes, second] = WriteTwoAndTheWritesSent();
     ASSERT_FALSE(writes.empty());
-    EXPECT_EQ(writes.back(), modbus::WriteRequest(1, Reg(reg::OnlineTimeout).Address(), two));
+    EXPECT_EQ(writes.back(), second);
 }
 
 TEST_F(FullDuplex, ASilentUnitsRequestsAreUsedUpWhileTheOtherUnitOnTheLineIsServed)
