@@ -29,6 +29,8 @@ constexpr std::chrono::milliseconds RepaintInterval{50};
 /// Around the text, as a text document keeps it.
 constexpr qreal Margin = 4;
 constexpr std::chrono::milliseconds AutoScrollInterval{50};
+/// What one step of a mouse wheel turns, in eighths of a degree; Ctrl and a step zoom by a point.
+constexpr qreal WheelStep = 120;
 
 /// As an editor gives its plain text: a line separator as a line break, a no-break space as a space.
 QString AsPlainText(QString text)
@@ -526,7 +528,7 @@ void TStatusMemo::wheelEvent(QWheelEvent* event)
     // With the control key the wheel zooms, as in a read-only editor, a step of the wheel a point.
     if (event->modifiers() & Qt::ControlModifier) {
         QFont zoomed = font();
-        const qreal size = zoomed.pointSizeF() + event->angleDelta().y() / 120.0;
+        const qreal size = zoomed.pointSizeF() + event->angleDelta().y() / WheelStep;
         if (size > 0) {
             zoomed.setPointSizeF(size);
             setFont(zoomed);
