@@ -62,6 +62,13 @@ TModemDevice::TModemDevice(int comNumber, const QString& logPath) : FLog(logPath
         FTerminal.InstallAs(comNumber);
     FCallTimer.setSingleShot(true);
     FEscapeTimer.setSingleShot(true);
+    FLatencyTimer.setSingleShot(true);
+    FLatencyTimer.setTimerType(Qt::PreciseTimer);
+    FLatencyTimer.callOnTimeout([this] {
+        if (FState == State::Online)
+            FTerminal.Write(std::exchange(FFarEndBlock, {}));
+        FFarEndBlock.clear();
+    });
     QObject::connect(&FTerminalInput, &QSocketNotifier::activated, [this] { ReadTerminal(); });
     FDtrTimer.callOnTimeout([this] { WatchDtr(); });
     FCallTimer.callOnTimeout([this] { EndCalling(); });
@@ -97,6 +104,8 @@ QString TModemDevice::Control(const QStringList& words)
         FRingTimer.stop();
         if (FState != State::Command)
             GoOnHook(NoCarrier);
+    } else if (verb == "latency") {
+        FLatency = std::chrono::milliseconds(words.value(1).toInt());
     } else if (verb == "mute") {
         FMute = words.value(1) == "1";
     } else if (!ControlVoiceAndFax(words)) {
@@ -305,7 +314,11 @@ void TModemDevice::ReadFarEnd()
 {
     char bytes[1024];
     const ssize_t count = ::read(FFarEnd.Get(), bytes, sizeof bytes);
-    if (count > 0 && FState == State::Online)
+    if (count > 0 && FState == State::Online && FLatency > 0ms) {
+        FFarEndBlock += QByteArrayView(bytes, count);
+        if (!FLatencyTimer.isActive())
+            FLatencyTimer.start(FLatency);
+    } else if (count > 0 && FState == State::Online)
         FTerminal.Write({bytes, count});
     else if (count == 0 || (count < 0 && errno != EAGAIN))
         GoOnHook(NoCarrier);
@@ -317,6 +330,8 @@ void TModemDevice::GoOnHook(const Reply& reply)
         Log("on hook");
     FCallTimer.stop();
     FEscapeTimer.stop();
+    FLatencyTimer.stop();
+    FFarEndBlock.clear();
     // Nobody keys into a line that has gone.
     FKeyTimer.stop();
     FKeysToCome.clear();

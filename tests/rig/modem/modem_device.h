@@ -88,6 +88,11 @@ private:
     int FRingsLeft = 0;
     int FRingsHeard = 0;
 
+    /// What comes from the far end is passed on in blocks, each this long after its first byte came.
+    std::chrono::milliseconds FLatency{0};
+    QByteArray FFarEndBlock;
+    QTimer FLatencyTimer;
+
     QString FFarEndPath;
     TFileDescriptor FFarEnd;
     std::unique_ptr<QSocketNotifier> FFarEndInput;

@@ -34,6 +34,11 @@ void TSimulatedModem::DropCarrier()
     Ask({"drop"});
 }
 
+void TSimulatedModem::SetLatency(std::chrono::milliseconds latency)
+{
+    Ask({"latency", QString::number(latency.count())});
+}
+
 void TSimulatedModem::SetMute(bool mute)
 {
     Ask({"mute", mute ? "1" : "0"});

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <chrono>
+
 namespace telvo::rig {
 
 /// A telephone modem in a process of its own, entered in telvo.ini as COM `comNumber`. Name `simulated_modem` under
@@ -30,6 +32,8 @@ public:
     /// Rings until answered, or `rings` times. A caller without a far end never sends a carrier.
     void RingIn(const QString& farEnd, int rings = 0);
     void DropCarrier();
+    /// Passes what the far end sends on in blocks, each `latency` after its first byte came, as modems do.
+    void SetLatency(std::chrono::milliseconds latency);
     /// A mute modem is as good as switched off.
     void SetMute(bool mute);
 

@@ -99,6 +99,11 @@ void TSimulatedUnit::SetBaudRate(int baudRate)
     Ask(QString("baud %1").arg(baudRate));
 }
 
+void TSimulatedUnit::SetLatency(std::chrono::milliseconds latency)
+{
+    Ask(QString("latency %1").arg(latency.count()));
+}
+
 void TSimulatedUnit::Send(const QByteArray& bytes)
 {
     Ask("send " + bytes.toHex());

@@ -63,6 +63,8 @@ public:
     void SetSilent(bool silent = true);
     /// Takes as long as a wire at this speed would; 0 is as fast as it goes.
     void SetBaudRate(int baudRate);
+    /// Hands the replies over in blocks, each `latency` after its first byte came, as a USB adapter does.
+    void SetLatency(std::chrono::milliseconds latency);
     /// Bytes that nobody asked for.
     void Send(const QByteArray& bytes);
     /// Speaks as an e-mail caller from the next login prompt on, and no Modbus until its mails are handed over.

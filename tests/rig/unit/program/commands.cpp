@@ -231,6 +231,7 @@ const std::map<QByteArray, void (*)(Call&)> Commands = {
     {"struck",         TellStruck},
     {"silent",         [](Call& c) { c.station.silent = c.Flag(); }},
     {"baud",           [](Call& c) { c.station.wire.SetBaudRate(c.Number()); }},
+    {"latency",        [](Call& c) { c.station.wire.SetLatency(std::chrono::milliseconds(c.Number())); }},
     {"send",           [](Call& c) { c.station.wire.Send(c.Bytes(), std::chrono::steady_clock::now()); }},
     {"mail-call",      PrepareMailCall},
     {"radio",          UseRadio},

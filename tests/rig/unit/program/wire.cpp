@@ -63,6 +63,7 @@ void TWire::Attach(const QByteArray& device)
 {
     FAttached = OpenDevice(device);
     FOutput.clear();
+    FGathered.clear();
     if (termios mode{}; ::tcgetattr(FAttached.Get(), &mode) == 0) {
         ::cfmakeraw(&mode);
         ::tcsetattr(FAttached.Get(), TCSANOW, &mode);
@@ -73,6 +74,7 @@ void TWire::Detach()
 {
     FAttached.Reset();
     FOutput.clear();
+    FGathered.clear();
 }
 
 void TWire::SetBaudRate(int baudRate)
@@ -159,11 +161,19 @@ Instant TWire::Serve(Instant now)
             FRadio->carrierUntil = now + CarrierTail + PieceSize * FByteTime;
         FTerminal.SetSignal(&LineSignals::dcd, FChannelBusy || now < FRadio->carrierUntil);
     }
+    if (FLatency > 0ms && !due.isEmpty()) {
+        if (FGathered.isEmpty())
+            FGatheredUntil = now + FLatency;
+        FGathered += std::exchange(due, {});
+    }
+    if (!FGathered.isEmpty() && now >= FGatheredUntil)
+        due = std::exchange(FGathered, {});
     if (!due.isEmpty())
         Write(due);
+    const Instant gathered = FGathered.isEmpty() ? Instant::max() : FGatheredUntil;
     if (FRadio)
-        return now + SignalInterval;
-    return FOutput.empty() ? Instant::max() : FOutput.front().due;
+        return std::min(now + SignalInterval, gathered);
+    return std::min(FOutput.empty() ? Instant::max() : FOutput.front().due, gathered);
 }
 
 void TWire::Key(Instant now)

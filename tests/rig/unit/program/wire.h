@@ -24,6 +24,9 @@ public:
     void Detach();
 
     void SetBaudRate(int baudRate);
+    /// Hands what the units send over in blocks, as a USB adapter does with its latency timer: a block goes
+    /// `latency` after its first byte came, with whatever has come by then. 0 hands each byte over as it comes.
+    void SetLatency(std::chrono::milliseconds latency) { FLatency = latency; }
     /// With a negative delay, CTS never comes.
     void UseRadio(std::chrono::milliseconds ctsDelay, bool echo);
     void SetChannelBusy(bool busy);
@@ -67,6 +70,10 @@ private:
     Instant FReceivedUntil;
     Instant FSendingUntil;
     std::deque<Piece> FOutput;
+    std::chrono::milliseconds FLatency{0};
+    /// Come from the units, and held by the adapter until `FGatheredUntil`.
+    QByteArray FGathered;
+    Instant FGatheredUntil;
     std::optional<Radio> FRadio;
     bool FChannelBusy = false;
 };
