@@ -8,6 +8,7 @@ namespace telvo::manager {
 namespace {
 
 using namespace std::chrono_literals;
+using modbus::Function;
 
 constexpr int BitsPerByte = 10;
 constexpr auto CarrierPollPeriod = 1ms;
@@ -32,6 +33,7 @@ bool TFrameLine::Send(std::span<const QByteArray> frames)
         bytes += frame;
         FFrameEnds.push_back(bytes.size());
     }
+    FSent = bytes;
     const bool sent = IsRadio() ? PutOnAir(bytes) : Put(bytes);
 
     for (const QByteArray& frame : frames) {
@@ -65,13 +67,16 @@ TFrameLine::Reply TFrameLine::Receive()
     for (Instant ended; audible;) {
         QByteArray early;
         // A unit may answer the moment the request has reached it, but its first byte still takes a character.
-        Collect(gated, requestArrived + LineTime(1), early);
-        if (!early.isEmpty())
+        Collect(gated, requestArrived + LineTime(1), FRepliesTaken == 1 && reply.refused.isEmpty(), early);
+        if (!early.isEmpty()) {
             refused = Refuse(early);
+            reply.refused += early;
+        }
         reply.frame = TakeFrame(ended);
         // Nor can the reply's last byte come before all of its bytes have had the time to follow the request.
         if (reply.frame.isEmpty() || ended >= requestArrived + LineTime(reply.frame.size()))
             break;
+        reply.refused += reply.frame;
         refused = Refuse(std::exchange(reply.frame, {}));
     }
 
@@ -123,8 +128,55 @@ void TFrameLine::RefuseArrived()
 
 void TFrameLine::Append(const QByteArray& bytes)
 {
+    // Bytes on a wire come at least a character apart, so each byte read by now arrived no later than the time of
+    // the bytes behind it before now. An adapter or a modem that hands bytes over late in a block makes them look
+    // no later than that: a true reply still never looks early, but a stale one held back alone betrays itself by
+    // its own length.
+    const Instant now = LineClock::now();
     FReceived += bytes;
-    FSeen.insert(FSeen.end(), bytes.size(), LineClock::now());
+    FSeen.resize(FReceived.size(), now);
+    for (qsizetype index = 0, count = FReceived.size(); index < count; ++index)
+        FSeen[index] = std::min(FSeen[index], now - LineTime(count - 1 - index));
+}
+
+void TFrameLine::TakeAhead(qsizetype count, QByteArray& early)
+{
+    early += FReceived.left(count);
+    FReceived.remove(0, count);
+    FSeen.erase(FSeen.begin(), FSeen.begin() + count);
+}
+
+bool TFrameLine::TakeForeign(bool echoed, QByteArray& early)
+{
+    // A true reply cannot begin before the request could have reached the unit, so a copy of the request that began
+    // before then is an echo to its last byte, however late those bytes are read.
+    if (echoed && !early.isEmpty() && FSent.startsWith(early)) {
+        const QByteArrayView rest = QByteArrayView(FSent).sliced(early.size());
+        const QByteArrayView head = QByteArrayView(FReceived).first(std::min(rest.size(), FReceived.size()));
+        TakeAhead(std::ranges::mismatch(head, rest).in1 - head.begin(), early);
+        return false;
+    }
+    // Nor is a whole copy of a request ever its reply, unless the reply is to be one.
+    const Function function = modbus::FunctionOf(FSent);
+    if (echoed && early.isEmpty() && FFrameEnds.size() == 1 && function != Function::WriteRegister &&
+        function != Function::WriteFileRecord) {
+        if (FReceived.startsWith(FSent))
+            TakeAhead(FSent.size(), early);
+        return !FReceived.isEmpty() && FSent.startsWith(FReceived) && FReceived.size() < FSent.size();
+    }
+    // The same for a frame that began too soon: once its bytes prove it whole, it is someone else's to the last.
+    // Bytes that prove nothing stay, and cannot announce a length that would take in the reply behind them.
+    if (early.isEmpty())
+        return false;
+    const QByteArray head = early + FReceived;
+    const qsizetype size = modbus::ExpectedReplySize(head);
+    if (size <= early.size())
+        return false;
+    if (head.size() < size)
+        return size < modbus::MaxFrameSize;
+    if (modbus::HasGoodCrc(QByteArrayView(head).first(size)))
+        TakeAhead(size - early.size(), early);
+    return false;
 }
 
 bool TFrameLine::RunsOn()
@@ -243,10 +295,11 @@ std::chrono::nanoseconds TFrameLine::LineTime(qsizetype size) const
     return std::chrono::nanoseconds(std::chrono::seconds(1)) * size * BitsPerByte / std::max(FSettings.baudRate, 1);
 }
 
-void TFrameLine::Collect(bool whileCarrier, Instant notBefore, QByteArray& early)
+void TFrameLine::Collect(bool whileCarrier, Instant notBefore, bool echoed, QByteArray& early)
 {
     Instant deadline = Clock::After(FSettings.packetTimeout);
-    while (FReceived.size() < modbus::ExpectedReplySize(FReceived) && !IsStopped()) {
+    for (bool foreignToCome = false;
+         (foreignToCome || FReceived.size() < modbus::ExpectedReplySize(FReceived)) && !IsStopped();) {
         const bool carrierLost = whileCarrier && !FLine.Signals().dcd;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::Now());
         // What came before the carrier went still belongs to the reply.
@@ -262,6 +315,7 @@ void TFrameLine::Collect(bool whileCarrier, Instant notBefore, QByteArray& early
         early += FReceived.left(earlyCount);
         FReceived.remove(0, earlyCount);
         FSeen.erase(FSeen.begin(), timely);
+        foreignToCome = TakeForeign(echoed, early);
         if (carrierLost || (bytes->isEmpty() && Clock::HasPassed(deadline)))
             return;
         if (!bytes->isEmpty())

@@ -21,6 +21,8 @@ public:
         QByteArray frame;
         /// Other bytes ran into it, with no silence between: it may be anyone's.
         bool runOn = false;
+        /// What was refused within this reception as someone else's, in the order it came.
+        QByteArray refused;
     };
 
     TFrameLine(TSerialLine& line, const TPortSettings& settings, TPortMonitor& monitor);
@@ -59,12 +61,16 @@ private:
     bool Refuse(const QByteArray& bytes);
     /// Refuses whatever has been received by now.
     void RefuseArrived();
+    /// Moves the bytes at the head of `FReceived` that belong with the `early` ones, or that echo what was sent
+    /// when `echoed`, to `early`. Says whether the bytes there may yet turn out to, once more have come.
+    bool TakeForeign(bool echoed, QByteArray& early);
+    void TakeAhead(qsizetype count, QByteArray& early);
     /// Says whether other bytes have come right behind the frame just taken.
     bool RunsOn();
-    /// Reads until `FReceived` holds a whole reply, or no more will come. Bytes seen before `notBefore` go to
-    /// `early` instead.
-    void Collect(bool whileCarrier, Instant notBefore, QByteArray& early);
-    /// Adds what was just read to `FReceived`.
+    /// Reads until `FReceived` holds a whole reply, or no more will come. Bytes seen before `notBefore`, and an
+    /// echo of what was sent when `echoed`, go to `early` instead.
+    void Collect(bool whileCarrier, Instant notBefore, bool echoed, QByteArray& early);
+    /// Adds what was just read to `FReceived`, and dates each byte as late as it can have arrived.
     void Append(const QByteArray& bytes);
     void ReportLineError(PortError as);
 
@@ -76,6 +82,8 @@ private:
     QByteArray FReceived;
     /// When each byte of `FReceived` was seen: no later than that, it arrived.
     std::vector<Instant> FSeen;
+    /// What the last `Send` put on the line.
+    QByteArray FSent;
     /// Of the last `Send`: when its first byte could leave at the earliest, and where each frame ends.
     Instant FSentAt;
     std::vector<qsizetype> FFrameEnds;

@@ -11,10 +11,20 @@ using namespace std::chrono_literals;
 using modbus::Function;
 
 constexpr auto PauseBeforeSlaveId = 500ms;
+/// Of one slave's unanswered requests, so many are remembered.
+constexpr std::size_t MaxOwed = 64;
 
 /// An upload's records go to one file, and its closing record to the next.
 constexpr int UploadFiles[] = {0, 2, 6, 9, 14};
 constexpr int ClosingFiles[] = {1, 3, 7, 10, 15};
+
+/// Whether `reply` can be the answer to `sent`: an echo must be one.
+bool CouldAnswer(QByteArrayView reply, QByteArrayView sent)
+{
+    const Function function = modbus::FunctionOf(sent);
+    const bool echo = function == Function::WriteRegister || function == Function::WriteFileRecord;
+    return modbus::Matches(reply, sent) && (!echo || modbus::IsException(reply) || sent.startsWith(reply));
+}
 
 ByteSpan AsBytes(QByteArrayView data)
 {
@@ -154,6 +164,7 @@ TTransactions::Exchange TTransactions::Transact(std::span<const PRequest> reques
     for (auto request = requests.begin(); request != requests.end() && exchange.outcome == Outcome::Answered;
          ++request) {
         TFrameLine::Reply reply = FLine.Receive();
+        Settle(reply.refused, **request);
         exchange.outcome = Check(reply, **request);
         if (exchange.outcome == Outcome::Answered)
             exchange.replies.push_back(std::move(reply.frame));
@@ -162,9 +173,18 @@ TTransactions::Exchange TTransactions::Transact(std::span<const PRequest> reques
         return exchange;
 
     // On a slow line the rest of a burst's replies outlast the pause, and would pass for answers to the repeats.
-    if (requests.size() > 1 && (exchange.outcome == Outcome::StrayReply || exchange.outcome == Outcome::BadReply))
+    if (requests.size() > 1 && exchange.outcome != Outcome::NoReply)
         FLine.SkipReplies(std::ssize(requests));
     FLine.EmptyBuffers();
+    if (exchange.outcome == Outcome::Doubted) {
+        // The unit did its part, and each doubt takes one owed reply with it: the requests go again at once, their
+        // tries unspent.
+        for (const PRequest& request : requests)
+            ++request->retriesLeft;
+        return exchange;
+    }
+    if (exchange.outcome != Outcome::NotSent)
+        Owe(requests.subspan(exchange.replies.size()));
     PauseUntil(Clock::After(FSettings.retryTimeout));
     return exchange;
 }
@@ -179,9 +199,15 @@ TTransactions::Outcome TTransactions::Check(const TFrameLine::Reply& received, c
     }
     const bool stray = FSettings.asynchronous && !modbus::IsFromAddressee(reply, request.frame);
     if (!stray && modbus::HasGoodCrc(reply)) {
-        if (!received.runOn && modbus::Matches(reply, request.frame)) {
+        if (modbus::Matches(reply, request.frame)) {
             FMonitor.NoteAnswer();
-            return Outcome::Answered;
+            if (Doubt(reply, request, !received.runOn)) {
+                FMonitor.Count(WM_STAT_BAD_CRCS);
+                FMonitor.ReportError(PortError::BadCrc);
+                return Outcome::Doubted;
+            }
+            if (!received.runOn)
+                return Outcome::Answered;
         }
         // Bytes running into a reply tell of a wrong match only where replies are matched to a burst.
         if (!received.runOn || FSettings.asynchronous)
@@ -190,6 +216,60 @@ TTransactions::Outcome TTransactions::Check(const TFrameLine::Reply& received, c
     FMonitor.Count(WM_STAT_BAD_CRCS);
     FMonitor.ReportError(PortError::BadCrc);
     return stray ? Outcome::StrayReply : Outcome::BadReply;
+}
+
+void TTransactions::Owe(std::span<const PRequest> requests)
+{
+    for (const PRequest& request : requests) {
+        std::vector<QByteArray>& owed = FOwed[modbus::SlaveOf(request->frame)];
+        if (std::ranges::find(owed, request->frame) != owed.end())
+            continue;
+        if (owed.size() == MaxOwed)
+            owed.erase(owed.begin());
+        owed.push_back(request->frame);
+    }
+}
+
+bool TTransactions::Doubt(QByteArrayView reply, const TModbusRequest& request, bool trusted)
+{
+    // RTU has no transaction number, and a reply that an adapter or a modem held back looks as timely as any. But a
+    // unit answers in turn: a late reply comes before the answer to any later request, and only where a request
+    // went unanswered.
+    const auto owed = FOwed.find(modbus::SlaveOf(request.frame));
+    if (owed == FOwed.end())
+        return false;
+    std::vector<QByteArray>& frames = owed->second;
+    const auto earlier =
+        std::ranges::find_if(frames, [&](const QByteArray& frame) { return CouldAnswer(reply, frame); });
+    if (earlier == frames.end()) {
+        // It can be no one else's, and whatever was sent before it has come or is lost.
+        if (trusted)
+            FOwed.erase(owed);
+        return false;
+    }
+    // A late answer to the same request tells what the unit held a little earlier, and its own answer may be the
+    // one still to come.
+    if (*earlier == request.frame)
+        return false;
+    frames.erase(earlier);
+    return true;
+}
+
+void TTransactions::Settle(QByteArrayView refused, const TModbusRequest& request)
+{
+    const auto owed = FOwed.find(modbus::SlaveOf(request.frame));
+    for (qsizetype start = 0; owed != FOwed.end() && start < refused.size(); ++start) {
+        const QByteArrayView rest = refused.sliced(start);
+        const QByteArrayView frame = rest.first(std::min(modbus::ExpectedReplySize(rest), rest.size()));
+        if (!modbus::HasGoodCrc(frame))
+            continue;
+        std::vector<QByteArray>& frames = owed->second;
+        if (const auto answered =
+                std::ranges::find_if(frames, [&](const QByteArray& sent) { return CouldAnswer(frame, sent); });
+            answered != frames.end())
+            frames.erase(answered);
+        start += frame.size() - 1;
+    }
 }
 
 void TTransactions::ExhaustIfSpent(const PRequest& request)

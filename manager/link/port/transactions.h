@@ -5,6 +5,8 @@
 #include "manager/link/port/request_queues.h"
 #include "platform/messages/message_queue.h"
 
+#include <map>
+
 namespace telvo::manager {
 
 /// Sends a port's requests, checks and applies the replies, and retries. For the port thread.
@@ -33,7 +35,8 @@ public:
     void Purged(UnitId unit) { FLogons.AccessLevelLost(unit); }
 
 private:
-    enum class Outcome { Answered, NotSent, NoReply, StrayReply, BadReply };
+    /// `Doubted`: the reply may be a late answer to an earlier request, and the request goes again.
+    enum class Outcome { Answered, NotSent, NoReply, StrayReply, BadReply, Doubted };
     struct Exchange {
         Outcome outcome = Outcome::Answered;
         /// Good ones, to the first so many requests.
@@ -45,6 +48,13 @@ private:
     Exchange Transact(std::span<const PRequest> requests);
     Outcome Check(const TFrameLine::Reply& received, const TModbusRequest& request);
     void ExhaustIfSpent(const PRequest& request);
+    /// The requests were sent and not answered: their replies may yet come.
+    void Owe(std::span<const PRequest> requests);
+    /// Says whether `reply` may answer an earlier request rather than this one, and takes it for that if so. A
+    /// `trusted` reply that can answer no earlier request tells that none is owed any more.
+    bool Doubt(QByteArrayView reply, const TModbusRequest& request, bool trusted);
+    /// Takes the frames among bytes refused as someone else's for the late answers that they are.
+    void Settle(QByteArrayView refused, const TModbusRequest& request);
 
     void Complete(const PRequest& request, const QByteArray& reply);
     /// Says whether the reply counts as handled.
@@ -61,6 +71,8 @@ private:
     TMessageQueue& FPortMessages;
     TLogonWatch FLogons;
     Instant FPauseEnd;
+    /// By slave, oldest first: requests sent and never answered, whose replies may still be on their way.
+    std::map<int, std::vector<QByteArray>> FOwed;
 };
 
 } // namespace telvo::manager

@@ -118,6 +118,37 @@ TEST(AcceptanceLineTiming, AReplyHeldUntilTheNextRequestNeverReachesThatRegister
     }
 }
 
+// An adapter that holds what it receives for its latency timer hands the late answer over after the next read has
+// left, with the real answer right behind it or in a block of its own. Longer than the reply's own time on the wire,
+// the latency hides the lateness from the line's timing: the read that went unanswered is what tells.
+TEST(AcceptanceLineTiming, AReplyHeldBackByAnAdapterWithLatencyNeverReachesTheNextRegister)
+{
+    for (const int baudRate : {9600, 38400}) {
+        for (const bool fullDuplex : {false, true}) {
+            SCOPED_TRACE(testing::Message() << baudRate << (fullDuplex ? " baud, full duplex" : " baud, half duplex"));
+            Line line({.baudRate = baudRate, .packetTimeout = 300ms, .packetRetries = 0, .asynchronous = fullDuplex});
+            TRegClass& held = line.Map()[reg::DialMethod];
+            TRegClass& next = line.Map()[reg::VoiceReps];
+            line.simulated.SetLatency(16ms);
+            line.simulated.SetBytes(held.Address(), QByteArray::fromHex("05"));
+            line.simulated.Inject({.kind = rig::Fault::Hold, .count = 2, .function = 3, .address = held.Address()});
+            line.port.Attach(line.unit);
+
+            // And a second time in a row.
+            for (const char value : {'\x32', '\x33'}) {
+                line.simulated.SetBytes(next.Address(), QByteArray(1, value));
+                held.QueueRead();
+                ASSERT_TRUE(line.AwaitRead(held));
+                next.QueueRead();
+                ASSERT_TRUE(line.AwaitRead(next));
+                EXPECT_EQ(next.AsInteger(), value);
+                EXPECT_FALSE(next.Outstanding());
+            }
+            EXPECT_EQ(line.simulated.Struck()[rig::Fault::Hold], 2);
+        }
+    }
+}
+
 // Full duplex, the serial port's default, on a Multi line: the silent unit at slave 3 has no simulated unit.
 TEST(AcceptanceLineTiming, ASilentUnitOnAFullDuplexMultiLineLeavesTheOtherUnitsServed)
 {
@@ -197,25 +228,29 @@ TEST(AcceptanceLineTiming, AnUnkeyedRadioThatEchoesLateAndFlushesIsIdentifiedAnd
     EXPECT_FALSE(line.Map()[reg::DialMethod].Outstanding());
 }
 
-// A line that echoes what is sent and has nothing to flush the echo with: the echo is there before the unit could have
-// answered, so it goes as it is, and cannot announce a length that swallows the reply behind it. A slow line leaves a
-// loaded machine its margin.
+// A line that echoes what is sent and has nothing to flush the echo with: the echo begins before the unit could have
+// answered, so it goes to its last byte, however late the port reads that, and cannot announce a length that swallows
+// the reply behind it. At the serial port's default speed a character is a quarter of a millisecond.
 TEST(AcceptanceLineTiming, AnEchoThatIsNotFlushedLeavesTheUnitIdentifiedAndRead)
 {
     const TPortSettings echoing[] = {
-        {.type = PortType::Serial, .baudRate = 1200, .packetTimeout = 300ms, .asynchronous = false},
-        {.type = PortType::RadioModem,
-         .baudRate = 1200,
-         .packetTimeout = 300ms,
-         .asynchronous = false,
-         .burstRate = 1,
-         .radioFlush = false},
+        {.type = PortType::Serial, .packetTimeout = 300ms, .asynchronous = false},
+        {.type = PortType::Serial, .baudRate = 9600, .packetTimeout = 300ms, .asynchronous = false},
+        {.type = PortType::RadioModem, .packetTimeout = 300ms, .asynchronous = false, .burstRate = 1},
     };
     for (const TPortSettings& settings : echoing) {
-        SCOPED_TRACE(settings.type == PortType::Serial ? "serial" : "radio");
+        SCOPED_TRACE(testing::Message() << (settings.type == PortType::Serial ? "serial at " : "radio at ")
+                                        << settings.baudRate);
         Line line(settings);
         line.simulated.Inject({.kind = rig::Fault::Echo, .count = rig::Fault::Always});
         ASSERT_NO_FATAL_FAILURE(ExpectIdentifiedAndDialMethodRead(line));
+        // And again, with every try answered.
+        TRegClass& dialMethod = line.Map()[reg::DialMethod];
+        line.simulated.SetBytes(dialMethod.Address(), QByteArray::fromHex("03"));
+        dialMethod.QueueRead();
+        ASSERT_TRUE(line.AwaitRead(dialMethod));
+        EXPECT_EQ(dialMethod.AsInteger(), 3);
+        EXPECT_EQ(line.simulated.CountFrames({.function = 3, .address = dialMethod.Address()}), 2);
     }
 }
 
