@@ -177,14 +177,13 @@ TTransactions::Exchange TTransactions::Transact(std::span<const PRequest> reques
         FLine.SkipReplies(std::ssize(requests));
     FLine.EmptyBuffers();
     if (exchange.outcome == Outcome::Doubted) {
-        // The unit did its part, and each doubt takes one owed reply with it: the requests go again at once, their
-        // tries unspent.
+        // The unit did its part, and each doubt takes one owed reply with it: the requests go again, their tries
+        // unspent, once the pause has let their own answers come and go with the buffers.
         for (const PRequest& request : requests)
             ++request->retriesLeft;
-        return exchange;
-    }
-    if (exchange.outcome != Outcome::NotSent)
+    } else if (exchange.outcome != Outcome::NotSent) {
         Owe(requests.subspan(exchange.replies.size()));
+    }
     PauseUntil(Clock::After(FSettings.retryTimeout));
     return exchange;
 }

@@ -38,13 +38,37 @@ TEST(AcceptanceManagerLine, AReplyThatComesAsTheNextReadLeavesNeverReachesAClien
     EXPECT_EQ(manager.Exit(), 0);
 }
 
-// The same on a call, whose modem passes the bytes on in blocks of its own.
+// The same through an adapter that holds what it receives for its latency timer, longer than the reply takes on the
+// wire: it hands the late reply over alone after the next read has left, where no timing can tell it.
+TEST(AcceptanceManagerLine, AReplyHandedOverLateByAnAdapterNeverReachesAClientOfTheNextPoint)
+{
+    TSite site({.packetRetries = 0});
+    site.unit.SetLatency(16ms);
+    // The real answer comes in a block of its own.
+    site.unit.Inject({.kind = rig::Fault::Late,
+                      .value = 40,
+                      .count = rig::Fault::Always,
+                      .function = rig::ReadRegisters,
+                      .address = rig::at::CVariable(1)});
+    TManagerProgram manager;
+    TClientProgram client(site.row.number);
+    HoldRepliesOfTheFirstPoint(site.unit, client);
+    EXPECT_EQ(manager.Exit(), 0);
+}
+
+// The same on a call, whose modem passes the bytes on in blocks of its own, the real answer in one of its own.
 TEST(AcceptanceManagerLine, AReplyThatComesAsTheNextReadLeavesOnACallNeverReachesAClientOfThatPoint)
 {
     rig::TSimulatedUnit unit({.com = 0});
     rig::TSimulatedModem modem(1);
+    modem.SetLatency(20ms);
+    unit.Inject({.kind = rig::Fault::Late,
+                 .value = 40,
+                 .count = rig::Fault::Always,
+                 .function = rig::ReadRegisters,
+                 .address = rig::at::CVariable(1)});
     modem.AddNumber("5551234", unit.Path());
-    EnablePort({.type = manager::PortType::PhoneModem, .packetRetries = 0, .burstRate = 250});
+    EnablePort({.type = manager::PortType::PhoneModem, .packetRetries = 0, .asynchronous = false});
     const UnitRow row = EnterUnit({"Unit 1", "555-1234", AnyModemPort, 1});
     TManagerProgram manager({.environment = rig::LineShimEnvironment()});
     TClientProgram client(row.number);
