@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <utility>
 
 namespace telvo::manager {
 namespace {
@@ -16,8 +17,8 @@ using namespace std::chrono_literals;
 // or not, what came while RTS was raised is not the reply.
 TEST(AcceptanceRadio, AKeyedRadiosEchoIsNeverTheReplyWhetherItIsFlushedOrNot)
 {
-    for (const bool flush : {true, false}) {
-        SCOPED_TRACE(flush ? "flushed" : "not flushed");
+    for (const auto& [flush, baudRate] : {std::pair{true, 9600}, {false, 9600}, {true, 38400}, {false, 38400}}) {
+        SCOPED_TRACE(testing::Message() << (flush ? "flushed at " : "not flushed at ") << baudRate);
         rig::TFakeLine line;
         std::atomic<int> requests = 0;
         std::atomic<bool> answerDue = false;
@@ -36,7 +37,7 @@ TEST(AcceptanceRadio, AKeyedRadiosEchoIsNeverTheReplyWhetherItIsFlushedOrNot)
                           },
                       .silentHalfCharacters = 0});
         const TPortSettings settings{.type = PortType::RadioModem,
-                                     .baudRate = 9600,
+                                     .baudRate = baudRate,
                                      .packetTimeout = 100ms,
                                      .packetRetries = 2,
                                      .retryTimeout = 100ms,
