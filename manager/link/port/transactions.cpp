@@ -182,7 +182,9 @@ TTransactions::Exchange TTransactions::Transact(std::span<const PRequest> reques
         for (const PRequest& request : requests)
             ++request->retriesLeft;
     } else if (exchange.outcome != Outcome::NotSent) {
-        Owe(requests.subspan(exchange.replies.size()));
+        // Of a burst, the first unanswered is owed: late answers to the rest come right behind its own, and run into
+        // it or go with the buffers. Owing each would doubt every read of the burst when it goes again alone.
+        Owe(*requests[exchange.replies.size()]);
     }
     PauseUntil(Clock::After(FSettings.retryTimeout));
     return exchange;
@@ -217,16 +219,14 @@ TTransactions::Outcome TTransactions::Check(const TFrameLine::Reply& received, c
     return stray ? Outcome::StrayReply : Outcome::BadReply;
 }
 
-void TTransactions::Owe(std::span<const PRequest> requests)
+void TTransactions::Owe(const TModbusRequest& request)
 {
-    for (const PRequest& request : requests) {
-        std::vector<QByteArray>& owed = FOwed[modbus::SlaveOf(request->frame)];
-        if (std::ranges::find(owed, request->frame) != owed.end())
-            continue;
-        if (owed.size() == MaxOwed)
-            owed.erase(owed.begin());
-        owed.push_back(request->frame);
-    }
+    std::vector<QByteArray>& owed = FOwed[modbus::SlaveOf(request.frame)];
+    if (std::ranges::find(owed, request.frame) != owed.end())
+        return;
+    if (owed.size() == MaxOwed)
+        owed.erase(owed.begin());
+    owed.push_back(request.frame);
 }
 
 bool TTransactions::Doubt(QByteArrayView reply, const TModbusRequest& request, bool trusted)

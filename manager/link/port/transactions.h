@@ -48,8 +48,8 @@ private:
     Exchange Transact(std::span<const PRequest> requests);
     Outcome Check(const TFrameLine::Reply& received, const TModbusRequest& request);
     void ExhaustIfSpent(const PRequest& request);
-    /// The requests were sent and not answered: their replies may yet come.
-    void Owe(std::span<const PRequest> requests);
+    /// The request was sent and not answered: its reply may yet come.
+    void Owe(const TModbusRequest& request);
     /// Says whether `reply` may answer an earlier request rather than this one, and takes it for that if so. A
     /// `trusted` reply that can answer no earlier request tells that none is owed any more.
     bool Doubt(QByteArrayView reply, const TModbusRequest& request, bool trusted);
