@@ -206,14 +206,17 @@ void TFrameLine::EmptyBuffers()
     FLine.DiscardOutput();
 }
 
-void TFrameLine::SkipReplies(qsizetype replies)
+QByteArray TFrameLine::SkipReplies(qsizetype replies)
 {
+    QByteArray skipped = FReceived;
     for (qsizetype left = replies * modbus::MaxFrameSize; left > 0 && !IsStopped();) {
-        const qsizetype skipped = FLine.Read(FSettings.packetTimeout).ValueOr({}).size();
-        if (skipped == 0)
+        const QByteArray bytes = FLine.Read(FSettings.packetTimeout).ValueOr({});
+        if (bytes.isEmpty())
             break;
-        left -= skipped;
+        skipped += bytes;
+        left -= bytes.size();
     }
+    return skipped;
 }
 
 void TFrameLine::Stop()

@@ -37,8 +37,9 @@ public:
     void DiscardReceived();
     /// Also discards what is not yet sent.
     void EmptyBuffers();
-    /// Lets the line fall silent, unless it brings more than `replies` replies can hold.
-    void SkipReplies(qsizetype replies);
+    /// Lets the line fall silent, unless it brings more than `replies` replies can hold. Gives what it brought, after
+    /// what was received and not yet taken.
+    QByteArray SkipReplies(qsizetype replies);
     void Pause(std::chrono::milliseconds span) { FStopped.Wait(span); }
 
     /// Cuts this and every later wait short. For any thread.

@@ -166,6 +166,11 @@ bool IsException(QByteArrayView reply)
     return ByteAt(reply, 1) >= ExceptionFlag;
 }
 
+Function RefusedFunction(QByteArrayView exception)
+{
+    return Function{static_cast<std::uint8_t>(ByteAt(exception, 1) & ~ExceptionFlag)};
+}
+
 int FileOf(QByteArrayView fileRequest)
 {
     return WordAt(fileRequest, 4);

@@ -35,6 +35,8 @@ QByteArray FileWriteRequest(int slave, int file, int record, QByteArrayView data
 int SlaveOf(QByteArrayView frame);
 Function FunctionOf(QByteArrayView frame);
 bool IsException(QByteArrayView reply);
+/// The function that an exception reply refuses.
+Function RefusedFunction(QByteArrayView exception);
 int FileOf(QByteArrayView fileRequest);
 int RecordOf(QByteArrayView fileRequest);
 

@@ -195,6 +195,8 @@ bool TModbusPort::CallHasEnded()
     if (!FCarrierSeen)
         return false;
     FCallEnded = true;
+    // Nothing more can come from the call that ended, and the next one may reach another unit of the same slave.
+    FTransactions.ForgetOwed();
     for (const POnlineUnit& unit : FAccess.Units()) {
         // Ahead of the purge, so that a wait which sees its request go knows why.
         unit->SetCallEnded(true);
@@ -283,6 +285,7 @@ void TModbusPort::OpenPort()
 {
     if (!FAccess.Open())
         return;
+    FTransactions.ForgetOwed();
     FTransactions.PauseUntil(FAccess.ReadyAt());
     FLine.Pause(FTransactions.PauseLeft());
 }
@@ -293,6 +296,7 @@ void TModbusPort::ClosePort()
         return;
     FLine.Pause(TPortAccess::SettlingTime);
     FAccess.Close();
+    FTransactions.ForgetOwed();
 }
 
 void TModbusPort::EndSession(UnitId id, MessageParam how)
@@ -410,6 +414,11 @@ void TModbusPort::PurgeAllQueues(std::optional<UnitId> unit)
 {
     for (const Queue queue : {Queue::Background, Queue::Normal, Queue::HighPriority, Queue::InFlight})
         Purge(queue, unit);
+    // What the unit was sent before is no more to be waited for, and its next request is not to be doubted for it.
+    if (unit)
+        FTransactions.ForgetOwed(*unit);
+    else
+        FTransactions.ForgetOwed();
 }
 
 void TModbusPort::Wake()

@@ -11,8 +11,13 @@ using namespace std::chrono_literals;
 using modbus::Function;
 
 constexpr auto PauseBeforeSlaveId = 500ms;
-/// Of one slave's unanswered requests, so many are remembered.
+/// Of the unanswered tries, so many are remembered.
 constexpr std::size_t MaxOwed = 64;
+/// No device holds a reply longer: a modem retraining releases what it held within seconds. This bounds what a unit
+/// that was silent for long pays in doubts once it answers again.
+constexpr auto OwedFor = 10s;
+/// Tries of one request given back for doubts. Beyond that a doubt spends a try, so that the request ends.
+constexpr int MaxRefunds = 2;
 
 /// An upload's records go to one file, and its closing record to the next.
 constexpr int UploadFiles[] = {0, 2, 6, 9, 14};
@@ -22,8 +27,13 @@ constexpr int ClosingFiles[] = {1, 3, 7, 10, 15};
 bool CouldAnswer(QByteArrayView reply, QByteArrayView sent)
 {
     const Function function = modbus::FunctionOf(sent);
+    if (!modbus::Matches(reply, sent))
+        return false;
+    // An exception names the function that it refuses.
+    if (modbus::IsException(reply))
+        return modbus::RefusedFunction(reply) == function;
     const bool echo = function == Function::WriteRegister || function == Function::WriteFileRecord;
-    return modbus::Matches(reply, sent) && (!echo || modbus::IsException(reply) || sent.startsWith(reply));
+    return !echo || sent.startsWith(reply);
 }
 
 ByteSpan AsBytes(QByteArrayView data)
@@ -161,30 +171,45 @@ TTransactions::Exchange TTransactions::Transact(std::span<const PRequest> reques
     // Nothing is left to send: the last try was either answered, or ended by emptying both buffers.
     FLine.DiscardReceived();
     Exchange exchange{FLine.Send(frames) ? Outcome::Answered : Outcome::NotSent};
+    // A frame that came and was not taken, here or while the line falls silent, may be the answer to a try owed.
+    QByteArray untaken;
     for (auto request = requests.begin(); request != requests.end() && exchange.outcome == Outcome::Answered;
          ++request) {
         TFrameLine::Reply reply = FLine.Receive();
-        Settle(reply.refused, **request);
+        Settle(reply.refused);
         exchange.outcome = Check(reply, **request);
         if (exchange.outcome == Outcome::Answered)
             exchange.replies.push_back(std::move(reply.frame));
+        else if (exchange.outcome != Outcome::Doubted)
+            untaken = std::move(reply.frame);
     }
     if (exchange.outcome == Outcome::Answered)
         return exchange;
 
     // On a slow line the rest of a burst's replies outlast the pause, and would pass for answers to the repeats.
     if (requests.size() > 1 && exchange.outcome != Outcome::NoReply)
-        FLine.SkipReplies(std::ssize(requests));
+        untaken += FLine.SkipReplies(std::ssize(requests));
     FLine.EmptyBuffers();
     if (exchange.outcome == Outcome::Doubted) {
-        // The unit did its part, and each doubt takes one owed reply with it: the requests go again, their tries
-        // unspent, once the pause has let their own answers come and go with the buffers.
-        for (const PRequest& request : requests)
-            ++request->retriesLeft;
-    } else if (exchange.outcome != Outcome::NotSent) {
-        // Of a burst, the first unanswered is owed: late answers to the rest come right behind its own, and run into
-        // it or go with the buffers. Owing each would doubt every read of the burst when it goes again alone.
-        Owe(*requests[exchange.replies.size()]);
+        // The unit did its part, and each doubt takes one owed reply with it: the requests go again with their tries
+        // unspent, a few times, after which a doubt spends a try like any failure, so that every request ends.
+        for (const PRequest& request : requests) {
+            if (request->refunds < MaxRefunds) {
+                ++request->refunds;
+                ++request->retriesLeft;
+            }
+        }
+    }
+    // Every request from the one that failed on was sent and has no answer in hand, a doubted one included: its
+    // answer may come as late as the one that it was doubted for.
+    if (exchange.outcome != Outcome::NotSent) {
+        for (std::size_t index = exchange.replies.size(); index < requests.size(); ++index) {
+            // A doubted request's owed reply takes the place of the one that it was doubted for, and its age: a
+            // request lost on a sound line would otherwise pass its doubt on from read to read for ever.
+            const bool doubted = exchange.outcome == Outcome::Doubted && index == exchange.replies.size();
+            Owe(*requests[index], doubted ? FDoubtedSince : Clock::Now());
+        }
+        Settle(untaken);
     }
     PauseUntil(Clock::After(FSettings.retryTimeout));
     return exchange;
@@ -219,14 +244,29 @@ TTransactions::Outcome TTransactions::Check(const TFrameLine::Reply& received, c
     return stray ? Outcome::StrayReply : Outcome::BadReply;
 }
 
-void TTransactions::Owe(const TModbusRequest& request)
+void TTransactions::Forget(UnitId unit)
 {
-    std::vector<QByteArray>& owed = FOwed[modbus::SlaveOf(request.frame)];
-    if (std::ranges::find(owed, request.frame) != owed.end())
-        return;
-    if (owed.size() == MaxOwed)
-        owed.erase(owed.begin());
-    owed.push_back(request.frame);
+    FLogons.Forget(unit);
+    ForgetOwed(unit);
+}
+
+void TTransactions::ForgetOwed(UnitId unit)
+{
+    std::erase_if(FOwed, [unit](const OwedReply& owed) { return owed.unit == unit; });
+}
+
+void TTransactions::ExpireOwed()
+{
+    const Instant now = Clock::Now();
+    std::erase_if(FOwed, [now](const OwedReply& owed) { return now - owed.sent > OwedFor; });
+}
+
+void TTransactions::Owe(const TModbusRequest& request, Instant sent)
+{
+    ExpireOwed();
+    if (FOwed.size() == MaxOwed)
+        FOwed.erase(FOwed.begin());
+    FOwed.push_back({request.frame, request.unit ? request.unit->Id() : 0, sent});
 }
 
 bool TTransactions::Doubt(QByteArrayView reply, const TModbusRequest& request, bool trusted)
@@ -234,39 +274,35 @@ bool TTransactions::Doubt(QByteArrayView reply, const TModbusRequest& request, b
     // RTU has no transaction number, and a reply that an adapter or a modem held back looks as timely as any. But a
     // unit answers in turn: a late reply comes before the answer to any later request, and only where a request
     // went unanswered.
-    const auto owed = FOwed.find(modbus::SlaveOf(request.frame));
-    if (owed == FOwed.end())
-        return false;
-    std::vector<QByteArray>& frames = owed->second;
-    const auto earlier =
-        std::ranges::find_if(frames, [&](const QByteArray& frame) { return CouldAnswer(reply, frame); });
-    if (earlier == frames.end()) {
-        // It can be no one else's, and whatever was sent before it has come or is lost.
-        if (trusted)
-            FOwed.erase(owed);
-        return false;
+    ExpireOwed();
+    // A late answer to the same request tells what the unit held a little earlier, and the answer to this try is
+    // still to come in its place. But an owed try of its own may be one whose answer went with the buffers, so
+    // whatever else the reply could answer comes first.
+    const auto couldAnswer = [&](const OwedReply& owed) { return CouldAnswer(reply, owed.frame); };
+    const auto other = std::ranges::find_if(
+        FOwed, [&](const OwedReply& owed) { return owed.frame != request.frame && couldAnswer(owed); });
+    if (other != FOwed.end()) {
+        FDoubtedSince = other->sent;
+        FOwed.erase(other);
+        return true;
     }
-    // A late answer to the same request tells what the unit held a little earlier, and its own answer may be the
-    // one still to come.
-    if (*earlier == request.frame)
-        return false;
-    frames.erase(earlier);
-    return true;
+    // It can be no one else's, and whatever was sent the slave before it has come or is lost.
+    if (trusted && std::ranges::none_of(FOwed, couldAnswer))
+        std::erase_if(FOwed, [&](const OwedReply& owed) { return modbus::IsFromAddressee(reply, owed.frame); });
+    return false;
 }
 
-void TTransactions::Settle(QByteArrayView refused, const TModbusRequest& request)
+void TTransactions::Settle(QByteArrayView refused)
 {
-    const auto owed = FOwed.find(modbus::SlaveOf(request.frame));
-    for (qsizetype start = 0; owed != FOwed.end() && start < refused.size(); ++start) {
+    for (qsizetype start = 0; !FOwed.empty() && start < refused.size(); ++start) {
         const QByteArrayView rest = refused.sliced(start);
         const QByteArrayView frame = rest.first(std::min(modbus::ExpectedReplySize(rest), rest.size()));
         if (!modbus::HasGoodCrc(frame))
             continue;
-        std::vector<QByteArray>& frames = owed->second;
         if (const auto answered =
-                std::ranges::find_if(frames, [&](const QByteArray& sent) { return CouldAnswer(frame, sent); });
-            answered != frames.end())
-            frames.erase(answered);
+                std::ranges::find_if(FOwed, [&](const OwedReply& owed) { return CouldAnswer(frame, owed.frame); });
+            answered != FOwed.end())
+            FOwed.erase(answered);
         start += frame.size() - 1;
     }
 }

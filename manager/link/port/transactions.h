@@ -5,7 +5,7 @@
 #include "manager/link/port/request_queues.h"
 #include "platform/messages/message_queue.h"
 
-#include <map>
+#include <vector>
 
 namespace telvo::manager {
 
@@ -30,9 +30,14 @@ public:
 
     /// What the port's TM_RELOGIN tells it.
     void ReloginHandled(UnitId unit, bool sent) { FLogons.ReloginHandled(unit, sent); }
-    void Forget(UnitId unit) { FLogons.Forget(unit); }
+    /// The unit's session has ended: its logon, and the replies it still owed, are forgotten.
+    void Forget(UnitId unit);
     /// The unit's requests were purged, a new logon's read of the access level among them perhaps.
     void Purged(UnitId unit) { FLogons.AccessLevelLost(unit); }
+    /// The line was closed, opened or its call has ended: no reply to what was sent before can come any more.
+    void ForgetOwed() { FOwed.clear(); }
+    /// Forgets the replies that the unit owed, its queues being emptied.
+    void ForgetOwed(UnitId unit);
 
 private:
     /// `Doubted`: the reply may be a late answer to an earlier request, and the request goes again.
@@ -48,13 +53,15 @@ private:
     Exchange Transact(std::span<const PRequest> requests);
     Outcome Check(const TFrameLine::Reply& received, const TModbusRequest& request);
     void ExhaustIfSpent(const PRequest& request);
-    /// The request was sent and not answered: its reply may yet come.
-    void Owe(const TModbusRequest& request);
+    /// The request was sent and not answered: its reply may yet come, within a while of `sent`.
+    void Owe(const TModbusRequest& request, Instant sent);
+    /// Lets go of what was owed so long ago that its reply cannot be on its way any more.
+    void ExpireOwed();
     /// Says whether `reply` may answer an earlier request rather than this one, and takes it for that if so. A
     /// `trusted` reply that can answer no earlier request tells that none is owed any more.
     bool Doubt(QByteArrayView reply, const TModbusRequest& request, bool trusted);
     /// Takes the frames among bytes refused as someone else's for the late answers that they are.
-    void Settle(QByteArrayView refused, const TModbusRequest& request);
+    void Settle(QByteArrayView refused);
 
     void Complete(const PRequest& request, const QByteArray& reply);
     /// Says whether the reply counts as handled.
@@ -71,8 +78,16 @@ private:
     TMessageQueue& FPortMessages;
     TLogonWatch FLogons;
     Instant FPauseEnd;
-    /// By slave, oldest first: requests sent and never answered, whose replies may still be on their way.
-    std::map<int, std::vector<QByteArray>> FOwed;
+    /// A try that went unanswered: its reply may still be on its way.
+    struct OwedReply {
+        QByteArray frame;
+        UnitId unit = 0;
+        Instant sent;
+    };
+    /// Oldest first, one for each try.
+    std::vector<OwedReply> FOwed;
+    /// When the try was sent whose reply the last doubt took.
+    Instant FDoubtedSince;
 };
 
 } // namespace telvo::manager

@@ -1,6 +1,7 @@
 #include "tests/manager/link/port/port_fixture.h"
 
 #include <condition_variable>
+#include <ranges>
 
 namespace telvo::manager {
 namespace {
@@ -371,6 +372,94 @@ TEST_F(Transactions, ANewLogonWhoseAccessLevelIsNeverAnsweredIsTriedAgainAtTheNe
             return std::ranges::count(Addresses(), AddressOf(reg::CurrentUsername)) == refusal &&
                    Statistic(WM_STAT_DROPPED) == refusal;
         }));
+    }
+}
+
+/// Answers a read with the low byte of its address in every byte, so that one-byte registers tell apart whose answer
+/// they hold.
+QByteArray LowByteReply(const QByteArray& request)
+{
+    const int bytes = 2 * request[5];
+    return modbus::WithCrc(request.first(2) + char(bytes) + QByteArray(bytes, request[3]));
+}
+
+// A read that went unanswered three times leaves its replies owed. None of them can come once the unit's queues are
+// emptied or its session ends, so the next unit on the slave is read at its first try.
+TEST_F(Transactions, NothingIsOwedAfterTheUnitsQueuesAreEmptiedOrItsSessionEnds)
+{
+    for (const bool sessionEnds : {false, true}) {
+        SCOPED_TRACE(sessionEnds ? "session ended" : "queues emptied");
+        auto answering = std::make_shared<std::atomic<bool>>(false);
+        port.reset();
+        Start(
+            [answering](const QByteArray& request, int) { return *answering ? LowByteReply(request) : QByteArray(); });
+        Reg(reg::DialMethod).QueueRead();
+        Attach();
+        ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+        const std::size_t sent = Requests().size();
+        if (sessionEnds) {
+            EndSession(unit, EndFailedConnect);
+            unit = port->AddUnit(1);
+            Attach();
+        } else {
+            port->Command({TM_CLEAR_PORT_QUEUE, unit->Id(), 1}, &NamedEvents::PortQueueCleared);
+        }
+        *answering = true;
+        Reg(reg::VoiceReps).QueueRead();
+        ASSERT_TRUE(AwaitRead(Reg(reg::VoiceReps)));
+        EXPECT_EQ(Reg(reg::VoiceReps).AsInteger(), 0x02);
+        EXPECT_EQ(std::ranges::count(Addresses() | std::views::drop(sent), AddressOf(reg::VoiceReps)), 1);
+    }
+}
+
+// Nine reads of one length go unanswered, for over a minute: a reply that comes after that long is no longer waited
+// for, so the unit, answering again, pays a few doubts and is read.
+TEST_F(Transactions, AUnitSilentForLongIsReadAgainAfterAFewDoubts)
+{
+    settings.packetTimeout = 1s;
+    settings.retryTimeout = 1500ms;
+    auto answering = std::make_shared<std::atomic<bool>>(false);
+    Start([answering](const QByteArray& request, int) { return *answering ? LowByteReply(request) : QByteArray(); });
+    Attach();
+    const int silent[] = {reg::DialMethod,      reg::AlarmsExist,         reg::MaximumCallingRounds,
+                          reg::RingsTillAnswer, reg::CarrierWaitTime,     reg::AlphanumericPageSpeed,
+                          reg::OnlineTimeout,   reg::AutoDaylightSavings, reg::SendCoverPage};
+    for (const int index : silent) {
+        Reg(index).QueueRead();
+        ASSERT_TRUE(AwaitRead(Reg(index)));
+    }
+    ASSERT_EQ(Requests().size(), 27U);
+
+    *answering = true;
+    Reg(reg::VoiceReps).QueueRead();
+    ASSERT_TRUE(AwaitRead(Reg(reg::VoiceReps)));
+    EXPECT_EQ(Reg(reg::VoiceReps).AsInteger(), 0x02);
+    // The tries of the last ten seconds, one doubt each, and the one that is taken.
+    EXPECT_LE(std::ranges::count(Addresses(), AddressOf(reg::VoiceReps)), 5);
+}
+
+// A line that hands each answer over only once the next request has left: the first try of the first read goes
+// unanswered, and every reply after it answers the try before. Each read is doubted once and then takes its own
+// answer; none takes another register's.
+TEST_F(Transactions, AnswersEachReleasedAfterTheNextRequestLeftReachNoOtherRegister)
+{
+    auto previous = std::make_shared<QByteArray>();
+    Start([previous](const QByteArray& request, int) {
+        const QByteArray reply = previous->isEmpty() ? QByteArray() : LowByteReply(*previous);
+        *previous = request;
+        return reply;
+    });
+    const std::pair<int, int> reads[] = {
+        {reg::DialMethod, 0x00}, {reg::VoiceReps, 0x02}, {reg::AlarmsExist, 0x04}, {reg::MaximumCallingRounds, 0x06}};
+    for (const auto& [index, value] : reads)
+        Reg(index).QueueRead();
+    Attach();
+
+    for (const auto& [index, value] : reads) {
+        ASSERT_TRUE(AwaitRead(Reg(index)));
+        SCOPED_TRACE(Reg(index).Name().toStdString());
+        EXPECT_FALSE(Reg(index).Outstanding());
+        EXPECT_EQ(Reg(index).AsInteger(), value);
     }
 }
 
