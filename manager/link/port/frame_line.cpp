@@ -11,6 +11,9 @@ using namespace std::chrono_literals;
 using modbus::Function;
 
 constexpr int BitsPerByte = 10;
+/// How much faster than the line's speed a unit's clock may send: an RC oscillator or a baud divisor is a few percent
+/// out.
+constexpr int UnitClockTolerancePercent = 5;
 constexpr auto CarrierPollPeriod = 1ms;
 /// How much longer than its frame time a line may take over a frame before it counts as stuck.
 constexpr auto SendingGrace = 1s;
@@ -67,14 +70,14 @@ TFrameLine::Reply TFrameLine::Receive()
     for (Instant ended; audible;) {
         QByteArray early;
         // A unit may answer the moment the request has reached it, but its first byte still takes a character.
-        Collect(gated, requestArrived + LineTime(1), FRepliesTaken == 1 && reply.refused.isEmpty(), early);
+        Collect(gated, requestArrived + UnitLineTime(1), FRepliesTaken == 1 && reply.refused.isEmpty(), early);
         if (!early.isEmpty()) {
             refused = Refuse(early);
             reply.refused += early;
         }
         reply.frame = TakeFrame(ended);
         // Nor can the reply's last byte come before all of its bytes have had the time to follow the request.
-        if (reply.frame.isEmpty() || ended >= requestArrived + LineTime(reply.frame.size()))
+        if (reply.frame.isEmpty() || ended >= requestArrived + UnitLineTime(reply.frame.size()))
             break;
         reply.refused += reply.frame;
         refused = Refuse(std::exchange(reply.frame, {}));
@@ -128,15 +131,15 @@ void TFrameLine::RefuseArrived()
 
 void TFrameLine::Append(const QByteArray& bytes)
 {
-    // Bytes on a wire come at least a character apart, so each byte read by now arrived no later than the time of
-    // the bytes behind it before now. An adapter or a modem that hands bytes over late in a block makes them look
-    // no later than that: a true reply still never looks early, but a stale one held back alone betrays itself by
-    // its own length.
+    // Bytes on a wire come at least a character of the unit's clock apart, so each byte read by now arrived no later
+    // than the time of the bytes behind it before now. An adapter or a modem that hands bytes over late in a block
+    // makes them look no later than that: a true reply still never looks early, but a stale one held back alone betrays
+    // itself by its own length.
     const Instant now = LineClock::now();
     FReceived += bytes;
     FSeen.resize(FReceived.size(), now);
     for (qsizetype index = 0, count = FReceived.size(); index < count; ++index)
-        FSeen[index] = std::min(FSeen[index], now - LineTime(count - 1 - index));
+        FSeen[index] = std::min(FSeen[index], now - UnitLineTime(count - 1 - index));
 }
 
 void TFrameLine::TakeAhead(qsizetype count, QByteArray& early)
@@ -296,6 +299,11 @@ std::chrono::milliseconds TFrameLine::FrameTime(qsizetype size) const
 std::chrono::nanoseconds TFrameLine::LineTime(qsizetype size) const
 {
     return std::chrono::nanoseconds(std::chrono::seconds(1)) * size * BitsPerByte / std::max(FSettings.baudRate, 1);
+}
+
+std::chrono::nanoseconds TFrameLine::UnitLineTime(qsizetype size) const
+{
+    return LineTime(size) * (100 - UnitClockTolerancePercent) / 100;
 }
 
 void TFrameLine::Collect(bool whileCarrier, Instant notBefore, bool echoed, QByteArray& early)

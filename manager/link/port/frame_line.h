@@ -56,6 +56,8 @@ private:
     std::chrono::milliseconds FrameTime(qsizetype size) const;
     /// What `size` bytes take on the wire, exactly.
     std::chrono::nanoseconds LineTime(qsizetype size) const;
+    /// The least time that so many bytes from a unit take: its clock may run fast by `UnitClockTolerancePercent`.
+    std::chrono::nanoseconds UnitLineTime(qsizetype size) const;
     /// Takes the frame at the head of what was read, and gives when its last byte was seen.
     QByteArray TakeFrame(Instant& ended);
     /// Counts bytes that are not the reply as a bad one, and says so.

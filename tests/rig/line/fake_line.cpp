@@ -32,7 +32,7 @@ void TFakeLine::Receive(QByteArrayView bytes)
         const bool answering = FReceivedUntil < FSentUntil;
         FReceivedUntil = std::max({FReceivedUntil, FSentUntil, std::chrono::steady_clock::now()}) +
                          (answering ? LineTime(FPeer.silentHalfCharacters) / 2 : std::chrono::nanoseconds(0)) +
-                         LineTime(bytes.size());
+                         LineTime(bytes.size()) * 100 / (100 + FPeer.fasterByPercent);
         arrival = FReceivedUntil;
         FArriving.emplace_back(arrival, bytes.toByteArray());
         Deliver();

@@ -21,6 +21,8 @@ public:
         /// The silence that the far end keeps after a request before it answers, in half characters: a unit keeps
         /// three and a half, while some slaves and converters answer at once.
         int silentHalfCharacters = 7;
+        /// How much faster than the line's speed the far end's clock sends its bytes, in percent.
+        int fasterByPercent = 0;
     };
 
     TFakeLine();

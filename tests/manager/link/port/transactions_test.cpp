@@ -140,6 +140,23 @@ TEST_P(EitherDuplex, AUnitThatAnswersTheMomentTheRequestHasArrivedIsRead)
 }
 
 // RTU frames carry no transaction number, so a reply is known by its timing too.
+// A unit whose clock runs fast sends a long reply in less time than the line's speed gives it, so that its first byte
+// could look as if it came before the unit kept its silence after the request. Its reply is sound, and is taken.
+TEST_P(EitherDuplex, ALongReplyFromAUnitWhoseClockRunsFastIsTakenAtItsFirstTry)
+{
+    settings.baudRate = 38400;
+    peer.fasterByPercent = 2;
+    Start();
+    TRegClass& comments = Reg(reg::LadderProgramComments);
+    comments.QueueRead();
+    Attach();
+
+    ASSERT_TRUE(AwaitRead(comments));
+    EXPECT_FALSE(comments.Outstanding());
+    EXPECT_THAT(Requests(), SizeIs(1));
+    EXPECT_EQ(Statistic(WM_STAT_BAD_CRCS), 0);
+}
+
 TEST_P(EitherDuplex, AReplyThatOtherBytesRunIntoIsNotTrusted)
 {
     Start([](const QByteArray& request, int nth) {
