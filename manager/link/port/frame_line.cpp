@@ -157,14 +157,20 @@ bool TFrameLine::TakeForeign(bool echoed, QByteArray& early)
         const QByteArrayView rest = QByteArrayView(FSent).sliced(early.size());
         const QByteArrayView head = QByteArrayView(FReceived).first(std::min(rest.size(), FReceived.size()));
         TakeAhead(std::ranges::mismatch(head, rest).in1 - head.begin(), early);
+        FEchoes = true;
         return false;
     }
-    // Nor is a whole copy of a request ever its reply, unless the reply is to be one.
+    // Nor is a whole copy of a request ever its reply, unless the reply is to be one: then it is the echo where a
+    // second copy follows it, or where this line was heard to echo before.
     const Function function = modbus::FunctionOf(FSent);
-    if (echoed && early.isEmpty() && FFrameEnds.size() == 1 && function != Function::WriteRegister &&
-        function != Function::WriteFileRecord) {
-        if (FReceived.startsWith(FSent))
+    const bool copyAnswers = function == Function::WriteRegister || function == Function::WriteFileRecord;
+    if (echoed && early.isEmpty() && FFrameEnds.size() == 1 &&
+        (!copyAnswers || FEchoes || FReceived.size() > FSent.size())) {
+        if (FReceived.startsWith(FSent)) {
             TakeAhead(FSent.size(), early);
+            // A second copy, or the unit's answer behind a copy, may be chance; a reply that cannot be one is not.
+            FEchoes = FEchoes || !copyAnswers;
+        }
         return !FReceived.isEmpty() && FSent.startsWith(FReceived) && FReceived.size() < FSent.size();
     }
     // The same for a frame that began too soon: once its bytes prove it whole, it is someone else's to the last.

@@ -37,6 +37,8 @@ public:
     void DiscardReceived();
     /// Also discards what is not yet sent.
     void EmptyBuffers();
+    /// The line may be another one now, which need not echo what it sends.
+    void ForgetEcho() { FEchoes = false; }
     /// Lets the line fall silent, unless it brings more than `replies` replies can hold. Gives what it brought, after
     /// what was received and not yet taken.
     QByteArray SkipReplies(qsizetype replies);
@@ -87,6 +89,8 @@ private:
     std::vector<Instant> FSeen;
     /// What the last `Send` put on the line.
     QByteArray FSent;
+    /// An echo was told here before: a copy of the request heading a reception is the echo, whatever the function.
+    bool FEchoes = false;
     /// Of the last `Send`: when its first byte could leave at the earliest, and where each frame ends.
     Instant FSentAt;
     std::vector<qsizetype> FFrameEnds;

@@ -286,6 +286,7 @@ void TModbusPort::OpenPort()
     if (!FAccess.Open())
         return;
     FTransactions.ForgetOwed();
+    FLine.ForgetEcho();
     FTransactions.PauseUntil(FAccess.ReadyAt());
     FLine.Pause(FTransactions.PauseLeft());
 }

@@ -254,6 +254,25 @@ TEST(AcceptanceLineTiming, AnEchoThatIsNotFlushedLeavesTheUnitIdentifiedAndRead)
     }
 }
 
+// A write of one register is answered with a copy of itself, behind the echo. An adapter's latency hands both over
+// late, so that only the line having echoed before tells the echo from the answer.
+TEST(AcceptanceLineTiming, AWriteOfOneRegisterOnALineThatEchoesWithoutAFlushIsDoneOnce)
+{
+    for (const int baudRate : {9600, 38400}) {
+        SCOPED_TRACE(testing::Message() << baudRate << " baud");
+        Line line({.type = PortType::Serial, .baudRate = baudRate, .packetTimeout = 300ms, .asynchronous = false});
+        line.simulated.SetLatency(16ms);
+        line.simulated.Inject({.kind = rig::Fault::Echo, .count = rig::Fault::Always});
+        ASSERT_NO_FATAL_FAILURE(ExpectIdentifiedAndDialMethodRead(line));
+
+        TRegClass& dialMethod = line.Map()[reg::DialMethod];
+        dialMethod.SetInteger(4);
+        ASSERT_TRUE(test::WaitFor([&] { return !dialMethod.WritePending(); }));
+        EXPECT_EQ(line.simulated.CountFrames({.function = 6, .address = dialMethod.Address()}), 1);
+        EXPECT_EQ(line.simulated.Bytes(dialMethod.Address(), 1), QByteArray::fromHex("04"));
+    }
+}
+
 // A reply whose halves come apart by less than the packet time-out is one reply, whole and trusted, on either road.
 TEST(AcceptanceLineTiming, AReplySplitByAGapShorterThanThePacketTimeoutIsTakenWhole)
 {
