@@ -186,10 +186,15 @@ qsizetype ExpectedReplySize(QByteArrayView received)
     return received.size() < HeaderSize ? MaxFrameSize : std::min(AnnouncedSize(received), MaxFrameSize);
 }
 
-bool IsFromAddressee(QByteArrayView reply, QByteArrayView request)
+bool AnyoneAnswers(QByteArrayView request)
 {
     const int addressee = SlaveOf(request);
-    return addressee == AnySlave || addressee == NewUnitSlave || addressee == SlaveOf(reply);
+    return addressee == AnySlave || addressee == NewUnitSlave;
+}
+
+bool IsFromAddressee(QByteArrayView reply, QByteArrayView request)
+{
+    return AnyoneAnswers(request) || SlaveOf(request) == SlaveOf(reply);
 }
 
 bool Matches(QByteArrayView reply, QByteArrayView request)

@@ -43,7 +43,9 @@ int RecordOf(QByteArrayView fileRequest);
 /// The size of the reply that begins with `received`, as far as that tells yet. Never above `MaxFrameSize`.
 qsizetype ExpectedReplySize(QByteArrayView received);
 
-/// Whether the slave that `request` addresses can have sent `reply`. Any can answer at 0 and 255.
+/// Whether any slave may answer `request`: one to 0 or 255.
+bool AnyoneAnswers(QByteArrayView request);
+/// Whether the slave that `request` addresses can have sent `reply`.
 bool IsFromAddressee(QByteArrayView reply, QByteArrayView request);
 /// Whether `reply`, which has a good CRC, can be the answer to `request`.
 bool Matches(QByteArrayView reply, QByteArrayView request);

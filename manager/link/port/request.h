@@ -8,7 +8,7 @@
 
 namespace telvo::manager {
 
-/// One request to a unit. Once it is queued only `retriesLeft`, `refunds` and `sent` change, and only the port thread
+/// One request to a unit. Once it is queued only `retriesLeft` and `sent` change, and only the port thread
 /// uses them.
 struct TModbusRequest {
     QByteArray frame;
@@ -20,8 +20,6 @@ struct TModbusRequest {
     bool background = false;
     /// Lowered by every transmission; used up when negative.
     std::int64_t retriesLeft = 0;
-    /// Tries given back because the reply may have answered an earlier request.
-    int refunds = 0;
     bool sent = false;
     /// Of a write: the order in which the port's writes were added, which the writes of one register keep.
     std::uint64_t serial = 0;

@@ -11,13 +11,11 @@ using namespace std::chrono_literals;
 using modbus::Function;
 
 constexpr auto PauseBeforeSlaveId = 500ms;
-/// Of the unanswered tries, so many are remembered.
-constexpr std::size_t MaxOwed = 64;
+/// Of the unanswered tries of one slave, so many are remembered: a unit's failed bursts push out only its own.
+constexpr std::ptrdiff_t MaxOwed = 64;
 /// No device holds a reply longer: a modem retraining releases what it held within seconds. This bounds what a unit
 /// that was silent for long pays in doubts once it answers again.
 constexpr auto OwedFor = 10s;
-/// Tries of one request given back for doubts. Beyond that a doubt spends a try, so that the request ends.
-constexpr int MaxRefunds = 2;
 
 /// An upload's records go to one file, and its closing record to the next.
 constexpr int UploadFiles[] = {0, 2, 6, 9, 14};
@@ -190,25 +188,20 @@ TTransactions::Exchange TTransactions::Transact(std::span<const PRequest> reques
     if (requests.size() > 1 && exchange.outcome != Outcome::NoReply)
         untaken += FLine.SkipReplies(std::ssize(requests));
     FLine.EmptyBuffers();
-    if (exchange.outcome == Outcome::Doubted) {
-        // The unit did its part, and each doubt takes one owed reply with it: the requests go again with their tries
-        // unspent, a few times, after which a doubt spends a try like any failure, so that every request ends.
-        for (const PRequest& request : requests) {
-            if (request->refunds < MaxRefunds) {
-                ++request->refunds;
-                ++request->retriesLeft;
-            }
-        }
+    const bool doubted = exchange.outcome == Outcome::Doubted;
+    if (doubted) {
+        // The unit did its part, so the requests go again with their tries unspent. That ends: a doubt takes a try
+        // that the slave owes from ahead of the first that the request owes unanswered, and the doubted try goes to
+        // the back, behind which alone tries are added; so while a request goes again and again, what lies ahead of
+        // that first one only shrinks. And a doubt keeps the age of the try that it takes, so the slave owes nothing
+        // `OwedFor` after its last try that went unanswered.
+        for (const PRequest& request : requests)
+            ++request->retriesLeft;
     }
-    // Every request from the one that failed on was sent and has no answer in hand, a doubted one included: its
-    // answer may come as late as the one that it was doubted for.
+    // Every request after those answered was sent and has no answer in hand; a doubted one owes already.
     if (exchange.outcome != Outcome::NotSent) {
-        for (std::size_t index = exchange.replies.size(); index < requests.size(); ++index) {
-            // A doubted request's owed reply takes the place of the one that it was doubted for, and its age: a
-            // request lost on a sound line would otherwise pass its doubt on from read to read for ever.
-            const bool doubted = exchange.outcome == Outcome::Doubted && index == exchange.replies.size();
-            Owe(*requests[index], doubted ? FDoubtedSince : Clock::Now());
-        }
+        for (std::size_t index = exchange.replies.size() + (doubted ? 1 : 0); index < requests.size(); ++index)
+            Owe(*requests[index], Clock::Now());
         Settle(untaken);
     }
     PauseUntil(Clock::After(FSettings.retryTimeout));
@@ -255,40 +248,60 @@ void TTransactions::ForgetOwed(UnitId unit)
     std::erase_if(FOwed, [unit](const OwedReply& owed) { return owed.unit == unit; });
 }
 
+bool TTransactions::OwedReply::Awaits(QByteArrayView reply) const
+{
+    // A second answer to a register that was read again is the same as the first; a neighbour's rarely is.
+    return CouldAnswer(reply, frame) && (answer.isEmpty() || answer == reply);
+}
+
 void TTransactions::ExpireOwed()
 {
     const Instant now = Clock::Now();
-    std::erase_if(FOwed, [now](const OwedReply& owed) { return now - owed.sent > OwedFor; });
+    std::erase_if(FOwed, [now](const OwedReply& owed) { return now - owed.since > OwedFor; });
 }
 
-void TTransactions::Owe(const TModbusRequest& request, Instant sent)
+void TTransactions::Owe(const TModbusRequest& request, Instant since)
 {
+    // Any slave may answer, so no answer could be told for this one's.
+    if (modbus::AnyoneAnswers(request.frame))
+        return;
     ExpireOwed();
-    if (FOwed.size() == MaxOwed)
-        FOwed.erase(FOwed.begin());
-    FOwed.push_back({request.frame, request.unit ? request.unit->Id() : 0, sent});
+    const auto ofSlave = [&](const OwedReply& owed) {
+        return modbus::SlaveOf(owed.frame) == modbus::SlaveOf(request.frame);
+    };
+    if (std::ranges::count_if(FOwed, ofSlave) == MaxOwed)
+        FOwed.erase(std::ranges::find_if(FOwed, ofSlave));
+    FOwed.push_back({.frame = request.frame, .unit = request.unit ? request.unit->Id() : 0, .since = since});
 }
 
 bool TTransactions::Doubt(QByteArrayView reply, const TModbusRequest& request, bool trusted)
 {
     // RTU has no transaction number, and a reply that an adapter or a modem held back looks as timely as any. But a
-    // unit answers in turn: a late reply comes before the answer to any later request, and only where a request
-    // went unanswered.
+    // unit answers in turn: a late answer comes before the answer to any try sent after it. So the reply is held
+    // against what its slave owes, in the order sent, up to the request's own.
     ExpireOwed();
-    // A late answer to the same request tells what the unit held a little earlier, and the answer to this try is
-    // still to come in its place. But an owed try of its own may be one whose answer went with the buffers, so
-    // whatever else the reply could answer comes first.
-    const auto couldAnswer = [&](const OwedReply& owed) { return CouldAnswer(reply, owed.frame); };
-    const auto other = std::ranges::find_if(
-        FOwed, [&](const OwedReply& owed) { return owed.frame != request.frame && couldAnswer(owed); });
-    if (other != FOwed.end()) {
-        FDoubtedSince = other->sent;
-        FOwed.erase(other);
-        return true;
+    for (auto owed = FOwed.begin(); owed != FOwed.end();) {
+        if (modbus::SlaveOf(owed->frame) != modbus::SlaveOf(reply)) {
+            ++owed;
+            continue;
+        }
+        if (owed->Awaits(reply)) {
+            if (owed->frame != request.frame) {
+                // Taken for that answer. The request's own is owed now, behind what its slave owed before but as old
+                // as the try that it takes: like values handed from doubt to doubt would otherwise never end.
+                const Instant since = owed->since;
+                FOwed.erase(owed);
+                Owe(request, since);
+                return true;
+            }
+            // The request's own, if late then to an earlier try: the answer to a later one may follow, much like it.
+            if (trusted)
+                owed->answer = reply.toByteArray();
+            return false;
+        }
+        // Its answer would have come first, or would be like the one that its request took: it is lost.
+        owed = trusted ? FOwed.erase(owed) : std::next(owed);
     }
-    // It can be no one else's, and whatever was sent the slave before it has come or is lost.
-    if (trusted && std::ranges::none_of(FOwed, couldAnswer))
-        std::erase_if(FOwed, [&](const OwedReply& owed) { return modbus::IsFromAddressee(reply, owed.frame); });
     return false;
 }
 
@@ -300,7 +313,7 @@ void TTransactions::Settle(QByteArrayView refused)
         if (!modbus::HasGoodCrc(frame))
             continue;
         if (const auto answered =
-                std::ranges::find_if(FOwed, [&](const OwedReply& owed) { return CouldAnswer(frame, owed.frame); });
+                std::ranges::find_if(FOwed, [&](const OwedReply& owed) { return owed.Awaits(frame); });
             answered != FOwed.end())
             FOwed.erase(answered);
         start += frame.size() - 1;

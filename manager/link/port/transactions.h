@@ -53,12 +53,12 @@ private:
     Exchange Transact(std::span<const PRequest> requests);
     Outcome Check(const TFrameLine::Reply& received, const TModbusRequest& request);
     void ExhaustIfSpent(const PRequest& request);
-    /// The request was sent and not answered: its reply may yet come, within a while of `sent`.
-    void Owe(const TModbusRequest& request, Instant sent);
-    /// Lets go of what was owed so long ago that its reply cannot be on its way any more.
+    /// The request was sent and not answered: its answer may yet come, until a while after `since`.
+    void Owe(const TModbusRequest& request, Instant since);
+    /// Lets go of what was owed so long ago that its answer cannot be on its way any more.
     void ExpireOwed();
-    /// Says whether `reply` may answer an earlier request rather than this one, and takes it for that if so. A
-    /// `trusted` reply that can answer no earlier request tells that none is owed any more.
+    /// Says whether `reply` may be the late answer to a try that its slave owes rather than this request's, and takes
+    /// it for that if so: the request then owes its own. What a `trusted` reply tells was lost is forgotten.
     bool Doubt(QByteArrayView reply, const TModbusRequest& request, bool trusted);
     /// Takes the frames among bytes refused as someone else's for the late answers that they are.
     void Settle(QByteArrayView refused);
@@ -78,16 +78,21 @@ private:
     TMessageQueue& FPortMessages;
     TLogonWatch FLogons;
     Instant FPauseEnd;
-    /// A try that went unanswered: its reply may still be on its way.
+    /// A try that went unanswered: its answer may still be on its way.
     struct OwedReply {
         QByteArray frame;
+        /// What a later try of the same request was answered with: this answer would be much the same. Empty until
+        /// then.
+        QByteArray answer;
         UnitId unit = 0;
-        Instant sent;
+        /// The try that went unanswered, or the one whose place a doubted request took.
+        Instant since;
+
+        /// Whether `reply` may be the answer still owed.
+        bool Awaits(QByteArrayView reply) const;
     };
-    /// Oldest first, one for each try.
+    /// In the order sent.
     std::vector<OwedReply> FOwed;
-    /// When the try was sent whose reply the last doubt took.
-    Instant FDoubtedSince;
 };
 
 } // namespace telvo::manager

@@ -1,7 +1,9 @@
 #include "tests/manager/link/port/port_fixture.h"
 
 #include <condition_variable>
+#include <deque>
 #include <ranges>
+#include <set>
 
 namespace telvo::manager {
 namespace {
@@ -400,6 +402,28 @@ QByteArray LowByteReply(const QByteArray& request)
     return modbus::WithCrc(request.first(2) + char(bytes) + QByteArray(bytes, request[3]));
 }
 
+/// What a register holds once `LowByteReply` has answered its read.
+Bytes LowByteValue(const TRegClass& field)
+{
+    return Bytes(field.Length(), LowByte(field.Address()));
+}
+
+/// So many registers of one word whose `LowByteReply` answers all differ. The access level is left out: its reads take
+/// part in the logon.
+std::vector<int> OneWordRegisters(std::size_t count)
+{
+    std::vector<int> indexes;
+    std::set<int> lowBytes;
+    for (const RegisterSpec& spec : RegisterLayout()) {
+        if (indexes.size() < count && spec.length <= 2 && spec.index != reg::CurrentAccessLevel &&
+            lowBytes.insert(LowByte(spec.address)).second)
+            indexes.push_back(spec.index);
+    }
+    if (indexes.size() < count)
+        throw std::logic_error("Too few registers of one word");
+    return indexes;
+}
+
 // A read that went unanswered three times leaves its replies owed. None of them can come once the unit's queues are
 // emptied or its session ends, so the next unit on the slave is read at its first try.
 TEST_F(Transactions, NothingIsOwedAfterTheUnitsQueuesAreEmptiedOrItsSessionEnds)
@@ -455,28 +479,69 @@ TEST_F(Transactions, AUnitSilentForLongIsReadAgainAfterAFewDoubts)
     EXPECT_LE(std::ranges::count(Addresses(), AddressOf(reg::VoiceReps)), 5);
 }
 
-// A line that hands each answer over only once the next request has left: the first try of the first read goes
-// unanswered, and every reply after it answers the try before. Each read is doubted once and then takes its own
-// answer; none takes another register's.
-TEST_F(Transactions, AnswersEachReleasedAfterTheNextRequestLeftReachNoOtherRegister)
+// The first try of the first read goes unanswered, and every try after it is answered. A late answer to that try would
+// be like the one that its retry took, and none of the reads behind it is, so they cost no doubt. Nor does a try to
+// slave 255, which any slave may answer, and whose answer no other slave's could therefore be told from.
+TEST_F(Transactions, ATryThatWentUnansweredCostsReadsOfOtherValuesBehindItNoDoubt)
 {
-    auto previous = std::make_shared<QByteArray>();
-    Start([previous](const QByteArray& request, int) {
-        const QByteArray reply = previous->isEmpty() ? QByteArray() : LowByteReply(*previous);
-        *previous = request;
-        return reply;
-    });
-    const std::pair<int, int> reads[] = {
-        {reg::DialMethod, 0x00}, {reg::VoiceReps, 0x02}, {reg::AlarmsExist, 0x04}, {reg::MaximumCallingRounds, 0x06}};
-    for (const auto& [index, value] : reads)
-        Reg(index).QueueRead();
-    Attach();
+    for (const int lostAt : {1, 255}) {
+        SCOPED_TRACE(testing::Message() << "lost at slave " << lostAt);
+        port.reset();
+        auto lost = std::make_shared<std::atomic<bool>>(false);
+        Start([lost](const QByteArray& request, int) {
+            return lost->exchange(true) ? LowByteReply(request) : QByteArray();
+        });
+        const std::size_t sent = Requests().size();
+        const POnlineUnit first = lostAt == 1 ? unit : port->AddUnit(lostAt);
+        std::vector<int> reads = OneWordRegisters(21);
+        first->Map()[reads.front()].QueueRead();
+        reads.erase(reads.begin());
+        for (const int index : reads)
+            Reg(index).QueueRead();
+        port->Attach(first);
+        Attach();
 
-    for (const auto& [index, value] : reads) {
-        ASSERT_TRUE(AwaitRead(Reg(index)));
-        SCOPED_TRACE(Reg(index).Name().toStdString());
-        EXPECT_FALSE(Reg(index).Outstanding());
-        EXPECT_EQ(Reg(index).AsInteger(), value);
+        for (const int index : reads) {
+            ASSERT_TRUE(AwaitRead(Reg(index)));
+            EXPECT_EQ(Reg(index).GetBytes(), LowByteValue(Reg(index))) << Reg(index).Name().toStdString();
+        }
+        EXPECT_EQ(Statistic(WM_STAT_BAD_CRCS), 0);
+        EXPECT_EQ(Requests().size() - sent, reads.size() + 2);
+    }
+}
+
+// A line that hands each answer over only once the next request has left, or the one after it: the first tries of the
+// first read go unanswered, and every reply after them answers the try so many before. Each read is doubted as often
+// and then takes its own answer; none takes another register's, for as long as the port remembers the first try.
+TEST_F(Transactions, AnswersEachReleasedARequestOrTwoLateReachNoOtherRegister)
+{
+    settings.packetTimeout = 50ms;
+    settings.retryTimeout = 20ms;
+    for (const std::size_t lag : {1U, 2U}) {
+        SCOPED_TRACE(testing::Message() << "answered " << lag << " late");
+        port.reset();
+        auto sent = std::make_shared<std::deque<QByteArray>>();
+        Start([sent, lag](const QByteArray& request, int) {
+            sent->push_back(request);
+            if (sent->size() <= lag)
+                return QByteArray();
+            const QByteArray reply = LowByteReply(sent->front());
+            sent->pop_front();
+            return reply;
+        });
+        // A doubt costs the retry pause, at the pace of the port's own clock.
+        clock.SetSpeed(1);
+        const std::vector<int> reads = OneWordRegisters(8);
+        for (const int index : reads)
+            Reg(index).QueueRead();
+        Attach();
+
+        for (const int index : reads) {
+            ASSERT_TRUE(AwaitRead(Reg(index)));
+            SCOPED_TRACE(Reg(index).Name().toStdString());
+            EXPECT_FALSE(Reg(index).Outstanding());
+            EXPECT_EQ(Reg(index).GetBytes(), LowByteValue(Reg(index)));
+        }
     }
 }
 
@@ -637,6 +702,62 @@ TEST_F(FullDuplex, TheSlowRestOfASpoiltBurstIsNotTakenForLaterAnswers)
         return !Reg(reg::VoiceReps).ReadQueued();
     }));
     EXPECT_EQ(Reg(reg::DialMethod).AsInteger(), 1);
+}
+
+// The unit misses a whole burst and then answers every frame. The reads go again alone, in turn, and each answer
+// differs from what the read before it took, so none is doubted, let alone dropped, however short the pause.
+TEST_F(FullDuplex, ReadsOfABurstThatWentUnansweredAreTakenInTurnWithoutADoubt)
+{
+    const std::vector<int> reads = OneWordRegisters(30);
+    Start([count = std::ssize(reads)](const QByteArray& request, int nth) {
+        return nth < count ? QByteArray() : LowByteReply(request);
+    });
+    for (const int index : reads)
+        Reg(index).QueueRead();
+    Attach();
+
+    for (const int index : reads) {
+        ASSERT_TRUE(AwaitRead(Reg(index)));
+        EXPECT_EQ(Reg(index).GetBytes(), LowByteValue(Reg(index))) << Reg(index).Name().toStdString();
+    }
+    EXPECT_EQ(Bursts().front(), std::ssize(reads));
+    EXPECT_EQ(Statistic(WM_STAT_DROPPED), 0);
+    EXPECT_EQ(Statistic(WM_STAT_BAD_CRCS), 0);
+}
+
+// The neighbour's read goes unanswered, its answer held until the neighbour's next read leaves. Meanwhile the silent
+// unit's failed bursts owe more tries than the port remembers of one slave: they push out only the silent unit's own,
+// and the held answer is still refused.
+TEST_F(FullDuplex, ASilentUnitsFailedBurstsLeaveWhatItsNeighbourOwes)
+{
+    settings.burstRate = 500;
+    settings.packetRetries = 0;
+    const int heldAddress = RegisterLayout()[reg::DialMethod].address;
+    auto held = std::make_shared<QByteArray>();
+    Start([held, heldAddress](const QByteArray& request, int) {
+        if (request[0] != 1)
+            return QByteArray();
+        if (ReadBigEndian<std::uint16_t>(request, 2) == heldAddress) {
+            *held = LowByteReply(request);
+            return QByteArray();
+        }
+        return held->isEmpty() ? LowByteReply(request) : std::exchange(*held, {});
+    });
+    // What is owed must outlast the silent unit's bursts.
+    clock.SetSpeed(1);
+    const POnlineUnit silent = port->AddUnit(2);
+    Reg(reg::DialMethod).QueueRead();
+    for (const int index : OneWordRegisters(70))
+        silent->Map()[index].QueueRead();
+    TRegClass& next = Reg(reg::VoiceReps);
+    next.QueueRead();
+    port->Attach(silent);
+    Attach();
+
+    ASSERT_TRUE(AwaitRead(next));
+    EXPECT_EQ(next.GetBytes(), LowByteValue(next));
+    EXPECT_EQ(std::ranges::count(Requests(), modbus::ReadRequest(1, next.Address(), next.Length())), 2);
+    EXPECT_THAT(Bursts(), ElementsAre(1, 63, 7, 1, 1));
 }
 
 } // namespace
