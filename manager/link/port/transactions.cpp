@@ -294,9 +294,13 @@ bool TTransactions::Doubt(QByteArrayView reply, const TModbusRequest& request, b
                 Owe(request, since);
                 return true;
             }
-            // The request's own, if late then to an earlier try: the answer to a later one may follow, much like it.
-            if (trusted)
-                owed->answer = reply.toByteArray();
+            // The request's own, if late then to an earlier try: the answers to its others may follow, much like it.
+            if (trusted) {
+                for (OwedReply& own : FOwed) {
+                    if (own.frame == request.frame)
+                        own.answer = reply.toByteArray();
+                }
+            }
             return false;
         }
         // Its answer would have come first, or would be like the one that its request took: it is lost.

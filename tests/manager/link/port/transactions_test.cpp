@@ -479,20 +479,24 @@ TEST_F(Transactions, AUnitSilentForLongIsReadAgainAfterAFewDoubts)
     EXPECT_LE(std::ranges::count(Addresses(), AddressOf(reg::VoiceReps)), 5);
 }
 
-// The first try of the first read goes unanswered, and every try after it is answered. A late answer to that try would
-// be like the one that its retry took, and none of the reads behind it is, so they cost no doubt. Nor does a try to
-// slave 255, which any slave may answer, and whose answer no other slave's could therefore be told from.
-TEST_F(Transactions, ATryThatWentUnansweredCostsReadsOfOtherValuesBehindItNoDoubt)
+// The first tries of the first read go unanswered, and every try after them is answered. Late answers to those tries
+// would be like the one that its next try took, and none of the reads behind it is, so they cost no doubt. Nor does a
+// try to slave 255, which any slave may answer, and whose answer no other slave's could therefore be told from.
+TEST_F(Transactions, TriesThatWentUnansweredCostReadsOfOtherValuesBehindThemNoDoubt)
 {
-    for (const int lostAt : {1, 255}) {
-        SCOPED_TRACE(testing::Message() << "lost at slave " << lostAt);
+    struct Case {
+        int slave;
+        int lost;
+    };
+    for (const auto [slave, lost] : {Case{1, 1}, Case{1, 2}, Case{255, 1}}) {
+        SCOPED_TRACE(testing::Message() << lost << " lost at slave " << slave);
         port.reset();
-        auto lost = std::make_shared<std::atomic<bool>>(false);
-        Start([lost](const QByteArray& request, int) {
-            return lost->exchange(true) ? LowByteReply(request) : QByteArray();
+        auto tries = std::make_shared<std::atomic<int>>(0);
+        Start([tries, lost](const QByteArray& request, int) {
+            return ++*tries > lost ? LowByteReply(request) : QByteArray();
         });
         const std::size_t sent = Requests().size();
-        const POnlineUnit first = lostAt == 1 ? unit : port->AddUnit(lostAt);
+        const POnlineUnit first = slave == 1 ? unit : port->AddUnit(slave);
         std::vector<int> reads = OneWordRegisters(21);
         first->Map()[reads.front()].QueueRead();
         reads.erase(reads.begin());
@@ -506,7 +510,7 @@ TEST_F(Transactions, ATryThatWentUnansweredCostsReadsOfOtherValuesBehindItNoDoub
             EXPECT_EQ(Reg(index).GetBytes(), LowByteValue(Reg(index))) << Reg(index).Name().toStdString();
         }
         EXPECT_EQ(Statistic(WM_STAT_BAD_CRCS), 0);
-        EXPECT_EQ(Requests().size() - sent, reads.size() + 2);
+        EXPECT_EQ(Requests().size() - sent, reads.size() + lost + 1);
     }
 }
 
