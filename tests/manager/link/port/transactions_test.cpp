@@ -514,6 +514,49 @@ TEST_F(Transactions, TriesThatWentUnansweredCostReadsOfOtherValuesBehindThemNoDo
     }
 }
 
+// The first tries of the first read go unanswered, and every read after them is answered with the same bytes, as
+// registers that all hold 0 are: each could be a late answer to those tries. A read is doubted at most once for each
+// try that its slave owes, and ends with its value; once ten seconds have passed since the tries, nothing is owed.
+TEST_F(Transactions, ReadsOfEqualBytesBehindALostTryAreDoubtedAtMostOnceEachForItAndEndRight)
+{
+    struct Case {
+        bool asynchronous;
+        int lost;
+    };
+    for (const auto [asynchronous, lost] : {Case{false, 1}, Case{false, 2}, Case{true, 1}}) {
+        SCOPED_TRACE(testing::Message() << lost << " lost in " << (asynchronous ? "full" : "half") << " duplex");
+        port.reset();
+        settings.asynchronous = asynchronous;
+        auto tries = std::make_shared<std::atomic<int>>(0);
+        Start([tries, lost](const QByteArray& request, int) {
+            const int bytes = 2 * request[5];
+            return ++*tries > lost ? modbus::WithCrc(request.first(2) + char(bytes) + QByteArray(bytes, '\x55'))
+                                   : QByteArray();
+        });
+        const std::size_t sent = Requests().size();
+        const std::vector<int> reads = OneWordRegisters(13);
+        for (const int index : reads | std::views::take(12))
+            Reg(index).QueueRead();
+        Attach();
+
+        for (const int index : reads | std::views::take(12)) {
+            ASSERT_TRUE(AwaitRead(Reg(index)));
+            SCOPED_TRACE(Reg(index).Name().toStdString());
+            EXPECT_EQ(Reg(index).GetBytes(), Bytes(Reg(index).Length(), 0x55));
+            EXPECT_LE(std::ranges::count(Addresses() | std::views::drop(sent), Reg(index).Address()), lost + 1);
+        }
+        EXPECT_EQ(Statistic(WM_STAT_DROPPED), 0);
+
+        clock.Advance(11s);
+        const std::size_t before = Requests().size();
+        TRegClass& last = Reg(reads.back());
+        last.QueueRead();
+        ASSERT_TRUE(AwaitRead(last));
+        EXPECT_EQ(last.GetBytes(), Bytes(last.Length(), 0x55));
+        EXPECT_THAT(Requests(), SizeIs(before + 1));
+    }
+}
+
 // A line that hands each answer over only once the next request has left, or the one after it: the first tries of the
 // first read go unanswered, and every reply after them answers the try so many before. Each read is doubted as often
 // and then takes its own answer; none takes another register's, for as long as the port remembers the first try.
@@ -708,25 +751,38 @@ TEST_F(FullDuplex, TheSlowRestOfASpoiltBurstIsNotTakenForLaterAnswers)
     EXPECT_EQ(Reg(reg::DialMethod).AsInteger(), 1);
 }
 
-// The unit misses a whole burst and then answers every frame. The reads go again alone, in turn, and each answer
-// differs from what the read before it took, so none is doubted, let alone dropped, however short the pause.
-TEST_F(FullDuplex, ReadsOfABurstThatWentUnansweredAreTakenInTurnWithoutADoubt)
+// The unit misses a whole burst, or answers its first two frames and then falls silent, and then answers every frame.
+// The reads go again alone, in turn. Where the whole burst went unanswered, each read meets its own owed try first and
+// each answer differs from what the read before it took, so none is doubted, however short the pause. Where the first
+// two were answered, no later reply settles what the rest owe, and the reads are doubted against those, at most once
+// for each. Either way no read is dropped, and none takes another's value.
+TEST_F(FullDuplex, ReadsOfABurstThatWentUnansweredWhollyOrInPartAreTakenInTurnAndNoneIsDropped)
 {
     const std::vector<int> reads = OneWordRegisters(30);
-    Start([count = std::ssize(reads)](const QByteArray& request, int nth) {
-        return nth < count ? QByteArray() : LowByteReply(request);
-    });
-    for (const int index : reads)
-        Reg(index).QueueRead();
-    Attach();
+    for (const int answered : {0, 2}) {
+        SCOPED_TRACE(testing::Message() << answered << " answered");
+        port.reset();
+        auto tries = std::make_shared<std::atomic<int>>(0);
+        Start([tries, answered, count = std::ssize(reads)](const QByteArray& request, int) {
+            const int nth = (*tries)++;
+            return nth < answered || nth >= count ? LowByteReply(request) : QByteArray();
+        });
+        const std::size_t bursts = Bursts().size();
+        for (const int index : reads)
+            Reg(index).QueueRead();
+        Attach();
 
-    for (const int index : reads) {
-        ASSERT_TRUE(AwaitRead(Reg(index)));
-        EXPECT_EQ(Reg(index).GetBytes(), LowByteValue(Reg(index))) << Reg(index).Name().toStdString();
+        for (const int index : reads) {
+            ASSERT_TRUE(AwaitRead(Reg(index)));
+            EXPECT_EQ(Reg(index).GetBytes(), LowByteValue(Reg(index))) << Reg(index).Name().toStdString();
+        }
+        EXPECT_EQ(Bursts().at(bursts), std::ssize(reads));
+        EXPECT_EQ(Statistic(WM_STAT_DROPPED), 0);
+        if (answered == 0)
+            EXPECT_EQ(Statistic(WM_STAT_BAD_CRCS), 0);
+        else
+            EXPECT_LE(Statistic(WM_STAT_BAD_CRCS), std::ssize(reads) - answered);
     }
-    EXPECT_EQ(Bursts().front(), std::ssize(reads));
-    EXPECT_EQ(Statistic(WM_STAT_DROPPED), 0);
-    EXPECT_EQ(Statistic(WM_STAT_BAD_CRCS), 0);
 }
 
 // The neighbour's read goes unanswered, its answer held until the neighbour's next read leaves. Meanwhile the silent
