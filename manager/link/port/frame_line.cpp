@@ -66,13 +66,15 @@ TFrameLine::Reply TFrameLine::Receive()
     const bool audible = !gated || AwaitSignal(&LineSignals::dcd, true, FSettings.receiveDcdTimeout);
     FMonitor.Snoop(WM_SNOOP_RX, 1);
     Reply reply;
-    bool refused = false;
+    bool heard = false;
     for (Instant ended; audible;) {
         QByteArray early;
+        const bool echoed = FRepliesTaken == 1 && reply.refused.isEmpty();
         // A unit may answer the moment the request has reached it, but its first byte still takes a character.
-        Collect(gated, requestArrived + UnitLineTime(1), FRepliesTaken == 1 && reply.refused.isEmpty(), early);
+        Collect(gated, requestArrived + UnitLineTime(1), echoed, early);
         if (!early.isEmpty()) {
-            refused = Refuse(early);
+            // An echo told by its content is what the line does, and no bad reply.
+            heard = echoed && early == FSent ? Hear(early) : Refuse(early);
             reply.refused += early;
         }
         reply.frame = TakeFrame(ended);
@@ -80,17 +82,21 @@ TFrameLine::Reply TFrameLine::Receive()
         if (reply.frame.isEmpty() || ended >= requestArrived + UnitLineTime(reply.frame.size()))
             break;
         reply.refused += reply.frame;
-        refused = Refuse(std::exchange(reply.frame, {}));
+        heard = Refuse(std::exchange(reply.frame, {}));
     }
 
     // Only a frame that has come whole can be run into: a cut one ended in the packet time-out's silence.
     const bool whole = !reply.frame.isEmpty() && reply.frame.size() == modbus::ExpectedReplySize(reply.frame);
     reply.runOn = last && whole && RunsOn();
+    // An echo comes ahead of the reply, so a sound reply with nothing ahead of it says that the line does not echo, or
+    // no longer does: a copy of a write's request is its answer again.
+    if (FRepliesTaken == 1 && whole && reply.refused.isEmpty() && modbus::HasGoodCrc(reply.frame))
+        FEchoes = false;
     FMonitor.SnoopBytes(WM_SNOOP_RX_BYTE, reply.frame);
     FMonitor.Snoop(WM_SNOOP_RX, 0);
     ReportLineError(PortError::LineErrorReceiving);
     // One reception, however many of its bytes were refused.
-    if (!reply.frame.isEmpty() || refused)
+    if (!reply.frame.isEmpty() || heard)
         FMonitor.Count(WM_STAT_PACKETS_RECEIVED);
     if (!reply.frame.isEmpty())
         FMonitor.Count(WM_STAT_BYTES_RECEIVED, reply.frame.size());
@@ -107,11 +113,17 @@ QByteArray TFrameLine::TakeFrame(Instant& ended)
     return frame;
 }
 
+bool TFrameLine::Hear(const QByteArray& bytes)
+{
+    FMonitor.SnoopBytes(WM_SNOOP_RX_BYTE, bytes);
+    FMonitor.Count(WM_STAT_BYTES_RECEIVED, bytes.size());
+    return true;
+}
+
 bool TFrameLine::Refuse(const QByteArray& bytes)
 {
     // As a reply that fails its CRC: the match of a reply to its request is not what failed.
-    FMonitor.SnoopBytes(WM_SNOOP_RX_BYTE, bytes);
-    FMonitor.Count(WM_STAT_BYTES_RECEIVED, bytes.size());
+    Hear(bytes);
     FMonitor.Count(WM_STAT_BAD_CRCS);
     FMonitor.ReportError(PortError::BadCrc);
     return true;
@@ -125,7 +137,9 @@ void TFrameLine::RefuseArrived()
     for (Result<QByteArray> bytes = FLine.ReadAvailable(modbus::MaxFrameSize); bytes && !bytes->isEmpty();
          bytes = FLine.ReadAvailable(modbus::MaxFrameSize))
         early += *bytes;
-    if (!early.isEmpty())
+    if (early == FSent)
+        Hear(early);
+    else if (!early.isEmpty())
         Refuse(early);
 }
 
@@ -151,19 +165,25 @@ void TFrameLine::TakeAhead(qsizetype count, QByteArray& early)
 
 bool TFrameLine::TakeForeign(bool echoed, QByteArray& early)
 {
+    // A write of one register or of a file record is answered with a copy of itself; no other reply can be one.
+    const Function function = modbus::FunctionOf(FSent);
+    const bool copyAnswers = function == Function::WriteRegister || function == Function::WriteFileRecord;
     // A true reply cannot begin before the request could have reached the unit, so a copy of the request that began
-    // before then is an echo to its last byte, however late those bytes are read.
+    // before then is an echo to its last byte, however late those bytes are read. Bytes that leave the copy before it
+    // ends began someone else's frame instead: a stale reply from the same slave begins as its request does.
     if (echoed && !early.isEmpty() && FSent.startsWith(early)) {
         const QByteArrayView rest = QByteArrayView(FSent).sliced(early.size());
         const QByteArrayView head = QByteArrayView(FReceived).first(std::min(rest.size(), FReceived.size()));
-        TakeAhead(std::ranges::mismatch(head, rest).in1 - head.begin(), early);
-        FEchoes = true;
-        return false;
+        if (const qsizetype copied = std::ranges::mismatch(head, rest).in1 - head.begin(); copied == head.size()) {
+            TakeAhead(copied, early);
+            // A whole copy heard where it could be no reply proves the echo; a stale answer to a write can be a copy.
+            if (early.size() == FSent.size())
+                FEchoes = FEchoes || !copyAnswers;
+            return early.size() < FSent.size();
+        }
     }
     // Nor is a whole copy of a request ever its reply, unless the reply is to be one: then it is the echo where a
     // second copy follows it, or where this line was heard to echo before.
-    const Function function = modbus::FunctionOf(FSent);
-    const bool copyAnswers = function == Function::WriteRegister || function == Function::WriteFileRecord;
     if (echoed && early.isEmpty() && FFrameEnds.size() == 1 &&
         (!copyAnswers || FEchoes || FReceived.size() > FSent.size())) {
         if (FReceived.startsWith(FSent)) {

@@ -62,6 +62,8 @@ private:
     std::chrono::nanoseconds UnitLineTime(qsizetype size) const;
     /// Takes the frame at the head of what was read, and gives when its last byte was seen.
     QByteArray TakeFrame(Instant& ended);
+    /// Counts bytes received that are not the reply, and gives true.
+    bool Hear(const QByteArray& bytes);
     /// Counts bytes that are not the reply as a bad one, and says so.
     bool Refuse(const QByteArray& bytes);
     /// Refuses whatever has been received by now.
@@ -89,7 +91,8 @@ private:
     std::vector<Instant> FSeen;
     /// What the last `Send` put on the line.
     QByteArray FSent;
-    /// An echo was told here before: a copy of the request heading a reception is the echo, whatever the function.
+    /// A copy of a request that no reply copies was heard ahead of the reply, and no reply has come alone since: a copy
+    /// of the request heading a reception is the echo, whatever the function.
     bool FEchoes = false;
     /// Of the last `Send`: when its first byte could leave at the earliest, and where each frame ends.
     Instant FSentAt;

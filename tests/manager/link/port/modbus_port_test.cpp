@@ -199,6 +199,28 @@ TEST_F(ModbusPort, SendsNothingMoreOnACallThatHasEndedAndServesTheNextOne)
     EndSession(unit, EndFailedConnect);
 }
 
+// A telephone port stays open from one call to the next, which may reach a station whose line does not echo: there a
+// write of one register is answered with a copy of itself alone, and that is its answer.
+TEST_F(ModbusPort, TheNextCallNeedNotEchoAsTheLastOneDid)
+{
+    settings.type = PortType::PhoneModem;
+    auto echoes = std::make_shared<std::atomic<bool>>(true);
+    Start([echoes](const QByteArray& request, int) { return (*echoes ? request : QByteArray()) + GoodReply(request); });
+    ASSERT_TRUE(Port().AttachSession(unit));
+    Reg(reg::DialMethod).QueueRead();
+    ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+    EndSession(unit, EndFailedConnect);
+    ASSERT_TRUE(Port().PortOpen());
+
+    *echoes = false;
+    const std::size_t sent = Requests().size();
+    ASSERT_TRUE(Port().AttachSession(unit));
+    Reg(reg::OnlineTimeout).SetInteger(5);
+    ASSERT_TRUE(test::WaitFor([&] { return !Reg(reg::OnlineTimeout).WritePending(); }));
+    EXPECT_EQ(Requests().size(), sent + 1);
+    EndSession(unit, EndFailedConnect);
+}
+
 // The carrier of a call whose session could not be attached says nothing of the next call's.
 TEST_F(ModbusPort, ACarrierGivenWithAFailedAttachIsNotTheNextSessions)
 {

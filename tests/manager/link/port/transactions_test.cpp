@@ -400,6 +400,37 @@ QByteArray LowByteReply(const QByteArray& request)
     return modbus::WithCrc(request.first(2) + char(bytes) + QByteArray(bytes, request[3]));
 }
 
+// A line that echoes is known by the copy of a read's request ahead of the reply. While it is, a write of one register
+// whose copy comes alone went unheard: that copy is its echo, and the write goes again. A line that no longer echoes
+// says so with a reply that nothing comes ahead of, and then a write's copy alone is its answer again.
+TEST_F(Transactions, ALoneCopyOfAWriteIsItsEchoOnlyWhileTheLineIsKnownToEcho)
+{
+    auto echoes = std::make_shared<std::atomic<bool>>(true);
+    auto missesAWrite = std::make_shared<std::atomic<bool>>(true);
+    Start([echoes, missesAWrite](const QByteArray& request, int) {
+        const bool missed = request[1] == 6 && missesAWrite->exchange(false);
+        return (*echoes ? request : QByteArray()) + (missed ? QByteArray() : GoodReply(request));
+    });
+    Attach();
+    TRegClass& read = Reg(reg::DialMethod);
+    TRegClass& written = Reg(reg::OnlineTimeout);
+    const auto writes = [&] {
+        return std::ranges::count_if(Requests(), [](const QByteArray& request) { return request[1] == 6; });
+    };
+
+    for (const bool echoing : {true, false}) {
+        SCOPED_TRACE(echoing ? "echoing" : "no longer echoing");
+        *echoes = echoing;
+        read.QueueRead();
+        ASSERT_TRUE(AwaitRead(read));
+        EXPECT_EQ(read.AsInteger(), AddressOf(reg::DialMethod) >> 8);
+        const auto before = writes();
+        written.SetInteger(echoing ? 5 : 6);
+        ASSERT_TRUE(test::WaitFor([&] { return !written.WritePending(); }));
+        EXPECT_EQ(writes() - before, echoing ? 2 : 1);
+    }
+}
+
 // A read that went unanswered three times leaves its replies owed. None of them can come once the unit's queues are
 // emptied or its session ends, so the next unit on the slave is read at its first try.
 TEST_F(Transactions, NothingIsOwedAfterTheUnitsQueuesAreEmptiedOrItsSessionEnds)
