@@ -213,6 +213,38 @@ TEST(AcceptanceLineTiming, AStaleReplyThatBeginsAsTheRequestDoesLeavesTheWriteOf
     }
 }
 
+// An adapter whose latency gathers a stale reply and the whole answer behind it hands both over in one block, read
+// well after the request could have been answered: only the number of bytes in the block dates the stale one's head
+// too early. The stale reply is of another length than the next read's, so that nothing else can tell it, and no try
+// is spared for a second chance.
+TEST(AcceptanceLineTiming, AStaleReplyHandedOverInOneBlockWithTheAnswerIsToldByTheBlocksLength)
+{
+    constexpr int BaudRate = 600;
+    constexpr auto CharacterTime = std::chrono::microseconds(10 * 1000000 / BaudRate);
+    for (const bool fullDuplex : {false, true}) {
+        SCOPED_TRACE(fullDuplex ? "full duplex" : "half duplex");
+        Line line({.baudRate = BaudRate, .packetTimeout = 500ms, .packetRetries = 0, .asynchronous = fullDuplex});
+        TRegClass& held = line.Map()[reg::DialMethod];
+        TRegClass& next = line.Map()[reg::ReportingInterval];
+        line.simulated.SetBytes(held.Address(), QByteArray::fromHex("05"));
+        line.simulated.SetBytes(next.Address(), QByteArray::fromHex("00000E10"));
+        line.simulated.Inject({.kind = rig::Fault::Hold, .function = 3, .address = held.Address()});
+        // The answer, of 9 bytes, has come 8 + 3.5 + 9 characters after the request began to leave; the 16 bytes
+        // then read look as if their first had come before the request's own 8 were out.
+        line.simulated.SetLatency(std::chrono::ceil<std::chrono::milliseconds>(CharacterTime * 21));
+        line.port.Attach(line.unit);
+
+        held.QueueRead();
+        ASSERT_TRUE(line.AwaitRead(held));
+        next.QueueRead();
+        ASSERT_TRUE(line.AwaitRead(next));
+        EXPECT_EQ(next.AsInteger(), 3600);
+        EXPECT_EQ(line.simulated.CountFrames({.function = 3, .address = next.Address()}), 1);
+        EXPECT_EQ(line.simulated.Struck()[rig::Fault::Hold], 1);
+        EXPECT_EQ(line.Statistic(WM_STAT_BAD_CRCS), 1);
+    }
+}
+
 // Full duplex, the serial port's default, on a Multi line: the silent unit at slave 3 has no simulated unit.
 TEST(AcceptanceLineTiming, ASilentUnitOnAFullDuplexMultiLineLeavesTheOtherUnitsServed)
 {
