@@ -219,19 +219,21 @@ TEST(AcceptanceLineTiming, AStaleReplyThatBeginsAsTheRequestDoesLeavesTheWriteOf
 // is spared for a second chance.
 TEST(AcceptanceLineTiming, AStaleReplyHandedOverInOneBlockWithTheAnswerIsToldByTheBlocksLength)
 {
-    constexpr int BaudRate = 600;
+    constexpr int BaudRate = 300;
     constexpr auto CharacterTime = std::chrono::microseconds(10 * 1000000 / BaudRate);
     for (const bool fullDuplex : {false, true}) {
         SCOPED_TRACE(fullDuplex ? "full duplex" : "half duplex");
-        Line line({.baudRate = BaudRate, .packetTimeout = 500ms, .packetRetries = 0, .asynchronous = fullDuplex});
+        Line line({.baudRate = BaudRate, .packetTimeout = 1s, .packetRetries = 0, .asynchronous = fullDuplex});
         TRegClass& held = line.Map()[reg::DialMethod];
         TRegClass& next = line.Map()[reg::ReportingInterval];
         line.simulated.SetBytes(held.Address(), QByteArray::fromHex("05"));
         line.simulated.SetBytes(next.Address(), QByteArray::fromHex("00000E10"));
         line.simulated.Inject({.kind = rig::Fault::Hold, .function = 3, .address = held.Address()});
-        // The answer, of 9 bytes, has come 8 + 3.5 + 9 characters after the request began to leave; the 16 bytes
-        // then read look as if their first had come before the request's own 8 were out.
-        line.simulated.SetLatency(std::chrono::ceil<std::chrono::milliseconds>(CharacterTime * 21));
+        // The answer, of 9 bytes, has come 8 + 3.5 + 9 characters after the request began to leave, and the adapter
+        // hands it over with the stale reply just after that. The 16 bytes then read look as if their first had come
+        // before the request's own 8 were out: a loaded machine that reads them up to 2.7 characters later still sees
+        // it.
+        line.simulated.SetLatency(std::chrono::ceil<std::chrono::milliseconds>(CharacterTime * 41 / 2) + 1ms);
         line.port.Attach(line.unit);
 
         held.QueueRead();
