@@ -190,8 +190,9 @@ TEST(AcceptanceLineTiming, AStaleReplyThatBeginsAsTheRequestDoesLeavesTheWriteOf
         TRegClass& written = line.Map()[reg::OnlineTimeout];
         line.simulated.SetBytes(held.Address(), QByteArray::fromHex("05"));
         line.simulated.SetBytes(next.Address(), QByteArray::fromHex("32"));
-        // The unit sees the request as it begins to arrive, and the request takes 8 characters: the block comes some 5
-        // characters after its end, and its first byte or two are dated up to 5.7 characters before that.
+        // The unit sees the request as it begins to arrive, and the request takes 8 characters: the block comes 4.9
+        // characters after its end, and the first of its 7 bytes, dated 5.7 characters back, and the second, dated
+        // 4.75 back, look as if they had come before the unit could answer.
         const auto heldFor = std::chrono::ceil<std::chrono::milliseconds>(CharacterTime * 129 / 10);
         line.simulated.Inject({.kind = rig::Fault::Hold,
                                .value = static_cast<int>(heldFor.count()),
