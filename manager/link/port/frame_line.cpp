@@ -37,6 +37,7 @@ bool TFrameLine::Send(std::span<const QByteArray> frames)
         FFrameEnds.push_back(bytes.size());
     }
     FSent = bytes;
+    FEchoBegun.clear();
     const bool sent = IsRadio() ? PutOnAir(bytes) : Put(bytes);
 
     for (const QByteArray& frame : frames) {
@@ -66,15 +67,20 @@ TFrameLine::Reply TFrameLine::Receive()
     const bool audible = !gated || AwaitSignal(&LineSignals::dcd, true, FSettings.receiveDcdTimeout);
     FMonitor.Snoop(WM_SNOOP_RX, 1);
     Reply reply;
-    bool heard = false;
+    // The echo of the request is looked for until it has come, also behind a frame refused as someone else's.
+    bool echoHeard = false;
     for (Instant ended; audible;) {
-        QByteArray early;
-        const bool echoed = FRepliesTaken == 1 && reply.refused.isEmpty();
+        const bool echoed = FRepliesTaken == 1 && !echoHeard;
+        QByteArray early = echoed ? std::exchange(FEchoBegun, {}) : QByteArray();
         // A unit may answer the moment the request has reached it, but its first byte still takes a character.
-        Collect(gated, requestArrived + UnitLineTime(1), echoed, early);
+        Collect(gated, requestArrived + UnitLineTime(1), echoed, early, reply.refused);
         if (!early.isEmpty()) {
             // An echo told by its content is what the line does, and no bad reply.
-            heard = echoed && early == FSent ? Hear(early) : Refuse(early);
+            echoHeard = echoed && early == FSent;
+            if (echoHeard)
+                Hear(early);
+            else
+                Refuse(early);
             reply.refused += early;
         }
         reply.frame = TakeFrame(ended);
@@ -82,7 +88,7 @@ TFrameLine::Reply TFrameLine::Receive()
         if (reply.frame.isEmpty() || ended >= requestArrived + UnitLineTime(reply.frame.size()))
             break;
         reply.refused += reply.frame;
-        heard = Refuse(std::exchange(reply.frame, {}));
+        Refuse(std::exchange(reply.frame, {}));
     }
 
     // Only a frame that has come whole can be run into: a cut one ended in the packet time-out's silence.
@@ -91,12 +97,12 @@ TFrameLine::Reply TFrameLine::Receive()
     // An echo comes ahead of the reply, so a sound reply with nothing ahead of it says that the line does not echo, or
     // no longer does: a copy of a write's request is its answer again.
     if (FRepliesTaken == 1 && whole && reply.refused.isEmpty() && modbus::HasGoodCrc(reply.frame))
-        FEchoes = false;
+        LearnEcho(false);
     FMonitor.SnoopBytes(WM_SNOOP_RX_BYTE, reply.frame);
     FMonitor.Snoop(WM_SNOOP_RX, 0);
     ReportLineError(PortError::LineErrorReceiving);
     // One reception, however many of its bytes were refused.
-    if (!reply.frame.isEmpty() || heard)
+    if (!reply.frame.isEmpty() || !reply.refused.isEmpty())
         FMonitor.Count(WM_STAT_PACKETS_RECEIVED);
     if (!reply.frame.isEmpty())
         FMonitor.Count(WM_STAT_BYTES_RECEIVED, reply.frame.size());
@@ -113,20 +119,31 @@ QByteArray TFrameLine::TakeFrame(Instant& ended)
     return frame;
 }
 
-bool TFrameLine::Hear(const QByteArray& bytes)
+void TFrameLine::Hear(const QByteArray& bytes)
 {
     FMonitor.SnoopBytes(WM_SNOOP_RX_BYTE, bytes);
     FMonitor.Count(WM_STAT_BYTES_RECEIVED, bytes.size());
-    return true;
 }
 
-bool TFrameLine::Refuse(const QByteArray& bytes)
+void TFrameLine::Refuse(const QByteArray& bytes)
 {
     // As a reply that fails its CRC: the match of a reply to its request is not what failed.
     Hear(bytes);
     FMonitor.Count(WM_STAT_BAD_CRCS);
     FMonitor.ReportError(PortError::BadCrc);
-    return true;
+}
+
+bool TFrameLine::RemovesEcho() const
+{
+    return IsRadio() && (FSettings.transmitFlow || (FSettings.radioFlush && !FSettings.asynchronous));
+}
+
+void TFrameLine::LearnEcho(bool echoes)
+{
+    // Where the port removes the echo itself, whether one reaches the reception is the luck of its timing, and says
+    // nothing of the next: a write's copy that comes alone there is its answer.
+    if (!RemovesEcho())
+        FEchoes = echoes;
 }
 
 void TFrameLine::RefuseArrived()
@@ -139,6 +156,9 @@ void TFrameLine::RefuseArrived()
         early += *bytes;
     if (early == FSent)
         Hear(early);
+    else if (FSent.startsWith(early) && FFrameEnds.size() == 1)
+        // The rest of the echo may be read once RTS has dropped: an adapter hands its bytes over a block at a time.
+        FEchoBegun = early;
     else if (!early.isEmpty())
         Refuse(early);
 }
@@ -163,7 +183,7 @@ void TFrameLine::TakeAhead(qsizetype count, QByteArray& early)
     FSeen.erase(FSeen.begin(), FSeen.begin() + count);
 }
 
-bool TFrameLine::TakeForeign(bool echoed, QByteArray& early)
+bool TFrameLine::TakeForeign(bool echoed, QByteArray& early, QByteArray& refused)
 {
     // A write of one register or of a file record is answered with a copy of itself; no other reply can be one.
     const Function function = modbus::FunctionOf(FSent);
@@ -177,8 +197,8 @@ bool TFrameLine::TakeForeign(bool echoed, QByteArray& early)
         if (const qsizetype copied = std::ranges::mismatch(head, rest).in1 - head.begin(); copied == head.size()) {
             TakeAhead(copied, early);
             // A whole copy heard where it could be no reply proves the echo; a stale answer to a write can be a copy.
-            if (early.size() == FSent.size())
-                FEchoes = FEchoes || !copyAnswers;
+            if (early.size() == FSent.size() && !copyAnswers)
+                LearnEcho(true);
             return early.size() < FSent.size();
         }
     }
@@ -189,7 +209,8 @@ bool TFrameLine::TakeForeign(bool echoed, QByteArray& early)
         if (FReceived.startsWith(FSent)) {
             TakeAhead(FSent.size(), early);
             // A second copy, or the unit's answer behind a copy, may be chance; a reply that cannot be one is not.
-            FEchoes = FEchoes || !copyAnswers;
+            if (!copyAnswers)
+                LearnEcho(true);
         }
         return !FReceived.isEmpty() && FSent.startsWith(FReceived) && FReceived.size() < FSent.size();
     }
@@ -203,9 +224,13 @@ bool TFrameLine::TakeForeign(bool echoed, QByteArray& early)
         return false;
     if (head.size() < size)
         return size < modbus::MaxFrameSize;
-    if (modbus::HasGoodCrc(QByteArrayView(head).first(size)))
-        TakeAhead(size - early.size(), early);
-    return false;
+    if (!modbus::HasGoodCrc(QByteArrayView(head).first(size)))
+        return false;
+    TakeAhead(size - early.size(), early);
+    // The echo of the request may come right behind it, handed over in the same block.
+    Refuse(early);
+    refused += std::exchange(early, {});
+    return TakeForeign(echoed, early, refused);
 }
 
 bool TFrameLine::RunsOn()
@@ -332,7 +357,7 @@ std::chrono::nanoseconds TFrameLine::UnitLineTime(qsizetype size) const
     return LineTime(size) * (100 - UnitClockTolerancePercent) / 100;
 }
 
-void TFrameLine::Collect(bool whileCarrier, Instant notBefore, bool echoed, QByteArray& early)
+void TFrameLine::Collect(bool whileCarrier, Instant notBefore, bool echoed, QByteArray& early, QByteArray& refused)
 {
     Instant deadline = Clock::After(FSettings.packetTimeout);
     for (bool foreignToCome = false;
@@ -352,7 +377,7 @@ void TFrameLine::Collect(bool whileCarrier, Instant notBefore, bool echoed, QByt
         early += FReceived.left(earlyCount);
         FReceived.remove(0, earlyCount);
         FSeen.erase(FSeen.begin(), timely);
-        foreignToCome = TakeForeign(echoed, early);
+        foreignToCome = TakeForeign(echoed, early, refused);
         if (carrierLost || (bytes->isEmpty() && Clock::HasPassed(deadline)))
             return;
         if (!bytes->isEmpty())

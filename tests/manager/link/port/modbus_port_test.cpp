@@ -401,6 +401,68 @@ TEST_F(Radio, HearsOnlyWhileThereIsACarrier)
     EXPECT_EQ(Reg(reg::DialMethod).AsInteger(), 1);
 }
 
+// A read's echo may reach the port after RTS has dropped, as an adapter's latency makes it, while a write's echo is
+// heard with RTS raised, or flushed. How the last read's echo came says nothing of the next one: where the port
+// removes the echo, a write's copy that comes alone is its answer, and the write is done once. Where nothing removes
+// it, a copy alone is the echo, and the write that the unit missed goes again.
+TEST_F(Radio, AWriteOnARadioThatEchoesIsDoneWhenTheUnitAnswersIt)
+{
+    struct Case {
+        const char* name;
+        bool keyed, flushed;
+        long writes;
+    };
+    const Case cases[] = {{"keyed", true, false, 1}, {"keyed, flushed", true, true, 1}, {"unkeyed", false, false, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        port.reset();
+        settings.transmitFlow = c.keyed;
+        settings.radioFlush = c.flushed;
+        answerWhenRtsDrops = c.keyed;
+        auto missed = std::make_shared<std::atomic<bool>>(!c.keyed);
+        Start([this, keyed = c.keyed, missed](const QByteArray& request, int) {
+            if (request[1] != 6 || !keyed)
+                return request + (request[1] == 6 && missed->exchange(false) ? QByteArray() : GoodReply(request));
+            // Heard while RTS is raised, or flushed; the answer comes once RTS drops.
+            line.Receive(request);
+            return GoodReply(request);
+        });
+        Attach();
+        const auto writes = [&] {
+            return std::ranges::count_if(Requests(), [](const QByteArray& request) { return request[1] == 6; });
+        };
+        const auto before = writes();
+        Reg(reg::DialMethod).QueueRead();
+        ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+        EXPECT_EQ(Reg(reg::DialMethod).AsInteger(), 1);
+
+        Reg(reg::OnlineTimeout).SetInteger(5);
+        ASSERT_TRUE(test::WaitFor([&] { return !Reg(reg::OnlineTimeout).WritePending(); }));
+        EXPECT_EQ(writes() - before, c.writes);
+        EXPECT_EQ(Statistic(WM_STAT_BAD_CRCS), 0);
+    }
+}
+
+// An adapter hands over what it has a block at a time, so that a keyed radio may hear part of its echo while RTS is
+// raised and the rest after it has dropped. The echo is still what the line does, and no bad reply.
+TEST_F(Radio, AnEchoSplitByTheDropOfRtsIsNoBadReply)
+{
+    settings.transmitFlow = true;
+    answerWhenRtsDrops = true;
+    Start([this](const QByteArray& request, int) {
+        line.Receive(request.first(3));
+        return request.sliced(3) + GoodReply(request);
+    });
+    Attach();
+    Reg(reg::DialMethod).QueueRead();
+
+    ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+    EXPECT_EQ(Reg(reg::DialMethod).AsInteger(), 1);
+    EXPECT_THAT(Requests(), SizeIs(1));
+    EXPECT_EQ(Statistic(WM_STAT_BAD_CRCS), 0);
+    EXPECT_THAT(Errors(PortError::BadCrc), IsEmpty());
+}
+
 TEST_F(Radio, FlushesTheEchoButOnlyOnceTheFrameHasLeft)
 {
     settings.radioFlush = true;

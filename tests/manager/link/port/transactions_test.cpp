@@ -431,6 +431,33 @@ TEST_F(Transactions, ALoneCopyOfAWriteIsItsEchoOnlyWhileTheLineIsKnownToEcho)
     }
 }
 
+// An adapter may hand over a stale reply, held since before the request left, in one block with the echo behind it:
+// the block's length dates the stale frame's head from before the request could have been answered, so it is refused
+// whole. The copy behind it is still the echo on a line that echoes, and not the answer of a write that the unit has
+// not answered yet. Bytes faster than the line's speed stand in for the block: 15 come 10 characters after the
+// request's end, and the stale head keeps more than 4 characters of margin on a loaded machine.
+TEST_F(Transactions, AnEchoBehindARefusedStaleReplyIsNotTheWritesAnswer)
+{
+    settings.baudRate = 600;
+    peer.fasterByPercent = 50;
+    peer.silentHalfCharacters = 0;
+    auto stale = std::make_shared<std::atomic<bool>>(true);
+    Start([stale](const QByteArray& request, int) {
+        if (request[1] == 6 && stale->exchange(false))
+            return Frame("01 03 02 0005") + request;
+        return request + GoodReply(request);
+    });
+    Attach();
+    Reg(reg::DialMethod).QueueRead();
+    ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+
+    TRegClass& written = Reg(reg::OnlineTimeout);
+    written.SetInteger(5);
+    ASSERT_TRUE(test::WaitFor([&] { return !written.WritePending(); }));
+    EXPECT_EQ(std::ranges::count_if(Requests(), [](const QByteArray& request) { return request[1] == 6; }), 2);
+    EXPECT_EQ(Statistic(WM_STAT_BAD_CRCS), 1);
+}
+
 // A read that went unanswered three times leaves its replies owed. None of them can come once the unit's queues are
 // emptied or its session ends, so the next unit on the slave is read at its first try.
 TEST_F(Transactions, NothingIsOwedAfterTheUnitsQueuesAreEmptiedOrItsSessionEnds)
