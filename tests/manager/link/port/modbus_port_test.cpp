@@ -401,10 +401,10 @@ TEST_F(Radio, HearsOnlyWhileThereIsACarrier)
     EXPECT_EQ(Reg(reg::DialMethod).AsInteger(), 1);
 }
 
-// A read's echo may reach the port after RTS has dropped, as an adapter's latency makes it, while a write's echo is
-// heard with RTS raised, or flushed. How the last read's echo came says nothing of the next one: where the port
-// removes the echo, a write's copy that comes alone is its answer, and the write is done once. Where nothing removes
-// it, a copy alone is the echo, and the write that the unit missed goes again.
+// A read's echo may reach the port after RTS has dropped or after the flush, as an adapter's latency makes it, while
+// a write's echo is heard with RTS raised, or flushed. How the last read's echo came says nothing of the next one:
+// where the port removes the echo, a write's copy that comes alone is its answer, and the write is done once. Where
+// nothing removes it, a copy alone is the echo, and the write that the unit missed goes again.
 TEST_F(Radio, AWriteOnARadioThatEchoesIsDoneWhenTheUnitAnswersIt)
 {
     struct Case {
@@ -412,20 +412,37 @@ TEST_F(Radio, AWriteOnARadioThatEchoesIsDoneWhenTheUnitAnswersIt)
         bool keyed, flushed;
         long writes;
     };
-    const Case cases[] = {{"keyed", true, false, 1}, {"keyed, flushed", true, true, 1}, {"unkeyed", false, false, 2}};
+    const Case cases[] = {{"keyed", true, false, 1},
+                          {"keyed, flushed", true, true, 1},
+                          {"unkeyed", false, false, 2},
+                          {"unkeyed, flushed", false, true, 1}};
+    // What comes after an unkeyed radio's flush.
+    std::vector<std::jthread> late;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         port.reset();
+        late.clear();
         settings.transmitFlow = c.keyed;
         settings.radioFlush = c.flushed;
+        // Once the flush has been, nothing needs a time-out: a write taken for its echo would wait for ever.
+        settings.packetTimeout = c.flushed && !c.keyed ? 1h : 100ms;
         answerWhenRtsDrops = c.keyed;
-        auto missed = std::make_shared<std::atomic<bool>>(!c.keyed);
-        Start([this, keyed = c.keyed, missed](const QByteArray& request, int) {
-            if (request[1] != 6 || !keyed)
-                return request + (request[1] == 6 && missed->exchange(false) ? QByteArray() : GoodReply(request));
-            // Heard while RTS is raised, or flushed; the answer comes once RTS drops.
-            line.Receive(request);
-            return GoodReply(request);
+        auto missed = std::make_shared<std::atomic<bool>>(!c.keyed && !c.flushed);
+        Start([this, c, missed, &late](const QByteArray& request, int) {
+            const bool write = request[1] == 6;
+            if (!c.keyed && !c.flushed)
+                return request + (write && missed->exchange(false) ? QByteArray() : GoodReply(request));
+            // Heard while RTS is raised, or flushed: a read's echo comes after that, with the answer.
+            const QByteArray after = (write ? QByteArray() : request) + GoodReply(request);
+            if (c.keyed) {
+                line.Receive(request);
+                return after;
+            }
+            late.emplace_back([this, after, discards = line.InputDiscards()] {
+                if (test::WaitFor([&] { return line.InputDiscards() > discards; }))
+                    line.Receive(after);
+            });
+            return request;
         });
         Attach();
         const auto writes = [&] {
@@ -441,6 +458,7 @@ TEST_F(Radio, AWriteOnARadioThatEchoesIsDoneWhenTheUnitAnswersIt)
         EXPECT_EQ(writes() - before, c.writes);
         EXPECT_EQ(Statistic(WM_STAT_BAD_CRCS), 0);
     }
+    port.reset();
 }
 
 // An adapter hands over what it has a block at a time, so that a keyed radio may hear part of its echo while RTS is
