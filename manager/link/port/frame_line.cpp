@@ -37,6 +37,7 @@ bool TFrameLine::Send(std::span<const QByteArray> frames)
         FFrameEnds.push_back(bytes.size());
     }
     FSent = bytes;
+    FEchoBegun.clear();
     const bool sent = IsRadio() ? PutOnAir(bytes) : Put(bytes);
 
     for (const QByteArray& frame : frames) {
@@ -66,13 +67,20 @@ TFrameLine::Reply TFrameLine::Receive()
     const bool audible = !gated || AwaitSignal(&LineSignals::dcd, true, FSettings.receiveDcdTimeout);
     FMonitor.Snoop(WM_SNOOP_RX, 1);
     Reply reply;
-    bool refused = false;
+    // The echo of the request is looked for until it has come, also behind a frame refused as someone else's.
+    bool echoHeard = false;
     for (Instant ended; audible;) {
-        QByteArray early;
+        const bool echoed = FRepliesTaken == 1 && !echoHeard;
+        QByteArray early = echoed ? std::exchange(FEchoBegun, {}) : QByteArray();
         // A unit may answer the moment the request has reached it, but its first byte still takes a character.
-        Collect(gated, requestArrived + UnitLineTime(1), FRepliesTaken == 1 && reply.refused.isEmpty(), early);
+        Collect(gated, requestArrived + UnitLineTime(1), echoed, early, reply.refused);
         if (!early.isEmpty()) {
-            refused = Refuse(early);
+            // An echo told by its content is what the line does, and no bad reply.
+            echoHeard = echoed && early == FSent;
+            if (echoHeard)
+                Hear(early);
+            else
+                Refuse(early);
             reply.refused += early;
         }
         reply.frame = TakeFrame(ended);
@@ -80,17 +88,21 @@ TFrameLine::Reply TFrameLine::Receive()
         if (reply.frame.isEmpty() || ended >= requestArrived + UnitLineTime(reply.frame.size()))
             break;
         reply.refused += reply.frame;
-        refused = Refuse(std::exchange(reply.frame, {}));
+        Refuse(std::exchange(reply.frame, {}));
     }
 
     // Only a frame that has come whole can be run into: a cut one ended in the packet time-out's silence.
     const bool whole = !reply.frame.isEmpty() && reply.frame.size() == modbus::ExpectedReplySize(reply.frame);
     reply.runOn = last && whole && RunsOn();
+    // An echo comes ahead of the reply, so a sound reply with nothing ahead of it says that the line does not echo, or
+    // no longer does: a copy of a write's request is its answer again.
+    if (FRepliesTaken == 1 && whole && reply.refused.isEmpty() && modbus::HasGoodCrc(reply.frame))
+        LearnEcho(false);
     FMonitor.SnoopBytes(WM_SNOOP_RX_BYTE, reply.frame);
     FMonitor.Snoop(WM_SNOOP_RX, 0);
     ReportLineError(PortError::LineErrorReceiving);
     // One reception, however many of its bytes were refused.
-    if (!reply.frame.isEmpty() || refused)
+    if (!reply.frame.isEmpty() || !reply.refused.isEmpty())
         FMonitor.Count(WM_STAT_PACKETS_RECEIVED);
     if (!reply.frame.isEmpty())
         FMonitor.Count(WM_STAT_BYTES_RECEIVED, reply.frame.size());
@@ -107,14 +119,31 @@ QByteArray TFrameLine::TakeFrame(Instant& ended)
     return frame;
 }
 
-bool TFrameLine::Refuse(const QByteArray& bytes)
+void TFrameLine::Hear(const QByteArray& bytes)
 {
-    // As a reply that fails its CRC: the match of a reply to its request is not what failed.
     FMonitor.SnoopBytes(WM_SNOOP_RX_BYTE, bytes);
     FMonitor.Count(WM_STAT_BYTES_RECEIVED, bytes.size());
+}
+
+void TFrameLine::Refuse(const QByteArray& bytes)
+{
+    // As a reply that fails its CRC: the match of a reply to its request is not what failed.
+    Hear(bytes);
     FMonitor.Count(WM_STAT_BAD_CRCS);
     FMonitor.ReportError(PortError::BadCrc);
-    return true;
+}
+
+bool TFrameLine::RemovesEcho() const
+{
+    return IsRadio() && (FSettings.transmitFlow || (FSettings.radioFlush && !FSettings.asynchronous));
+}
+
+void TFrameLine::LearnEcho(bool echoes)
+{
+    // Where the port removes the echo itself, whether one reaches the reception is the luck of its timing, and says
+    // nothing of the next: a write's copy that comes alone there is its answer.
+    if (!RemovesEcho())
+        FEchoes = echoes;
 }
 
 void TFrameLine::RefuseArrived()
@@ -125,7 +154,12 @@ void TFrameLine::RefuseArrived()
     for (Result<QByteArray> bytes = FLine.ReadAvailable(modbus::MaxFrameSize); bytes && !bytes->isEmpty();
          bytes = FLine.ReadAvailable(modbus::MaxFrameSize))
         early += *bytes;
-    if (!early.isEmpty())
+    if (early == FSent)
+        Hear(early);
+    else if (FSent.startsWith(early) && FFrameEnds.size() == 1)
+        // The rest of the echo may be read once RTS has dropped: an adapter hands its bytes over a block at a time.
+        FEchoBegun = early;
+    else if (!early.isEmpty())
         Refuse(early);
 }
 
@@ -149,27 +183,34 @@ void TFrameLine::TakeAhead(qsizetype count, QByteArray& early)
     FSeen.erase(FSeen.begin(), FSeen.begin() + count);
 }
 
-bool TFrameLine::TakeForeign(bool echoed, QByteArray& early)
+bool TFrameLine::TakeForeign(bool echoed, QByteArray& early, QByteArray& refused)
 {
+    // A write of one register or of a file record is answered with a copy of itself; no other reply can be one.
+    const Function function = modbus::FunctionOf(FSent);
+    const bool copyAnswers = function == Function::WriteRegister || function == Function::WriteFileRecord;
     // A true reply cannot begin before the request could have reached the unit, so a copy of the request that began
-    // before then is an echo to its last byte, however late those bytes are read.
+    // before then is an echo to its last byte, however late those bytes are read. Bytes that leave the copy before it
+    // ends began someone else's frame instead: a stale reply from the same slave begins as its request does.
     if (echoed && !early.isEmpty() && FSent.startsWith(early)) {
         const QByteArrayView rest = QByteArrayView(FSent).sliced(early.size());
         const QByteArrayView head = QByteArrayView(FReceived).first(std::min(rest.size(), FReceived.size()));
-        TakeAhead(std::ranges::mismatch(head, rest).in1 - head.begin(), early);
-        FEchoes = true;
-        return false;
+        if (const qsizetype copied = std::ranges::mismatch(head, rest).in1 - head.begin(); copied == head.size()) {
+            TakeAhead(copied, early);
+            // A whole copy heard where it could be no reply proves the echo; a stale answer to a write can be a copy.
+            if (early.size() == FSent.size() && !copyAnswers)
+                LearnEcho(true);
+            return early.size() < FSent.size();
+        }
     }
     // Nor is a whole copy of a request ever its reply, unless the reply is to be one: then it is the echo where a
     // second copy follows it, or where this line was heard to echo before.
-    const Function function = modbus::FunctionOf(FSent);
-    const bool copyAnswers = function == Function::WriteRegister || function == Function::WriteFileRecord;
     if (echoed && early.isEmpty() && FFrameEnds.size() == 1 &&
         (!copyAnswers || FEchoes || FReceived.size() > FSent.size())) {
         if (FReceived.startsWith(FSent)) {
             TakeAhead(FSent.size(), early);
             // A second copy, or the unit's answer behind a copy, may be chance; a reply that cannot be one is not.
-            FEchoes = FEchoes || !copyAnswers;
+            if (!copyAnswers)
+                LearnEcho(true);
         }
         return !FReceived.isEmpty() && FSent.startsWith(FReceived) && FReceived.size() < FSent.size();
     }
@@ -183,9 +224,13 @@ bool TFrameLine::TakeForeign(bool echoed, QByteArray& early)
         return false;
     if (head.size() < size)
         return size < modbus::MaxFrameSize;
-    if (modbus::HasGoodCrc(QByteArrayView(head).first(size)))
-        TakeAhead(size - early.size(), early);
-    return false;
+    if (!modbus::HasGoodCrc(QByteArrayView(head).first(size)))
+        return false;
+    TakeAhead(size - early.size(), early);
+    // The echo of the request may come right behind it, handed over in the same block.
+    Refuse(early);
+    refused += std::exchange(early, {});
+    return TakeForeign(echoed, early, refused);
 }
 
 bool TFrameLine::RunsOn()
@@ -312,7 +357,7 @@ std::chrono::nanoseconds TFrameLine::UnitLineTime(qsizetype size) const
     return LineTime(size) * (100 - UnitClockTolerancePercent) / 100;
 }
 
-void TFrameLine::Collect(bool whileCarrier, Instant notBefore, bool echoed, QByteArray& early)
+void TFrameLine::Collect(bool whileCarrier, Instant notBefore, bool echoed, QByteArray& early, QByteArray& refused)
 {
     Instant deadline = Clock::After(FSettings.packetTimeout);
     for (bool foreignToCome = false;
@@ -332,7 +377,7 @@ void TFrameLine::Collect(bool whileCarrier, Instant notBefore, bool echoed, QByt
         early += FReceived.left(earlyCount);
         FReceived.remove(0, earlyCount);
         FSeen.erase(FSeen.begin(), timely);
-        foreignToCome = TakeForeign(echoed, early);
+        foreignToCome = TakeForeign(echoed, early, refused);
         if (carrierLost || (bytes->isEmpty() && Clock::HasPassed(deadline)))
             return;
         if (!bytes->isEmpty())

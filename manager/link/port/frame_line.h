@@ -62,19 +62,26 @@ private:
     std::chrono::nanoseconds UnitLineTime(qsizetype size) const;
     /// Takes the frame at the head of what was read, and gives when its last byte was seen.
     QByteArray TakeFrame(Instant& ended);
+    /// Counts bytes received that are not the reply.
+    void Hear(const QByteArray& bytes);
     /// Counts bytes that are not the reply as a bad one, and says so.
-    bool Refuse(const QByteArray& bytes);
-    /// Refuses whatever has been received by now.
+    void Refuse(const QByteArray& bytes);
+    /// A keyed radio, or one that flushes after sending: the echo is removed before the reply can come.
+    bool RemovesEcho() const;
+    /// Learns whether the line echoes, where the port does not remove the echo itself.
+    void LearnEcho(bool echoes);
+    /// Refuses whatever has been received by now, but the echo of the last `Send`, and keeps the head of it.
     void RefuseArrived();
     /// Moves the bytes at the head of `FReceived` that belong with the `early` ones, or that echo what was sent
-    /// when `echoed`, to `early`. Says whether the bytes there may yet turn out to, once more have come.
-    bool TakeForeign(bool echoed, QByteArray& early);
+    /// when `echoed`, to `early`. A whole frame that began too soon is refused and goes to `refused`, and the echo is
+    /// looked for behind it. Says whether the bytes at the head may yet turn out to, once more have come.
+    bool TakeForeign(bool echoed, QByteArray& early, QByteArray& refused);
     void TakeAhead(qsizetype count, QByteArray& early);
     /// Says whether other bytes have come right behind the frame just taken.
     bool RunsOn();
     /// Reads until `FReceived` holds a whole reply, or no more will come. Bytes seen before `notBefore`, and an
-    /// echo of what was sent when `echoed`, go to `early` instead.
-    void Collect(bool whileCarrier, Instant notBefore, bool echoed, QByteArray& early);
+    /// echo of what was sent when `echoed`, go to `early` instead; whole frames that began too soon go to `refused`.
+    void Collect(bool whileCarrier, Instant notBefore, bool echoed, QByteArray& early, QByteArray& refused);
     /// Adds what was just read to `FReceived`, and dates each byte as late as it can have arrived.
     void Append(const QByteArray& bytes);
     void ReportLineError(PortError as);
@@ -89,8 +96,12 @@ private:
     std::vector<Instant> FSeen;
     /// What the last `Send` put on the line.
     QByteArray FSent;
-    /// An echo was told here before: a copy of the request heading a reception is the echo, whatever the function.
+    /// A copy of a request that no reply copies was heard ahead of the reply, and no reply has come alone since: a copy
+    /// of the request heading a reception is the echo, whatever the function. Never set where the port removes the
+    /// echo itself.
     bool FEchoes = false;
+    /// The head of the echo of the last `Send`, heard while RTS was raised: the rest is to come.
+    QByteArray FEchoBegun;
     /// Of the last `Send`: when its first byte could leave at the earliest, and where each frame ends.
     Instant FSentAt;
     std::vector<qsizetype> FFrameEnds;

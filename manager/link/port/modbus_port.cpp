@@ -314,7 +314,9 @@ void TModbusPort::EndSession(UnitId id, MessageParam how)
         FAccess.Detach(unit);
         NoteQueueLengths();
         if (FAccess.IsUnused()) {
+            // A telephone port stays open for the next call, whose line need not echo as this one's did.
             FLine.EmptyBuffers();
+            FLine.ForgetEcho();
             FCarrierSeen = false;
             FCallEnded = false;
         }

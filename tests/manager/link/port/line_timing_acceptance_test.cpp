@@ -14,7 +14,8 @@ using namespace std::chrono_literals;
 
 /// The port thread on the simulated unit's terminal.
 struct Line {
-    explicit Line(const TPortSettings& settings) : port(device, settings), unit(port.AddUnit(1))
+    explicit Line(const TPortSettings& settings, const rig::UnitOptions& options = {})
+        : simulated(options), port(device, settings), unit(port.AddUnit(1))
     {
         port->SetWindows(window.Handle(), window.Handle());
     }
@@ -149,6 +150,104 @@ TEST(AcceptanceLineTiming, AReplyHeldBackByAnAdapterWithLatencyNeverReachesTheNe
     }
 }
 
+// A reply held back until the next read has left, and handed over alone about five characters after that read's end,
+// has its first byte or two dated before the unit could have answered: the slave and the function, as the read's own
+// request begins. That is no echo, and the line that never echoed must not be taken for one that does: the write of one
+// register after it is answered with a copy of itself, which is its reply. A slow line leaves a loaded machine its
+// margin, for the window is under two characters wide.
+TEST(AcceptanceLineTiming, AStaleReplyThatBeginsAsTheRequestDoesLeavesTheWriteOfOneRegisterAnswered)
+{
+    constexpr int BaudRate = 600;
+    constexpr auto CharacterTime = std::chrono::microseconds(10 * 1000000 / BaudRate);
+    struct Case {
+        const char* name;
+        PortType type;
+        bool fullDuplex;
+        bool keyed;
+    };
+    const Case cases[] = {
+        {"serial, half duplex", PortType::Serial, false, false},
+        {"serial, full duplex", PortType::Serial, true, false},
+        {"unkeyed radio, flushed", PortType::RadioModem, false, false},
+        {"keyed radio, flushed", PortType::RadioModem, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Line line({.type = c.type,
+                   .baudRate = BaudRate,
+                   .packetTimeout = 500ms,
+                   .packetRetries = 0,
+                   .retryTimeout = 200ms,
+                   .asynchronous = c.fullDuplex,
+                   .transmitFlow = c.keyed,
+                   .rtsHold = 0ms,
+                   .radioFlush = c.type == PortType::RadioModem},
+                  {.withSignals = c.keyed});
+        if (c.keyed)
+            line.simulated.UseRadio();
+        TRegClass& held = line.Map()[reg::DialMethod];
+        TRegClass& next = line.Map()[reg::VoiceReps];
+        TRegClass& written = line.Map()[reg::OnlineTimeout];
+        line.simulated.SetBytes(held.Address(), QByteArray::fromHex("05"));
+        line.simulated.SetBytes(next.Address(), QByteArray::fromHex("32"));
+        // The unit sees the request as it begins to arrive, and the request takes 8 characters: the block comes 4.9
+        // characters after its end, and the first of its 7 bytes, dated 5.7 characters back, and the second, dated
+        // 4.75 back, look as if they had come before the unit could answer.
+        const auto heldFor = std::chrono::ceil<std::chrono::milliseconds>(CharacterTime * 129 / 10);
+        line.simulated.Inject({.kind = rig::Fault::Hold,
+                               .value = static_cast<int>(heldFor.count()),
+                               .function = 3,
+                               .address = held.Address()});
+        line.port.Attach(line.unit);
+
+        held.QueueRead();
+        ASSERT_TRUE(line.AwaitRead(held));
+        next.QueueRead();
+        ASSERT_TRUE(line.AwaitRead(next));
+        EXPECT_EQ(next.AsInteger(), 0x32);
+        ASSERT_EQ(line.simulated.Struck()[rig::Fault::Hold], 1);
+
+        written.SetInteger(300);
+        ASSERT_TRUE(test::WaitFor([&] { return !written.WritePending(); }));
+        EXPECT_EQ(line.simulated.CountFrames({.function = 6, .address = written.Address()}), 1);
+        EXPECT_EQ(line.simulated.Bytes(written.Address(), 2), QByteArray::fromHex("012C"));
+    }
+}
+
+// An adapter whose latency gathers a stale reply and the whole answer behind it hands both over in one block, read
+// well after the request could have been answered: only the number of bytes in the block dates the stale one's head
+// too early. The stale reply is of another length than the next read's, so that nothing else can tell it, and no try
+// is spared for a second chance.
+TEST(AcceptanceLineTiming, AStaleReplyHandedOverInOneBlockWithTheAnswerIsToldByTheBlocksLength)
+{
+    constexpr int BaudRate = 300;
+    constexpr auto CharacterTime = std::chrono::microseconds(10 * 1000000 / BaudRate);
+    for (const bool fullDuplex : {false, true}) {
+        SCOPED_TRACE(fullDuplex ? "full duplex" : "half duplex");
+        Line line({.baudRate = BaudRate, .packetTimeout = 1s, .packetRetries = 0, .asynchronous = fullDuplex});
+        TRegClass& held = line.Map()[reg::DialMethod];
+        TRegClass& next = line.Map()[reg::ReportingInterval];
+        line.simulated.SetBytes(held.Address(), QByteArray::fromHex("05"));
+        line.simulated.SetBytes(next.Address(), QByteArray::fromHex("00000E10"));
+        line.simulated.Inject({.kind = rig::Fault::Hold, .function = 3, .address = held.Address()});
+        // The answer, of 9 bytes, has come 8 + 3.5 + 9 characters after the request began to leave, and the adapter
+        // hands it over with the stale reply just after that. The 16 bytes then read look as if their first had come
+        // before the request's own 8 were out: a loaded machine that reads them up to 2.7 characters later still sees
+        // it.
+        line.simulated.SetLatency(std::chrono::ceil<std::chrono::milliseconds>(CharacterTime * 41 / 2) + 1ms);
+        line.port.Attach(line.unit);
+
+        held.QueueRead();
+        ASSERT_TRUE(line.AwaitRead(held));
+        next.QueueRead();
+        ASSERT_TRUE(line.AwaitRead(next));
+        EXPECT_EQ(next.AsInteger(), 3600);
+        EXPECT_EQ(line.simulated.CountFrames({.function = 3, .address = next.Address()}), 1);
+        EXPECT_EQ(line.simulated.Struck()[rig::Fault::Hold], 1);
+        EXPECT_EQ(line.Statistic(WM_STAT_BAD_CRCS), 1);
+    }
+}
+
 // Full duplex, the serial port's default, on a Multi line: the silent unit at slave 3 has no simulated unit.
 TEST(AcceptanceLineTiming, ASilentUnitOnAFullDuplexMultiLineLeavesTheOtherUnitsServed)
 {
@@ -230,19 +329,37 @@ TEST(AcceptanceLineTiming, AnUnkeyedRadioThatEchoesLateAndFlushesIsIdentifiedAnd
 
 // A line that echoes what is sent and has nothing to flush the echo with: the echo begins before the unit could have
 // answered, so it goes to its last byte, however late the port reads that, and cannot announce a length that swallows
-// the reply behind it. At the serial port's default speed a character is a quarter of a millisecond.
+// the reply behind it. At the serial port's default speed a character is a quarter of a millisecond. A keyed radio
+// hears its echo while RTS is raised. Either way the echo is what the line does, and no bad reply.
 TEST(AcceptanceLineTiming, AnEchoThatIsNotFlushedLeavesTheUnitIdentifiedAndRead)
 {
-    const TPortSettings echoing[] = {
-        {.type = PortType::Serial, .packetTimeout = 300ms, .asynchronous = false},
-        {.type = PortType::Serial, .baudRate = 9600, .packetTimeout = 300ms, .asynchronous = false},
-        {.type = PortType::RadioModem, .packetTimeout = 300ms, .asynchronous = false, .burstRate = 1},
+    struct Case {
+        const char* name;
+        TPortSettings settings;
+        bool keyed = false;
     };
-    for (const TPortSettings& settings : echoing) {
-        SCOPED_TRACE(testing::Message() << (settings.type == PortType::Serial ? "serial at " : "radio at ")
-                                        << settings.baudRate);
-        Line line(settings);
-        line.simulated.Inject({.kind = rig::Fault::Echo, .count = rig::Fault::Always});
+    const Case cases[] = {
+        {"serial at 38400", {.type = PortType::Serial, .packetTimeout = 300ms, .asynchronous = false}},
+        {"serial at 9600", {.type = PortType::Serial, .baudRate = 9600, .packetTimeout = 300ms, .asynchronous = false}},
+        {"radio at 38400",
+         {.type = PortType::RadioModem, .packetTimeout = 300ms, .asynchronous = false, .burstRate = 1}},
+        {"keyed radio at 9600",
+         {.type = PortType::RadioModem,
+          .baudRate = 9600,
+          .packetTimeout = 300ms,
+          .asynchronous = false,
+          .burstRate = 1,
+          .transmitFlow = true,
+          .rtsHold = 10ms},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Line line(c.settings, {.withSignals = c.keyed});
+        if (c.keyed)
+            line.simulated.UseRadio({.echo = true});
+        else
+            line.simulated.Inject({.kind = rig::Fault::Echo, .count = rig::Fault::Always});
         ASSERT_NO_FATAL_FAILURE(ExpectIdentifiedAndDialMethodRead(line));
         // And again, with every try answered.
         TRegClass& dialMethod = line.Map()[reg::DialMethod];
@@ -251,6 +368,8 @@ TEST(AcceptanceLineTiming, AnEchoThatIsNotFlushedLeavesTheUnitIdentifiedAndRead)
         ASSERT_TRUE(line.AwaitRead(dialMethod));
         EXPECT_EQ(dialMethod.AsInteger(), 3);
         EXPECT_EQ(line.simulated.CountFrames({.function = 3, .address = dialMethod.Address()}), 2);
+        EXPECT_EQ(line.Statistic(WM_STAT_BAD_CRCS), 0);
+        EXPECT_EQ(line.ErrorsPosted(PortError::BadCrc), 0);
     }
 }
 

@@ -199,6 +199,28 @@ TEST_F(ModbusPort, SendsNothingMoreOnACallThatHasEndedAndServesTheNextOne)
     EndSession(unit, EndFailedConnect);
 }
 
+// A telephone port stays open from one call to the next, which may reach a station whose line does not echo: there a
+// write of one register is answered with a copy of itself alone, and that is its answer.
+TEST_F(ModbusPort, TheNextCallNeedNotEchoAsTheLastOneDid)
+{
+    settings.type = PortType::PhoneModem;
+    auto echoes = std::make_shared<std::atomic<bool>>(true);
+    Start([echoes](const QByteArray& request, int) { return (*echoes ? request : QByteArray()) + GoodReply(request); });
+    ASSERT_TRUE(Port().AttachSession(unit));
+    Reg(reg::DialMethod).QueueRead();
+    ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+    EndSession(unit, EndFailedConnect);
+    ASSERT_TRUE(Port().PortOpen());
+
+    *echoes = false;
+    const std::size_t sent = Requests().size();
+    ASSERT_TRUE(Port().AttachSession(unit));
+    Reg(reg::OnlineTimeout).SetInteger(5);
+    ASSERT_TRUE(test::WaitFor([&] { return !Reg(reg::OnlineTimeout).WritePending(); }));
+    EXPECT_EQ(Requests().size(), sent + 1);
+    EndSession(unit, EndFailedConnect);
+}
+
 // The carrier of a call whose session could not be attached says nothing of the next call's.
 TEST_F(ModbusPort, ACarrierGivenWithAFailedAttachIsNotTheNextSessions)
 {
@@ -377,6 +399,86 @@ TEST_F(Radio, HearsOnlyWhileThereIsACarrier)
     ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
     EXPECT_THAT(Errors(PortError::NoReply), SizeIs(1));
     EXPECT_EQ(Reg(reg::DialMethod).AsInteger(), 1);
+}
+
+// A read's echo may reach the port after RTS has dropped or after the flush, as an adapter's latency makes it, while
+// a write's echo is heard with RTS raised, or flushed. How the last read's echo came says nothing of the next one:
+// where the port removes the echo, a write's copy that comes alone is its answer, and the write is done once. Where
+// nothing removes it, a copy alone is the echo, and the write that the unit missed goes again.
+TEST_F(Radio, AWriteOnARadioThatEchoesIsDoneWhenTheUnitAnswersIt)
+{
+    struct Case {
+        const char* name;
+        bool keyed, flushed;
+        long writes;
+    };
+    const Case cases[] = {{"keyed", true, false, 1},
+                          {"keyed, flushed", true, true, 1},
+                          {"unkeyed", false, false, 2},
+                          {"unkeyed, flushed", false, true, 1}};
+    // What comes after an unkeyed radio's flush.
+    std::vector<std::jthread> late;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        port.reset();
+        late.clear();
+        settings.transmitFlow = c.keyed;
+        settings.radioFlush = c.flushed;
+        // Once the flush has been, nothing needs a time-out: a write taken for its echo would wait for ever.
+        settings.packetTimeout = c.flushed && !c.keyed ? 1h : 100ms;
+        answerWhenRtsDrops = c.keyed;
+        auto missed = std::make_shared<std::atomic<bool>>(!c.keyed && !c.flushed);
+        Start([this, c, missed, &late](const QByteArray& request, int) {
+            const bool write = request[1] == 6;
+            if (!c.keyed && !c.flushed)
+                return request + (write && missed->exchange(false) ? QByteArray() : GoodReply(request));
+            // Heard while RTS is raised, or flushed: a read's echo comes after that, with the answer.
+            const QByteArray after = (write ? QByteArray() : request) + GoodReply(request);
+            if (c.keyed) {
+                line.Receive(request);
+                return after;
+            }
+            late.emplace_back([this, after, discards = line.InputDiscards()] {
+                if (test::WaitFor([&] { return line.InputDiscards() > discards; }))
+                    line.Receive(after);
+            });
+            return request;
+        });
+        Attach();
+        const auto writes = [&] {
+            return std::ranges::count_if(Requests(), [](const QByteArray& request) { return request[1] == 6; });
+        };
+        const auto before = writes();
+        Reg(reg::DialMethod).QueueRead();
+        ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+        EXPECT_EQ(Reg(reg::DialMethod).AsInteger(), 1);
+
+        Reg(reg::OnlineTimeout).SetInteger(5);
+        ASSERT_TRUE(test::WaitFor([&] { return !Reg(reg::OnlineTimeout).WritePending(); }));
+        EXPECT_EQ(writes() - before, c.writes);
+        EXPECT_EQ(Statistic(WM_STAT_BAD_CRCS), 0);
+    }
+    port.reset();
+}
+
+// An adapter hands over what it has a block at a time, so that a keyed radio may hear part of its echo while RTS is
+// raised and the rest after it has dropped. The echo is still what the line does, and no bad reply.
+TEST_F(Radio, AnEchoSplitByTheDropOfRtsIsNoBadReply)
+{
+    settings.transmitFlow = true;
+    answerWhenRtsDrops = true;
+    Start([this](const QByteArray& request, int) {
+        line.Receive(request.first(3));
+        return request.sliced(3) + GoodReply(request);
+    });
+    Attach();
+    Reg(reg::DialMethod).QueueRead();
+
+    ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+    EXPECT_EQ(Reg(reg::DialMethod).AsInteger(), 1);
+    EXPECT_THAT(Requests(), SizeIs(1));
+    EXPECT_EQ(Statistic(WM_STAT_BAD_CRCS), 0);
+    EXPECT_THAT(Errors(PortError::BadCrc), IsEmpty());
 }
 
 TEST_F(Radio, FlushesTheEchoButOnlyOnceTheFrameHasLeft)

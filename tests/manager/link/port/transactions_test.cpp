@@ -424,6 +424,64 @@ std::vector<int> OneWordRegisters(std::size_t count)
     return indexes;
 }
 
+// A line that echoes is known by the copy of a read's request ahead of the reply. While it is, a write of one register
+// whose copy comes alone went unheard: that copy is its echo, and the write goes again. A line that no longer echoes
+// says so with a reply that nothing comes ahead of, and then a write's copy alone is its answer again.
+TEST_F(Transactions, ALoneCopyOfAWriteIsItsEchoOnlyWhileTheLineIsKnownToEcho)
+{
+    auto echoes = std::make_shared<std::atomic<bool>>(true);
+    auto missesAWrite = std::make_shared<std::atomic<bool>>(true);
+    Start([echoes, missesAWrite](const QByteArray& request, int) {
+        const bool missed = request[1] == 6 && missesAWrite->exchange(false);
+        return (*echoes ? request : QByteArray()) + (missed ? QByteArray() : GoodReply(request));
+    });
+    Attach();
+    TRegClass& read = Reg(reg::DialMethod);
+    TRegClass& written = Reg(reg::OnlineTimeout);
+    const auto writes = [&] {
+        return std::ranges::count_if(Requests(), [](const QByteArray& request) { return request[1] == 6; });
+    };
+
+    for (const bool echoing : {true, false}) {
+        SCOPED_TRACE(echoing ? "echoing" : "no longer echoing");
+        *echoes = echoing;
+        read.QueueRead();
+        ASSERT_TRUE(AwaitRead(read));
+        EXPECT_EQ(read.AsInteger(), AddressOf(reg::DialMethod) >> 8);
+        const auto before = writes();
+        written.SetInteger(echoing ? 5 : 6);
+        ASSERT_TRUE(test::WaitFor([&] { return !written.WritePending(); }));
+        EXPECT_EQ(writes() - before, echoing ? 2 : 1);
+    }
+}
+
+// An adapter may hand over a stale reply, held since before the request left, in one block with the echo behind it:
+// the block's length dates the stale frame's head from before the request could have been answered, so it is refused
+// whole. The copy behind it is still the echo on a line that echoes, and not the answer of a write that the unit has
+// not answered yet. Bytes faster than the line's speed stand in for the block: 15 come 10 characters after the
+// request's end, and the stale head keeps more than 4 characters of margin on a loaded machine.
+TEST_F(Transactions, AnEchoBehindARefusedStaleReplyIsNotTheWritesAnswer)
+{
+    settings.baudRate = 600;
+    peer.fasterByPercent = 50;
+    peer.silentHalfCharacters = 0;
+    auto stale = std::make_shared<std::atomic<bool>>(true);
+    Start([stale](const QByteArray& request, int) {
+        if (request[1] == 6 && stale->exchange(false))
+            return Frame("01 03 02 0005") + request;
+        return request + GoodReply(request);
+    });
+    Attach();
+    Reg(reg::DialMethod).QueueRead();
+    ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+
+    TRegClass& written = Reg(reg::OnlineTimeout);
+    written.SetInteger(5);
+    ASSERT_TRUE(test::WaitFor([&] { return !written.WritePending(); }));
+    EXPECT_EQ(std::ranges::count_if(Requests(), [](const QByteArray& request) { return request[1] == 6; }), 2);
+    EXPECT_EQ(Statistic(WM_STAT_BAD_CRCS), 1);
+}
+
 // A read that went unanswered three times leaves its replies owed. None of them can come once the unit's queues are
 // emptied or its session ends, so the next unit on the slave is read at its first try.
 TEST_F(Transactions, NothingIsOwedAfterTheUnitsQueuesAreEmptiedOrItsSessionEnds)
