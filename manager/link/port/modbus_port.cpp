@@ -275,6 +275,8 @@ void TModbusPort::Configure(const TPortSettings& settings)
     if (!settings.enabled || settings.portIndex != FSettings.portIndex || settings.baudRate != FSettings.baudRate)
         ClosePort();
     FSettings = settings;
+    // Whether the line echoes was heard with the old settings: a flush or keying now may remove the echo.
+    FLine.ForgetEcho();
     FPacketRetries = settings.packetRetries;
     FMonitor.SetPortIndex(settings.portIndex);
     FMonitor.ResetStatistics();

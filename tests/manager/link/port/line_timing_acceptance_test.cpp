@@ -25,6 +25,19 @@ struct Line {
     {
         return test::WaitFor([&] { return !field.ReadQueued(); });
     }
+    /// The unit holds its reply to `held`'s read for `heldFor`, and the port reads `held` and then `next`.
+    void ReadBehindAHeldReply(TRegClass& held, TRegClass& next, std::chrono::milliseconds heldFor)
+    {
+        simulated.Inject({.kind = rig::Fault::Hold,
+                          .value = static_cast<int>(heldFor.count()),
+                          .function = 3,
+                          .address = held.Address()});
+        port.Attach(unit);
+        held.QueueRead();
+        ASSERT_TRUE(AwaitRead(held));
+        next.QueueRead();
+        ASSERT_TRUE(AwaitRead(next));
+    }
     /// As the port status window would show it, once the port has finished what it is doing.
     MessageParam Statistic(MessageNumber statistic)
     {
@@ -96,16 +109,9 @@ TEST(AcceptanceLineTiming, AReplyHeldUntilTheNextRequestNeverReachesThatRegister
             TRegClass& next = line.Map()[c.next];
             line.simulated.SetBytes(held.Address(), c.heldValue.leftJustified(held.Length(), '\0'));
             line.simulated.SetBytes(next.Address(), c.nextValue.leftJustified(next.Length(), '\0'));
-            line.simulated.Inject({.kind = rig::Fault::Hold,
-                                   .value = static_cast<int>(c.heldFor.count()),
-                                   .function = 3,
-                                   .address = held.Address()});
-            line.port.Attach(line.unit);
-
-            held.QueueRead();
-            ASSERT_TRUE(line.AwaitRead(held));
-            next.QueueRead();
-            ASSERT_TRUE(line.AwaitRead(next));
+            line.ReadBehindAHeldReply(held, next, c.heldFor);
+            if (HasFatalFailure())
+                return;
             const Bytes stored = next.GetBytes();
             EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(stored.data()), std::ssize(stored)),
                       c.nextValue.leftJustified(next.Length(), '\0'));
@@ -194,16 +200,9 @@ TEST(AcceptanceLineTiming, AStaleReplyThatBeginsAsTheRequestDoesLeavesTheWriteOf
         // characters after its end, and the first of its 7 bytes, dated 5.7 characters back, and the second, dated
         // 4.75 back, look as if they had come before the unit could answer.
         const auto heldFor = std::chrono::ceil<std::chrono::milliseconds>(CharacterTime * 129 / 10);
-        line.simulated.Inject({.kind = rig::Fault::Hold,
-                               .value = static_cast<int>(heldFor.count()),
-                               .function = 3,
-                               .address = held.Address()});
-        line.port.Attach(line.unit);
-
-        held.QueueRead();
-        ASSERT_TRUE(line.AwaitRead(held));
-        next.QueueRead();
-        ASSERT_TRUE(line.AwaitRead(next));
+        line.ReadBehindAHeldReply(held, next, heldFor);
+        if (HasFatalFailure())
+            return;
         EXPECT_EQ(next.AsInteger(), 0x32);
         ASSERT_EQ(line.simulated.Struck()[rig::Fault::Hold], 1);
 

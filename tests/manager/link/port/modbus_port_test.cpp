@@ -1,5 +1,7 @@
 #include "tests/manager/link/port/port_fixture.h"
 
+#include <QScopeGuard>
+
 namespace telvo::manager {
 namespace {
 
@@ -418,6 +420,8 @@ TEST_F(Radio, AWriteOnARadioThatEchoesIsDoneWhenTheUnitAnswersIt)
                           {"unkeyed, flushed", false, true, 1}};
     // What comes after an unkeyed radio's flush.
     std::vector<std::jthread> late;
+    // The port, whose responder hands bytes to those threads, stops before they go, a failed assertion included.
+    const auto stopPort = qScopeGuard([this] { port.reset(); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         port.reset();
@@ -458,7 +462,24 @@ TEST_F(Radio, AWriteOnARadioThatEchoesIsDoneWhenTheUnitAnswersIt)
         EXPECT_EQ(writes() - before, c.writes);
         EXPECT_EQ(Statistic(WM_STAT_BAD_CRCS), 0);
     }
-    port.reset();
+}
+
+// What the line was heard to do holds for the settings it was heard with. An unkeyed radio echoes; once the operator
+// has it flushed, the echo is gone, and a write's lone copy is its answer, not an echo to send the write again for.
+TEST_F(Radio, AWriteIsAnsweredOnceTheLineThatEchoedIsFlushedWhileAttached)
+{
+    auto echoes = std::make_shared<std::atomic<bool>>(true);
+    Start([echoes](const QByteArray& request, int) { return (*echoes ? request : QByteArray()) + GoodReply(request); });
+    Attach();
+    Reg(reg::DialMethod).QueueRead();
+    ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
+
+    settings.radioFlush = true;
+    port->Command({.number = TM_PORT_CONFIG, .record = settings}, &NamedEvents::PortInitialized);
+    *echoes = false;
+    Reg(reg::OnlineTimeout).SetInteger(5);
+    ASSERT_TRUE(test::WaitFor([&] { return !Reg(reg::OnlineTimeout).WritePending(); }));
+    EXPECT_EQ(std::ranges::count_if(Requests(), [](const QByteArray& request) { return request[1] == 6; }), 1);
 }
 
 // An adapter hands over what it has a block at a time, so that a keyed radio may hear part of its echo while RTS is
