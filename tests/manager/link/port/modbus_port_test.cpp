@@ -468,15 +468,28 @@ TEST_F(Radio, AWriteOnARadioThatEchoesIsDoneWhenTheUnitAnswersIt)
 // has it flushed, the echo is gone, and a write's lone copy is its answer, not an echo to send the write again for.
 TEST_F(Radio, AWriteIsAnsweredOnceTheLineThatEchoedIsFlushedWhileAttached)
 {
-    auto echoes = std::make_shared<std::atomic<bool>>(true);
-    Start([echoes](const QByteArray& request, int) { return (*echoes ? request : QByteArray()) + GoodReply(request); });
+    // What comes after the flush.
+    std::vector<std::jthread> late;
+    const auto stopPort = qScopeGuard([this] { port.reset(); });
+    auto flushed = std::make_shared<std::atomic<bool>>(false);
+    Start([this, flushed, &late](const QByteArray& request, int) {
+        if (!*flushed)
+            return request + GoodReply(request);
+        late.emplace_back([this, reply = GoodReply(request), discards = line.InputDiscards()] {
+            if (test::WaitFor([&] { return line.InputDiscards() > discards; }))
+                line.Receive(reply);
+        });
+        return request;
+    });
     Attach();
     Reg(reg::DialMethod).QueueRead();
     ASSERT_TRUE(AwaitRead(Reg(reg::DialMethod)));
 
     settings.radioFlush = true;
+    // Once the flush has been, nothing needs a time-out: a write taken for its echo would wait for ever.
+    settings.packetTimeout = 1h;
     port->Command({.number = TM_PORT_CONFIG, .record = settings}, &NamedEvents::PortInitialized);
-    *echoes = false;
+    *flushed = true;
     Reg(reg::OnlineTimeout).SetInteger(5);
     ASSERT_TRUE(test::WaitFor([&] { return !Reg(reg::OnlineTimeout).WritePending(); }));
     EXPECT_EQ(std::ranges::count_if(Requests(), [](const QByteArray& request) { return request[1] == 6; }), 1);
